@@ -1,0 +1,202 @@
+#include "engine/runtime/Files.h"
+
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+std::mutex g_mutex; // the asset loader's workers read package files too
+fs::path g_packageDir;
+fs::path g_storageDir;
+
+fs::path defaultPackageDir() {
+#ifdef BRINDLEWICKS_PACKAGE_DIR
+    return fs::path(BRINDLEWICKS_PACKAGE_DIR);
+#else
+    return fs::path("package");
+#endif
+}
+
+fs::path defaultStorageDir() {
+    if (char* pref = SDL_GetPrefPath("Marrowby", "Brindlewicks")) {
+        fs::path dir(pref);
+        SDL_free(pref);
+        return dir;
+    }
+    return fs::temp_directory_path() / "brindlewicks-storage";
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+fs::path packageDir() {
+    std::lock_guard lock(g_mutex);
+    if (g_packageDir.empty()) {
+        g_packageDir = defaultPackageDir();
+    }
+    return g_packageDir;
+}
+
+void setPackageDir(const fs::path& dir) {
+    std::lock_guard lock(g_mutex);
+    g_packageDir = dir;
+}
+
+std::optional<fs::path> packagePath(std::string_view relPath) {
+    const fs::path rel = fs::path(relPath).lexically_normal();
+    if (rel.is_absolute()) {
+        return std::nullopt;
+    }
+    for (const fs::path& part : rel) {
+        if (part == "..") {
+            return std::nullopt;
+        }
+    }
+    if (rel.empty() || rel == ".") {
+        return packageDir();
+    }
+    return packageDir() / rel;
+}
+
+std::optional<std::string> readPackageFile(std::string_view relPath) {
+    const auto path = packagePath(relPath);
+    if (!path) {
+        log("Files - not a package path: " + std::string(relPath));
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) {
+        log("Files - missing package file: " + std::string(relPath));
+        return std::nullopt;
+    }
+    auto bytes = readFile(*path);
+    if (!bytes) {
+        log("Files - cannot read package file: " + std::string(relPath));
+    }
+    return bytes;
+}
+
+bool packageFileExists(std::string_view relPath) {
+    const auto path = packagePath(relPath);
+    std::error_code ec;
+    return path && fs::is_regular_file(*path, ec);
+}
+
+bool isPackageFolder(std::string_view relPath) {
+    const auto path = packagePath(relPath);
+    std::error_code ec;
+    return path && fs::is_directory(*path, ec);
+}
+
+std::vector<std::string> listPackageFolder(std::string_view relPath) {
+    std::vector<std::string> names;
+    const auto path = packagePath(relPath);
+    std::error_code ec;
+    if (!path || !fs::is_directory(*path, ec)) {
+        log("Files - missing package folder: " + std::string(relPath));
+        return names;
+    }
+    for (fs::directory_iterator it(*path, ec), end; !ec && it != end; it.increment(ec)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::path storageDir() {
+    std::lock_guard lock(g_mutex);
+    if (g_storageDir.empty()) {
+        g_storageDir = defaultStorageDir();
+    }
+    std::error_code ec;
+    fs::create_directories(g_storageDir, ec);
+    return g_storageDir;
+}
+
+void setStorageDir(const fs::path& dir) {
+    std::lock_guard lock(g_mutex);
+    g_storageDir = dir;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return std::move(out).str();
+}
+
+bool writeFileAtomic(const fs::path& path, std::string_view bytes) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+
+    // Unique per call, so two writers of the same file never share a temporary.
+    static std::mt19937_64 rng{std::random_device{}()};
+    const fs::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(rng() % 1000000000));
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("Files - cannot write " + path.string() + ": " + std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temp.c_str());
+        log("Files - cannot write " + path.string() + ": " + std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temp.c_str());
+        log("Files - cannot write " + path.string() + ": " + std::strerror(renameErrno));
+        return false;
+    }
+    // The rename itself lives in the folder: flush it so the new name survives a power loss.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,188 @@
+#include "engine/runtime/Platform.h"
+
+#include "engine/core/EventStream.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include <cctype>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+namespace engine {
+namespace {
+
+/// Remembers everything; opens and keeps nothing outside the process.
+class HeadlessBackend : public PlatformBackend {
+public:
+    std::string systemLanguage() override { return "en"; }
+    void openUrl(const std::string& url) override { opened.push_back(url); }
+    std::string clipboardText() override { return clipboard; }
+    void setClipboardText(const std::string& text) override { clipboard = text; }
+    void keepScreenAwake(bool) override {}
+
+    std::vector<std::string> opened;
+    std::string clipboard;
+};
+
+class SdlBackend : public PlatformBackend {
+public:
+    std::string systemLanguage() override {
+        std::string code;
+        if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+            if (locales[0].language != nullptr) {
+                code = locales[0].language;
+            }
+            SDL_free(locales);
+        }
+        return code;
+    }
+    void openUrl(const std::string& url) override {
+        if (SDL_OpenURL(url.c_str()) != 0) {
+            log("Platform - cannot open " + url + ": " + SDL_GetError());
+        }
+    }
+    std::string clipboardText() override {
+        std::string text;
+        if (char* raw = SDL_GetClipboardText()) {
+            text = raw;
+            SDL_free(raw);
+        }
+        return text;
+    }
+    void setClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+    void keepScreenAwake(bool awake) override {
+        if (awake) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    }
+};
+
+struct PlatformState {
+    HeadlessBackend headless;
+    std::unique_ptr<PlatformBackend> installed;
+    std::string languageOverride;
+    bool awake = false;
+    bool quitRequested = false;
+    std::function<void()> quitHandler;
+
+    PlatformBackend& backend() { return installed ? *installed : static_cast<PlatformBackend&>(headless); }
+};
+
+PlatformState& state() {
+    static PlatformState s;
+    return s;
+}
+
+/// "es-ES", "es_ES.UTF-8", "ES" → "es".
+std::string normaliseLanguage(const std::string& raw) {
+    std::string code;
+    for (char c : raw) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            break;
+        }
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return code;
+}
+
+std::string platformCode() {
+#if defined(__ANDROID__)
+    return "and";
+#elif defined(__APPLE__)
+#if TARGET_OS_IPHONE
+    return "ios";
+#else
+    return "mac";
+#endif
+#elif defined(_WIN32)
+    return "win";
+#else
+    return "lnx";
+#endif
+}
+
+} // namespace
+
+std::string language() {
+    PlatformState& s = state();
+    std::string code = normaliseLanguage(s.languageOverride);
+    if (code.empty()) {
+        code = normaliseLanguage(s.backend().systemLanguage());
+    }
+    if (code.empty() || code == "c" || code == "posix") {
+        code = "en";
+    }
+    return code;
+}
+
+void setLanguageOverride(const std::string& code) { state().languageOverride = code; }
+
+std::string platformVersion() {
+    std::string version;
+#if defined(__unix__) || defined(__APPLE__)
+    utsname name{};
+    if (::uname(&name) == 0) {
+        version = name.release;
+    }
+#endif
+    if (version.empty()) {
+        version = SDL_GetPlatform();
+    }
+    return platformCode() + " " + version;
+}
+
+void openUrl(const std::string& url) {
+    emitEvent({{"ev", "url"}, {"url", url}});
+    state().backend().openUrl(url);
+}
+
+std::string clipboardText() { return state().backend().clipboardText(); }
+void setClipboardText(const std::string& text) { state().backend().setClipboardText(text); }
+
+void keepScreenAwake(bool awake) {
+    state().awake = awake;
+    state().backend().keepScreenAwake(awake);
+}
+
+bool isScreenKeptAwake() { return state().awake; }
+
+void requestGarbageCollection() {}
+
+void quit() {
+    PlatformState& s = state();
+    if (!s.quitRequested) {
+        emitEvent({{"ev", "quit"}});
+    }
+    s.quitRequested = true;
+    if (s.quitHandler) {
+        s.quitHandler();
+    }
+}
+
+bool quitRequested() { return state().quitRequested; }
+
+void setQuitHandler(std::function<void()> handler) { state().quitHandler = std::move(handler); }
+
+std::unique_ptr<PlatformBackend> makeSdlPlatformBackend() { return std::make_unique<SdlBackend>(); }
+
+void setPlatformBackend(std::unique_ptr<PlatformBackend> backend) { state().installed = std::move(backend); }
+
+const std::vector<std::string>& headlessOpenedUrls() { return state().headless.opened; }
+
+void resetPlatformState() {
+    PlatformState& s = state();
+    s.installed.reset();
+    s.headless.opened.clear();
+    s.headless.clipboard.clear();
+    s.languageOverride.clear();
+    s.awake = false;
+    s.quitRequested = false;
+    s.quitHandler = nullptr;
+}
+
+} // namespace engine
