@@ -1,0 +1,56 @@
+#include "Package.h"
+
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include "scenes/Scenes.h"
+
+namespace artgen {
+
+namespace fs = std::filesystem;
+
+// The scene, pachinko and prize painters live in their own folders; a cooker built without one of them
+// (while it is being written) still cooks everything else. Weak references resolve to null then.
+[[gnu::weak]] void cookScenes(const CookContext& ctx);
+[[gnu::weak]] void cookPachinko(const CookContext& ctx);
+[[gnu::weak]] void cookPrizes(const CookContext& ctx);
+
+void cookPackage(const CookContext& ctx) {
+    std::vector<Job> jobs;
+    if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
+    if (&cookPachinko) jobs.push_back({"pachinko", [&] { cookPachinko(ctx); }});
+    if (&cookPrizes) jobs.push_back({"prizes", [&] { cookPrizes(ctx); }});
+    ctx.parallel(std::move(jobs));
+}
+
+int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads) {
+    const auto start = std::chrono::steady_clock::now();
+    const fs::path out = fs::absolute(a_out).lexically_normal();
+    const fs::path parent = out.parent_path();
+    const fs::path temp = parent / (out.filename().string() + ".cooking");
+    const fs::path old = parent / (out.filename().string() + ".old");
+    std::error_code ec;
+    fs::remove_all(temp, ec);
+    fs::remove_all(old, ec);
+    try {
+        {
+            CookContext ctx(temp, a_sourceDir, a_threads);
+            cookPackage(ctx);
+        }
+        if (fs::exists(out)) fs::rename(out, old);
+        fs::rename(temp, out);
+        fs::remove_all(old, ec);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "artgen: error: %s\n", e.what());
+        fs::remove_all(temp, ec);
+        if (!fs::exists(out) && fs::exists(old)) fs::rename(old, out, ec);
+        std::fprintf(stderr, "artgen: no package written\n");
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "artgen: package cooked into %s in %.1f s\n", out.c_str(), seconds);
+    return 0;
+}
+
+}  // namespace artgen

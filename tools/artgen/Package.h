@@ -1,0 +1,17 @@
+// The whole package as a list of independent jobs, and the atomic cook into a folder.
+#pragma once
+
+#include <filesystem>
+
+#include "common/CookContext.h"
+
+namespace artgen {
+
+// Writes every package file into ctx.outRoot().
+void cookPackage(const CookContext& ctx);
+
+// Cooks into a sibling folder of a_out and renames it into place, so that a_out is always either the
+// previous complete package or the new complete one. Returns the process exit status.
+int cookInto(const std::filesystem::path& a_out, const std::filesystem::path& a_sourceDir, int a_threads);
+
+}  // namespace artgen
