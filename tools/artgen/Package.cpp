@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <system_error>
 
+#include "fonts/Fonts.h"
 #include "scenes/Scenes.h"
+#include "text/TextFiles.h"
 
 namespace artgen {
 
@@ -17,7 +19,14 @@ namespace fs = std::filesystem;
 [[gnu::weak]] void cookPrizes(const CookContext& ctx);
 
 void cookPackage(const CookContext& ctx) {
-    std::vector<Job> jobs;
+    std::vector<Job> jobs = {
+        {"config", [&] { cookConfig(ctx); }},
+        {"descriptor", [&] { cookDescriptor(ctx); }},
+        {"settings", [&] { cookSettings(ctx); }},
+        {"strings", [&] { cookStringTables(ctx); }},
+        {"credits", [&] { cookCredits(ctx); }},
+        {"vector fonts", [&] { cookVectorFonts(ctx); }},
+    };
     if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
     if (&cookPachinko) jobs.push_back({"pachinko", [&] { cookPachinko(ctx); }});
     if (&cookPrizes) jobs.push_back({"prizes", [&] { cookPrizes(ctx); }});
