@@ -2,6 +2,7 @@
 // running ahead in large steps, both emitter kinds.
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/particles/ParticleQuads.h"
 
 #include <gtest/gtest.h>
 
@@ -252,4 +253,30 @@ TEST(ParticleEmitter, SpreadAndMovedEmitterPlaceNewParticles) {
     EXPECT_LE(maxX, 700);
     EXPECT_LT(minX, 120);
     EXPECT_GT(maxX, 680);
+}
+
+TEST(ParticleQuads, CornersFollowSizeAspectRotationAndClampedColour) {
+    Particle p;
+    p.x = 10;
+    p.y = 20;
+    p.size = 8;
+    p.color = {1.5f, 0.5f, -0.2f, 0.25f};
+    std::vector<ParticleVertex> v;
+    buildParticleQuads({p}, 32, 16, v); // a texture twice as wide as high
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_FLOAT_EQ(v[0].x, 6);
+    EXPECT_FLOAT_EQ(v[0].y, 18);
+    EXPECT_FLOAT_EQ(v[3].x, 14);
+    EXPECT_FLOAT_EQ(v[3].y, 22);
+    EXPECT_FLOAT_EQ(v[0].r, 1);
+    EXPECT_FLOAT_EQ(v[0].b, 0);
+    EXPECT_FLOAT_EQ(v[0].a, 0.25f);
+
+    p.rotation = std::numbers::pi_v<float> / 2; // a quarter turn clockwise on screen (y down)
+    buildParticleQuads({p}, 32, 16, v);
+    // The top-left corner (-4, -2) turns to (2, -4).
+    EXPECT_NEAR(v[0].x, 12, 1e-4f);
+    EXPECT_NEAR(v[0].y, 16, 1e-4f);
+    EXPECT_NEAR(v[3].x, 8, 1e-4f);
+    EXPECT_NEAR(v[3].y, 24, 1e-4f);
 }
