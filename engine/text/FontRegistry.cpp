@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <set>
 
@@ -43,6 +45,28 @@ void FontRegistry::registerVectorFont(const std::string& family, std::shared_ptr
     }
     if (reg().defaultFamily.empty()) reg().defaultFamily = family;
     reg().reportedMissing.erase(family);
+}
+
+int FontRegistry::registerFontManifest(const std::string& manifestPath) {
+    pugi::xml_document doc;
+    if (!doc.load_file(manifestPath.c_str()) || !doc.child("fonts")) {
+        engine::log("Font Error - Font list " + manifestPath + " could not be read.");
+        return 0;
+    }
+    const auto slash = manifestPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : manifestPath.substr(0, slash + 1);
+    int count = 0;
+    for (pugi::xml_node f : doc.child("fonts").children("font")) {
+        const std::string family = f.attribute("family").as_string();
+        const std::string file = f.attribute("file").as_string();
+        if (family.empty() || file.empty()) {
+            engine::log("Font Error - Font list " + manifestPath + " has an entry without family or file.");
+            continue;
+        }
+        const bool bold = std::string(f.attribute("weight").as_string()) == "bold";
+        if (registerVectorFont(family, folder + file, bold)) ++count;
+    }
+    return count;
 }
 
 void FontRegistry::registerBitmapFont(std::shared_ptr<BitmapFont> font) {

@@ -16,6 +16,10 @@ public:
     /// (after one log line) when the file is not a usable font.
     static bool registerVectorFont(const std::string& family, const std::string& path, bool bold = false);
     static void registerVectorFont(const std::string& family, std::shared_ptr<VectorFont> face, bool bold = false);
+    /// Registers every face listed in a font manifest (`<fonts><font family weight file/>…`, files
+    /// relative to the manifest's folder; weight "bold" makes the bold face). Returns how many faces
+    /// were registered; a missing or malformed manifest, or a face that will not load, logs one line.
+    static int registerFontManifest(const std::string& manifestPath);
     /// Registers a bitmap font under its own name (its page texture's name).
     static void registerBitmapFont(std::shared_ptr<BitmapFont> font);
     static void unregister(const std::string& name);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 using namespace engine::text;
 using textfixture::FontTest;
@@ -203,4 +205,33 @@ TEST_F(FontTest, GlyphsAreRasterisedOncePerSizeAndKerningApplies) {
     TextFormat nk = f;
     nk.kerning = false;
     EXPECT_LT(lay("AV", f, {0, 0, false, AutoSize::Both}).width, lay("AV", nk, {0, 0, false, AutoSize::Both}).width);
+}
+
+TEST_F(FontTest, FontManifestRegistersFamiliesWithTheirBoldFaces) {
+    FontRegistry::reset();
+    const std::string dir = std::string(BRINDLEWICKS_BINARY_DIR) + "/tests/text-manifest";
+    std::filesystem::create_directories(dir);
+    // The manifest names files beside it, as the package's fonts folder does.
+    std::filesystem::copy_file(textfixture::OPEN_SANS, dir + "/OpenSans-Regular.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(textfixture::OPEN_SANS_BOLD, dir + "/OpenSans-Bold.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream m(dir + "/fonts.xml");
+        m << "<fonts><font family='OpenSans' weight='regular' file='OpenSans-Regular.ttf'/>"
+          << "<font family='OpenSans' weight='bold' file='OpenSans-Bold.ttf'/>"
+          << "<font family='Qokijo' weight='regular' file='missing.ttf'/></fonts>";
+    }
+    EXPECT_EQ(FontRegistry::registerFontManifest(dir + "/fonts.xml"), 2);
+    EXPECT_EQ(logLines.size(), 1u); // the missing file
+    const auto regular = FontRegistry::find("OpenSans");
+    const auto bold = FontRegistry::find("OpenSans", true);
+    ASSERT_TRUE(regular && bold);
+    EXPECT_GT(bold->advance(U'm', 30), regular->advance(U'm', 30));
+    EXPECT_FALSE(FontRegistry::find("Qokijo"));
+    EXPECT_EQ(FontRegistry::defaultFamily(), "OpenSans");
+
+    logLines.clear();
+    EXPECT_EQ(FontRegistry::registerFontManifest(dir + "/nothing.xml"), 0);
+    EXPECT_EQ(logLines.size(), 1u);
 }
