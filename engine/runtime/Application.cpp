@@ -1,0 +1,541 @@
+#include "engine/runtime/Application.h"
+
+#include "engine/core/Log.h"
+#include "engine/runtime/FrameTasks.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/Timers.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+#include <SDL.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Application* g_instance = nullptr;
+
+enum ListenerKind { kActivate, kDeactivate, kKey, kWheel, kNative, kFinger };
+} // namespace
+
+struct Application::Listener {
+    int id;
+    int kind;
+    std::function<void()> plain;
+    std::function<void(KeyInput&)> key;
+    std::function<void(double)> wheel;
+    std::function<void(const NativeMouseInput&)> native;
+    std::function<void(const FingerInput&)> finger;
+    bool removed = false;
+};
+
+Application::Application(ApplicationOptions options) : _options(std::move(options)) {
+    if (g_instance != nullptr) {
+        throw std::logic_error("only one Application may exist");
+    }
+    g_instance = this;
+    if (_options.offscreenGl) {
+        _options.headless = true;
+    }
+    _screenWidth = std::max(1, _options.screenWidth);
+    _screenHeight = std::max(1, _options.screenHeight);
+    if (!_options.headless) {
+        initWindow();
+    } else if (_options.offscreenGl) {
+        initOffscreenGl();
+    }
+}
+
+Application::~Application() {
+    if (_glContext != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
+    }
+    if (_window != nullptr) {
+        SDL_DestroyWindow(_window);
+    }
+    if (!_options.headless) {
+        setPlatformBackend(nullptr);
+    }
+    if (_ownsVideo) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    g_instance = nullptr;
+}
+
+Application& Application::instance() {
+    assert(g_instance != nullptr && "no Application exists");
+    return *g_instance;
+}
+
+Application* Application::current() { return g_instance; }
+
+static void setGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+void Application::initWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    _ownsVideo = true;
+    // Touches are touches and the mouse is the mouse: no synthesised copies of either.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    setGlAttributes();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    int w = _options.windowWidth;
+    int h = _options.windowHeight;
+    if (w <= 0 || h <= 0) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            w = mode.w;
+            h = mode.h;
+        } else {
+            w = 1280;
+            h = 800;
+        }
+    }
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (_window == nullptr) {
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    }
+    _glContext = SDL_GL_CreateContext(_window);
+    if (_glContext == nullptr) {
+        throw std::runtime_error(std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_glContext));
+    SDL_GL_SetSwapInterval(1); // may fail on some drivers; the loop then paces itself
+    setPlatformBackend(makeSdlPlatformBackend());
+    updateScreenSize();
+}
+
+void Application::initOffscreenGl() {
+    // The offscreen video driver gives a real GLES context through EGL without any display server.
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("cannot start offscreen video: ") + SDL_GetError());
+    }
+    _ownsVideo = true;
+    setGlAttributes();
+    _window = SDL_CreateWindow(_options.title.c_str(), 0, 0, _screenWidth, _screenHeight,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (_window == nullptr) {
+        throw std::runtime_error(std::string("cannot create an offscreen surface: ") + SDL_GetError());
+    }
+    _glContext = SDL_GL_CreateContext(_window);
+    if (_glContext == nullptr) {
+        throw std::runtime_error(std::string("cannot create an offscreen GL context: ") + SDL_GetError());
+    }
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_glContext));
+}
+
+void Application::updateScreenSize() {
+    if (_window == nullptr || _options.headless) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    if (w > 0 && h > 0) {
+        _screenWidth = w;
+        _screenHeight = h;
+    }
+}
+
+void Application::run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!shouldQuit()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - last) / frequency;
+        last = now;
+        runFrame(seconds);
+        // Without vsync (or while stopped, when nothing is presented) pace to about 60 frames.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (!_started || SDL_GL_GetSwapInterval() == 0) {
+            const double wait = 1.0 / 60.0 - spent;
+            if (wait > 0.001) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            }
+        }
+    }
+}
+
+void Application::runFrame(double seconds) {
+    if (!(seconds >= 0)) {
+        seconds = 0;
+    }
+    ++_frameCount;
+    if (!_options.headless) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handleSdlEvent(event);
+        }
+    } else if (_active == -1) {
+        setActive(true); // headless: the application is in front from its first frame
+    }
+    dispatchPending();
+
+    // Runtime timers see whole milliseconds of the real (unclamped) elapsed time.
+    const double ms = seconds * 1000.0 + _carryMs;
+    const double whole = std::floor(ms);
+    _carryMs = ms - whole;
+    advanceTimers(static_cast<int64_t>(whole));
+    runFrameTasks();
+
+    if (_started) {
+        const double clockSeconds = std::min(seconds, _options.maxFrameSeconds);
+        (void)clockSeconds;
+    }
+}
+
+void Application::start() { _started = true; }
+void Application::stop() { _started = false; }
+
+bool Application::shouldQuit() const { return _quit || quitRequested(); }
+
+void Application::clearAndPresent() {
+    if (_glContext == nullptr) {
+        return;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!_options.headless) {
+        SDL_GL_SwapWindow(_window);
+    }
+}
+
+// --- listeners ---------------------------------------------------------------------------------
+
+int Application::addActivateListener(std::function<void()> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kActivate;
+    l->plain = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+int Application::addDeactivateListener(std::function<void()> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kDeactivate;
+    l->plain = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+int Application::addKeyListener(std::function<void(KeyInput&)> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kKey;
+    l->key = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+int Application::addWheelListener(std::function<void(double)> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kWheel;
+    l->wheel = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+int Application::addNativeMouseListener(std::function<void(const NativeMouseInput&)> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kNative;
+    l->native = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+int Application::addFingerListener(std::function<void(const FingerInput&)> listener) {
+    auto l = std::make_shared<Listener>();
+    l->id = _nextListenerId++;
+    l->kind = kFinger;
+    l->finger = std::move(listener);
+    _listeners.push_back(l);
+    return l->id;
+}
+
+void Application::removeListener(int id) {
+    for (auto it = _listeners.begin(); it != _listeners.end(); ++it) {
+        if ((*it)->id == id) {
+            (*it)->removed = true;
+            _listeners.erase(it);
+            return;
+        }
+    }
+}
+
+template <class Fn>
+void Application::forEachListener(int kind, Fn&& fn) {
+    const auto snapshot = _listeners; // listeners may add or remove listeners
+    for (const auto& l : snapshot) {
+        if (l->kind == kind && !l->removed) {
+            if (!fn(*l)) {
+                return;
+            }
+        }
+    }
+}
+
+// --- input -------------------------------------------------------------------------------------
+
+void Application::injectFinger(const FingerInput& finger) {
+    PendingInput p;
+    p.kind = PendingInput::Kind::Finger;
+    p.finger = finger;
+    _pending.push_back(p);
+}
+
+void Application::injectKey(int keyCode, bool shift) {
+    PendingInput p;
+    p.kind = PendingInput::Kind::Key;
+    p.keyCode = keyCode;
+    p.shift = shift;
+    _pending.push_back(p);
+}
+
+void Application::injectWheel(double delta) {
+    PendingInput p;
+    p.kind = PendingInput::Kind::Wheel;
+    p.delta = delta;
+    _pending.push_back(p);
+}
+
+void Application::injectActivation(bool active) {
+    PendingInput p;
+    p.kind = PendingInput::Kind::Activation;
+    p.active = active;
+    _pending.push_back(p);
+}
+
+void Application::dispatchPending() {
+    while (!_pending.empty()) {
+        const PendingInput p = _pending.front();
+        _pending.pop_front();
+        switch (p.kind) {
+        case PendingInput::Kind::Finger:
+            if (p.finger.id == 0) {
+                // The first finger is also the native layer's mouse.
+                if (p.finger.phase == FingerPhase::Began) {
+                    _mouseDown = true;
+                    deliverNative({NativeMouseInput::Type::Down, p.finger.x, p.finger.y});
+                } else if (p.finger.phase == FingerPhase::Ended) {
+                    deliverNative({NativeMouseInput::Type::Up, p.finger.x, p.finger.y});
+                    if (_mouseDown) {
+                        deliverNative({NativeMouseInput::Type::Click, p.finger.x, p.finger.y});
+                    }
+                    _mouseDown = false;
+                }
+            }
+            deliverFinger(p.finger);
+            break;
+        case PendingInput::Kind::Key:
+            deliverKey(p.keyCode, p.shift, false, false);
+            break;
+        case PendingInput::Kind::Wheel:
+            deliverWheel(p.delta);
+            break;
+        case PendingInput::Kind::Activation:
+            setActive(p.active);
+            break;
+        }
+    }
+}
+
+void Application::setActive(bool active) {
+    const int state = active ? 1 : 0;
+    if (_active == state) {
+        return;
+    }
+    _active = state;
+    forEachListener(active ? kActivate : kDeactivate, [](Listener& l) {
+        guarded(l.kind == kActivate ? "activate" : "deactivate", l.plain);
+        return true;
+    });
+}
+
+void Application::deliverFinger(const FingerInput& finger) {
+    forEachListener(kFinger, [&](Listener& l) {
+        guarded("touch", [&] { l.finger(finger); });
+        return true;
+    });
+}
+
+void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
+    KeyInput key;
+    key.keyCode = keyCode;
+    key.shift = shift;
+    key.ctrl = ctrl;
+    key.alt = alt;
+    forEachListener(kKey, [&](Listener& l) {
+        guarded("key", [&] { l.key(key); });
+        return !key.stopped;
+    });
+}
+
+void Application::deliverWheel(double delta) {
+    forEachListener(kWheel, [&](Listener& l) {
+        guarded("wheel", [&] { l.wheel(delta); });
+        return true;
+    });
+}
+
+void Application::deliverNative(const NativeMouseInput& input) {
+    forEachListener(kNative, [&](Listener& l) {
+        guarded("native mouse", [&] { l.native(input); });
+        return true;
+    });
+}
+
+int Application::allocFingerId() {
+    // Real touches take the lowest free id; the mouse keeps 0 and its mirror 1 while they are down.
+    for (int id = 0;; ++id) {
+        const bool taken = std::any_of(_sdlFingers.begin(), _sdlFingers.end(), [id](auto& f) { return f.second == id; }) ||
+                           (_mouseDown && id == 0) || (_mirroring && id == 1);
+        if (!taken) {
+            return id;
+        }
+    }
+}
+
+void Application::mouseToFingers(FingerPhase phase, double x, double y, bool mirror) {
+    if (phase == FingerPhase::Began) {
+        _mirroring = mirror;
+        _mirrorX = x;
+        _mirrorY = y;
+    }
+    injectFinger({0, phase, x, y});
+    if (_mirroring && phase != FingerPhase::Hover) {
+        injectFinger({1, phase, 2 * _mirrorX - x, 2 * _mirrorY - y});
+    }
+    if (phase == FingerPhase::Ended) {
+        _mirroring = false;
+    }
+}
+
+void Application::handleSdlEvent(const SDL_Event& event) {
+    // Window coordinates are in points; the screen is in device pixels.
+    auto toPixels = [this](int x, int y) {
+        int ww = 1;
+        int wh = 1;
+        SDL_GetWindowSize(_window, &ww, &wh);
+        return std::make_pair(x * double(_screenWidth) / std::max(1, ww), y * double(_screenHeight) / std::max(1, wh));
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        _quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        setActive(false);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        setActive(true);
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateScreenSize();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && !_mouseDown &&
+            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
+            const auto [x, y] = toPixels(event.button.x, event.button.y);
+            const bool mirror = event.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL) != 0;
+            mouseToFingers(FingerPhase::Began, x, y, mirror);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && _mouseDown &&
+            (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
+            const auto [x, y] = toPixels(event.button.x, event.button.y);
+            mouseToFingers(FingerPhase::Ended, x, y, false);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            const auto [x, y] = toPixels(event.motion.x, event.motion.y);
+            mouseToFingers(_mouseDown ? FingerPhase::Moved : FingerPhase::Hover, x, y, false);
+        }
+        break;
+    case SDL_MOUSEWHEEL: {
+        double steps = event.wheel.preciseY != 0 ? event.wheel.preciseY : event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            steps = -steps;
+        }
+        if (steps != 0) {
+            injectWheel(steps * 3.0);
+        }
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int64_t sdlId = event.tfinger.fingerId;
+        auto it = std::find_if(_sdlFingers.begin(), _sdlFingers.end(), [sdlId](auto& f) { return f.first == sdlId; });
+        if (event.type == SDL_FINGERDOWN && it == _sdlFingers.end()) {
+            _sdlFingers.emplace_back(sdlId, allocFingerId());
+            it = _sdlFingers.end() - 1;
+        }
+        if (it == _sdlFingers.end()) {
+            break;
+        }
+        const FingerPhase phase = event.type == SDL_FINGERDOWN   ? FingerPhase::Began
+                                  : event.type == SDL_FINGERUP ? FingerPhase::Ended
+                                                               : FingerPhase::Moved;
+        injectFinger({it->second, phase, event.tfinger.x * _screenWidth, event.tfinger.y * _screenHeight});
+        if (phase == FingerPhase::Ended) {
+            _sdlFingers.erase(it);
+        }
+        break;
+    }
+    case SDL_KEYDOWN: {
+        const int code = keyCodeFromSdl(event.key.keysym.sym);
+        const bool deviceKey = code == KEY_BACK || code == KEY_MENU || code == KEY_SEARCH;
+        if (code != 0 && !(deviceKey && event.key.repeat)) {
+            const Uint16 mod = event.key.keysym.mod;
+            deliverKey(code, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace engine

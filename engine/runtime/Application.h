@@ -1,0 +1,146 @@
+#pragma once
+// The application runtime: the window and its GL context (or none, headless), the frame loop, input,
+// activation, and the services that hang off the frame (timers, frame tasks, asset uploads). One
+// instance per process, reached statically from anywhere.
+#include "engine/runtime/Input.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct ApplicationOptions {
+    /// No window: the null painter draws, input comes from inject*() (the bot and tests).
+    bool headless = false;
+    /// Headless, but with an offscreen GL context so frames can be captured (the bot's --gl).
+    bool offscreenGl = false;
+    /// Desktop window size in device pixels; 0 × 0 means full screen on the current display.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    /// Screen size in device pixels when headless.
+    int screenWidth = 1280;
+    int screenHeight = 800;
+    std::string title = "Brindlewicks";
+    /// Longest elapsed time a clock sees in one frame (after a stall the game must not jump).
+    double maxFrameSeconds = 0.1;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options = {});
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The one instance; asserts that it exists.
+    static Application& instance();
+    /// The one instance, or nullptr.
+    static Application* current();
+
+    const ApplicationOptions& options() const { return _options; }
+    bool isHeadless() const { return _options.headless; }
+    bool hasGl() const { return _glContext != nullptr; }
+
+    /// The screen (the window's drawable area) in device pixels.
+    int screenWidth() const { return _screenWidth; }
+    int screenHeight() const { return _screenHeight; }
+
+    /// Runs frames with real elapsed time until quit() (the desktop loop).
+    void run();
+
+    /// Runs one frame that lasted `seconds`: input, timers, frame tasks, clocks, enter-frame, drawing.
+    void runFrame(double seconds);
+
+    /// Number of frames run so far.
+    uint64_t frameCount() const { return _frameCount; }
+
+    /// Starts and stops the display framework. While stopped no clock advances, no enter-frame event
+    /// is sent and no touch is processed; the last frame stays on screen. Timers keep running.
+    void start();
+    void stop();
+    bool isStarted() const { return _started; }
+
+    /// The application's activation state; listeners hear about changes only.
+    bool isActive() const { return _active == 1; }
+    int addActivateListener(std::function<void()> listener);
+    int addDeactivateListener(std::function<void()> listener);
+    int addKeyListener(std::function<void(KeyInput&)> listener);
+    /// `delta` in the platform's wheel units (3 per notch of a desktop wheel, positive = away).
+    int addWheelListener(std::function<void(double delta)> listener);
+    int addNativeMouseListener(std::function<void(const NativeMouseInput&)> listener);
+    /// Raw fingers in device pixels, before the display framework sees them.
+    int addFingerListener(std::function<void(const FingerInput&)> listener);
+    /// Removes a listener of any kind; safe while listeners are being called.
+    void removeListener(int id);
+
+    /// Input from outside a window (bot, tests), handled at the start of the next frame in order.
+    void injectFinger(const FingerInput& finger);
+    void injectKey(int keyCode, bool shift = false);
+    void injectWheel(double delta);
+    void injectActivation(bool active);
+
+    /// Clears the screen and presents it once (activation shows an empty frame at once).
+    void clearAndPresent();
+
+    /// True once the application should end (platform quit(), window closed).
+    bool shouldQuit() const;
+
+private:
+    struct Listener;
+    struct PendingInput {
+        enum class Kind { Finger, Key, Wheel, Activation } kind = Kind::Finger;
+        FingerInput finger;
+        int keyCode = 0;
+        bool shift = false;
+        double delta = 0;
+        bool active = false;
+    };
+
+    void initWindow();
+    void initOffscreenGl();
+    void handleSdlEvent(const SDL_Event& event);
+    void dispatchPending();
+    void setActive(bool active);
+    void deliverFinger(const FingerInput& finger);
+    void deliverKey(int keyCode, bool shift, bool ctrl, bool alt);
+    void deliverWheel(double delta);
+    void deliverNative(const NativeMouseInput& input);
+    void updateScreenSize();
+    void mouseToFingers(FingerPhase phase, double x, double y, bool mirror);
+    int allocFingerId();
+    template <class Fn>
+    void forEachListener(int kind, Fn&& fn);
+
+    ApplicationOptions _options;
+    SDL_Window* _window = nullptr;
+    void* _glContext = nullptr;
+    bool _ownsVideo = false;
+    int _screenWidth = 0;
+    int _screenHeight = 0;
+    bool _started = true;
+    int _active = -1; // unknown until the first activation
+    bool _quit = false;
+    uint64_t _frameCount = 0;
+    double _carryMs = 0; // fractions of a millisecond the timers have not seen yet
+
+    std::vector<std::shared_ptr<Listener>> _listeners;
+    int _nextListenerId = 1;
+    std::deque<PendingInput> _pending;
+
+    // Desktop mouse as fingers: finger 0 follows the mouse; with Ctrl or the right button held at
+    // the press a second finger mirrors it about the press point (pinching with one mouse).
+    bool _mouseDown = false;
+    bool _mirroring = false;
+    double _mirrorX = 0;
+    double _mirrorY = 0;
+    std::vector<std::pair<int64_t, int>> _sdlFingers; // SDL finger id → our finger id
+};
+
+} // namespace engine

@@ -1,0 +1,365 @@
+#include "BotRunner.h"
+
+#include "engine/core/EventStream.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Http.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/SystemClock.h"
+#include "engine/runtime/Timers.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace bot {
+namespace {
+
+std::map<std::string, BotRunner::CommandHandler>& gameCommands() {
+    static std::map<std::string, BotRunner::CommandHandler> table;
+    return table;
+}
+
+bool parseInt(const std::string& s, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return !s.empty() && end == s.c_str() + s.size();
+}
+
+} // namespace
+
+std::optional<BotOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
+    BotOptions o;
+    bool haveScript = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (arg == "--package") {
+            if (!value(o.packageDir)) return std::nullopt;
+        } else if (arg == "--storage") {
+            if (!value(o.storageDir)) return std::nullopt;
+        } else if (arg == "--screen") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            long long w = 0;
+            long long h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "--screen needs WxH, e.g. 1280x800";
+                return std::nullopt;
+            }
+            o.screenWidth = int(w);
+            o.screenHeight = int(h);
+        } else if (arg == "--lang") {
+            if (!value(o.language)) return std::nullopt;
+        } else if (arg == "--market") {
+            if (!value(o.market)) return std::nullopt;
+        } else if (arg == "--clock-ms") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, n) || n < 0) {
+                error = "--clock-ms needs epoch milliseconds";
+                return std::nullopt;
+            }
+            o.clockMs = n;
+        } else if (arg == "--fps") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, n) || n < 1 || n > 1000) {
+                error = "--fps needs a whole number from 1 to 1000";
+                return std::nullopt;
+            }
+            o.fps = int(n);
+        } else if (arg == "--gl") {
+            o.gl = true;
+        } else if (arg == "--http-send") {
+            o.httpSend = true;
+        } else if (arg == "--app-id") {
+            if (!value(o.appId)) return std::nullopt;
+        } else if (arg == "--random-seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, n) || n < 0) {
+                error = "--random-seed needs a whole number";
+                return std::nullopt;
+            }
+            o.randomSeed = static_cast<uint64_t>(n);
+        } else if (arg == "--root") {
+            if (!value(o.root)) return std::nullopt;
+            if (o.root != "empty" && o.root != "test") {
+                error = "--root is empty or test";
+                return std::nullopt;
+            }
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        } else if (!haveScript) {
+            o.script = arg;
+            haveScript = true;
+        } else {
+            error = "only one script may be given";
+            return std::nullopt;
+        }
+    }
+    if (!haveScript) {
+        error = "no script given (a file, or - for standard input)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+void BotRunner::addCommand(const std::string& name, int minWords, int maxWords, CommandHandler handler) {
+    registerCommandName(name, minWords, maxWords);
+    gameCommands()[name] = std::move(handler);
+}
+
+BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
+    _printer = std::make_unique<EventPrinter>([this] { return virtualSeconds(); });
+    _printer->observer = [this](const nlohmann::json& ev) {
+        if (_watch && !_watchHit && _watch(ev)) {
+            _watchHit = true;
+        }
+    };
+    engine::setLogToStderr(false);
+    engine::setEventSink([this](const nlohmann::json& ev) { _printer->print(ev); });
+    _logSink = engine::addLogSink([](const std::string& line) { engine::emitEvent({{"ev", "log"}, {"line", line}}); });
+
+    engine::setVirtualNowMs(_options.clockMs);
+    engine::resetTimers();
+    engine::setHttpSending(_options.httpSend);
+    engine::setLanguageOverride(_options.language);
+    engine::setQuitHandler([this] { _quit = true; });
+    if (!_options.packageDir.empty()) {
+        engine::setPackageDir(_options.packageDir);
+    }
+    if (!_options.storageDir.empty()) {
+        engine::setStorageDir(_options.storageDir);
+    }
+
+    engine::ApplicationOptions app;
+    app.headless = true;
+    app.offscreenGl = _options.gl;
+    app.screenWidth = _options.screenWidth;
+    app.screenHeight = _options.screenHeight;
+    _app = std::make_unique<engine::Application>(app);
+    buildRoot();
+}
+
+BotRunner::~BotRunner() {
+    _app.reset();
+    engine::removeLogSink(_logSink);
+    engine::setEventSink(nullptr);
+    engine::setQuitHandler(nullptr);
+}
+
+void BotRunner::buildRoot() {}
+
+double BotRunner::virtualSeconds() const { return double(_frames) / double(_options.fps); }
+
+void BotRunner::frame() {
+    const int64_t before = engine::runtimeMs();
+    ++_frames;
+    _app->runFrame(1.0 / double(_options.fps));
+    engine::advanceVirtualNowMs(engine::runtimeMs() - before);
+}
+
+void BotRunner::advance(double seconds) {
+    const auto frames = static_cast<long long>(std::llround(seconds * _options.fps));
+    for (long long i = 0; i < frames && !_quit; ++i) {
+        frame();
+    }
+}
+
+void BotRunner::fingerAt(int id, int phase, double x, double y) {
+    // Scripts speak in design units: the stage is 800 high and fills the screen's height.
+    const double scale = double(_options.screenHeight) / 800.0;
+    _app->injectFinger({id, static_cast<engine::FingerPhase>(phase), x * scale, y * scale});
+}
+
+std::optional<int> BotRunner::runUntil(const Command& command) {
+    const std::string kind = command.words[0];
+    const std::string name = command.words[1];
+    const double timeout = command.words.size() > 2 ? command.numbers[2] : 30.0;
+    _watchHit = false;
+    _watch = [kind, name](const nlohmann::json& ev) {
+        const std::string type = ev.value("ev", "");
+        if (kind == "event") {
+            return type == name;
+        }
+        return type == kind && ev.value("name", "") == name;
+    };
+    const auto limit = static_cast<long long>(std::llround(timeout * _options.fps));
+    for (long long i = 0; i < limit && !_watchHit && !_quit; ++i) {
+        frame();
+    }
+    const bool hit = _watchHit;
+    _watch = nullptr;
+    if (hit || _quit) {
+        return std::nullopt;
+    }
+    std::cerr << "bot: line " << command.line << ": until " << kind << " " << name << " timed out after "
+              << timeout << " s\n";
+    return EXIT_TIMEOUT;
+}
+
+std::optional<int> BotRunner::shot(const std::string& file) {
+    if (!_options.gl) {
+        std::cerr << "bot: shot needs --gl\n";
+        return EXIT_MALFORMED;
+    }
+    std::cerr << "bot: shot is not available in this build\n";
+    (void)file;
+    return EXIT_MALFORMED;
+}
+
+std::optional<int> BotRunner::execute(const Command& c) {
+    static constexpr int kBegan = static_cast<int>(engine::FingerPhase::Began);
+    static constexpr int kMoved = static_cast<int>(engine::FingerPhase::Moved);
+    static constexpr int kEnded = static_cast<int>(engine::FingerPhase::Ended);
+    if (c.name == "advance") {
+        advance(c.numbers[0]);
+    } else if (c.name == "until") {
+        return runUntil(c);
+    } else if (c.name == "tap") {
+        fingerAt(0, kBegan, c.numbers[0], c.numbers[1]);
+        frame();
+        fingerAt(0, kEnded, c.numbers[0], c.numbers[1]);
+        frame();
+    } else if (c.name == "finger") {
+        const int phase = c.words[1] == "begin" ? kBegan : c.words[1] == "move" ? kMoved : kEnded;
+        fingerAt(int(c.numbers[0]), phase, c.numbers[2], c.numbers[3]);
+        frame();
+    } else if (c.name == "drag") {
+        const double x1 = c.numbers[0], y1 = c.numbers[1], x2 = c.numbers[2], y2 = c.numbers[3];
+        const double seconds = c.words.size() > 4 ? c.numbers[4] : 0.3;
+        const long long steps = std::max(1LL, std::llround(seconds * _options.fps));
+        fingerAt(0, kBegan, x1, y1);
+        frame();
+        for (long long i = 1; i <= steps; ++i) {
+            const double f = double(i) / double(steps);
+            fingerAt(0, kMoved, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f);
+            frame();
+        }
+        fingerAt(0, kEnded, x2, y2);
+        frame();
+    } else if (c.name == "pinch") {
+        const double x = c.numbers[0], y = c.numbers[1], d0 = c.numbers[2], d1 = c.numbers[3];
+        const double seconds = c.words.size() > 4 ? c.numbers[4] : 0.3;
+        const long long steps = std::max(1LL, std::llround(seconds * _options.fps));
+        fingerAt(0, kBegan, x - d0 / 2, y);
+        fingerAt(1, kBegan, x + d0 / 2, y);
+        frame();
+        double d = d0;
+        for (long long i = 1; i <= steps; ++i) {
+            d = d0 + (d1 - d0) * double(i) / double(steps);
+            fingerAt(0, kMoved, x - d / 2, y);
+            fingerAt(1, kMoved, x + d / 2, y);
+            frame();
+        }
+        fingerAt(0, kEnded, x - d / 2, y);
+        fingerAt(1, kEnded, x + d / 2, y);
+        frame();
+    } else if (c.name == "wheel") {
+        _app->injectWheel(c.numbers[0]);
+        frame();
+    } else if (c.name == "key") {
+        _app->injectKey(*keyCodeFor(c.words[0]));
+        frame();
+    } else if (c.name == "clock-ms") {
+        engine::setVirtualNowMs(static_cast<int64_t>(c.numbers[0]));
+    } else if (c.name == "clock-advance-ms") {
+        engine::advanceVirtualNowMs(static_cast<int64_t>(c.numbers[0]));
+    } else if (c.name == "deactivate") {
+        _app->injectActivation(false);
+        frame();
+    } else if (c.name == "activate") {
+        _app->injectActivation(true);
+        frame();
+    } else if (c.name == "shot") {
+        return shot(c.words[0]);
+    } else if (c.name == "echo") {
+        engine::emitEvent({{"ev", "echo"}, {"text", c.text}});
+    } else if (c.name == "quit") {
+        engine::quit();
+    } else if (c.name == "raise") {
+        // Test aid: an error that escapes a runtime timer, as a game bug would.
+        const std::string message = c.text.empty() ? "raised by the script" : c.text;
+        engine::setTimeout(0, [message] { throw engine::Error(message); });
+        frame();
+    } else if (auto it = gameCommands().find(c.name); it != gameCommands().end()) {
+        return it->second(*this, c);
+    } else {
+        std::cerr << "bot: line " << c.line << ": " << c.name << " is not available in this build\n";
+        return EXIT_MALFORMED;
+    }
+    return std::nullopt;
+}
+
+int BotRunner::run() {
+    auto finish = [this](std::optional<int> code) {
+        _printer->flush();
+        if (code) {
+            return *code;
+        }
+        return engine::uncaughtErrorCount() > 0 && !_quit ? int(EXIT_UNCAUGHT) : int(EXIT_OK);
+    };
+    auto runLine = [this](const std::string& text, int number, std::optional<int>& stop) {
+        const ParsedLine parsed = parseLine(text, number);
+        if (!parsed.error.empty()) {
+            std::cerr << "bot: line " << number << ": " << parsed.error << "\n";
+            stop = EXIT_MALFORMED;
+            return;
+        }
+        if (parsed.command) {
+            stop = execute(*parsed.command);
+        }
+    };
+
+    std::optional<int> stop;
+    if (_options.script == "-") {
+        std::string text;
+        for (int number = 1; !stop && !_quit && std::getline(std::cin, text); ++number) {
+            runLine(text, number, stop);
+            _printer->flush();
+        }
+        return finish(stop);
+    }
+
+    std::ifstream in(_options.script);
+    if (!in) {
+        std::cerr << "bot: cannot read script " << _options.script << "\n";
+        return EXIT_MALFORMED;
+    }
+    // A file is checked whole first, so a typo near its end does not run half a script.
+    std::vector<Command> commands;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        const ParsedLine parsed = parseLine(text, number);
+        if (!parsed.error.empty()) {
+            std::cerr << "bot: " << _options.script << ": line " << number << ": " << parsed.error << "\n";
+            return EXIT_MALFORMED;
+        }
+        if (parsed.command) {
+            commands.push_back(*parsed.command);
+        }
+    }
+    for (const Command& c : commands) {
+        if (stop || _quit) {
+            break;
+        }
+        stop = execute(c);
+    }
+    return finish(stop);
+}
+
+} // namespace bot
