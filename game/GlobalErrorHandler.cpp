@@ -1,0 +1,22 @@
+#include "GlobalErrorHandler.h"
+
+#include "engine/runtime/Timers.h"
+
+GlobalErrorHandler::GlobalErrorHandler(std::function<int64_t()> a_clockMs) : _clockMs(std::move(a_clockMs)) {
+    if (!_clockMs) _clockMs = [] { return engine::runtimeMs(); };
+    _start = _clockMs();
+}
+
+void GlobalErrorHandler::trackState(const std::string& a_name) {
+    _states.push_back({a_name, _clockMs()});
+    while (_states.size() > numberOfStatesToLog) _states.pop_front();
+}
+
+int64_t GlobalErrorHandler::secondsSince(int64_t a_timeMs) const { return (_clockMs() - a_timeMs) / 1000; }
+
+std::string GlobalErrorHandler::makeStateLog() const {
+    std::string log;
+    for (const State& s : _states) log += s.name + ":" + std::to_string(secondsSince(s.timeMs)) + "|";
+    log += "total:" + std::to_string(secondsSince(_start));
+    return log;
+}
