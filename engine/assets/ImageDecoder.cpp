@@ -74,7 +74,8 @@ DecodedImage padToPowerOfTwo(DecodedImage image) {
     return padded;
 }
 
-void premultiplyAlpha(std::vector<uint8_t>& rgba) {
+void premultiplyDecoded(DecodedImage& image) {
+    std::vector<uint8_t>& rgba = image.rgba;
     for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
         const unsigned a = rgba[i + 3];
         if (a == 255) {

@@ -26,7 +26,8 @@ int nextPowerOfTwo(int n);
 /// (unchanged when they already are), so that it can repeat on GPUs that need such sizes.
 DecodedImage padToPowerOfTwo(DecodedImage image);
 
-/// Multiplies colour by alpha in place (what the renderer's blending expects).
-void premultiplyAlpha(std::vector<uint8_t>& rgba);
+/// Multiplies colour by alpha in place (what the renderer's blending expects), so that the frame
+/// thread does not have to when the texture is made.
+void premultiplyDecoded(DecodedImage& image);
 
 } // namespace engine

@@ -2,6 +2,10 @@
 
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Files.h"
+
+#include <pugixml.hpp>
+#include <sstream>
 
 #include <SDL.h>
 #include <sys/utsname.h>
@@ -66,6 +70,7 @@ struct PlatformState {
     HeadlessBackend headless;
     std::unique_ptr<PlatformBackend> installed;
     std::string languageOverride;
+    std::string appIdOverride;
     bool awake = false;
     bool quitRequested = false;
     std::function<void()> quitHandler;
@@ -153,6 +158,29 @@ bool isScreenKeptAwake() { return state().awake; }
 
 void requestGarbageCollection() {}
 
+std::optional<std::string> packagingDescriptor() {
+    auto text = readPackageFile("application.xml");
+    const std::string& appId = state().appIdOverride;
+    if (!text || appId.empty()) {
+        return text;
+    }
+    pugi::xml_document doc;
+    if (!doc.load_buffer(text->data(), text->size())) {
+        return text;
+    }
+    pugi::xml_node root = doc.document_element();
+    pugi::xml_node id = root.child("id");
+    if (!id) {
+        id = root.prepend_child("id");
+    }
+    id.text().set(appId.c_str());
+    std::ostringstream out;
+    doc.save(out, "  ");
+    return out.str();
+}
+
+void setAppIdOverride(const std::string& appId) { state().appIdOverride = appId; }
+
 void quit() {
     PlatformState& s = state();
     if (!s.quitRequested) {
@@ -180,6 +208,7 @@ void resetPlatformState() {
     s.headless.opened.clear();
     s.headless.clipboard.clear();
     s.languageOverride.clear();
+    s.appIdOverride.clear();
     s.awake = false;
     s.quitRequested = false;
     s.quitHandler = nullptr;

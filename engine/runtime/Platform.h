@@ -4,6 +4,7 @@
 // bot and tests) records what was asked so that it can be checked.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ bool isScreenKeptAwake();
 
 /// Asks the runtime to reclaim memory. Nothing to do in this runtime; kept as a call site.
 void requestGarbageCollection();
+
+/// The packaging descriptor ("application.xml" in the package: the application's id, version and
+/// name), as XML text; nothing when the package has none. With an id override (the bot's --app-id)
+/// the text carries that id instead.
+std::optional<std::string> packagingDescriptor();
+void setAppIdOverride(const std::string& appId);
 
 /// Ends the application cleanly after the current frame (emits a "quit" event).
 void quit();

@@ -138,6 +138,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     engine::resetTimers();
     engine::setHttpSending(_options.httpSend);
     engine::setLanguageOverride(_options.language);
+    engine::setAppIdOverride(_options.appId);
     engine::setQuitHandler([this] { _quit = true; });
     if (!_options.packageDir.empty()) {
         engine::setPackageDir(_options.packageDir);
