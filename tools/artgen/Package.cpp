@@ -7,6 +7,7 @@
 #include "fonts/Fonts.h"
 #include "scenes/Scenes.h"
 #include "text/TextFiles.h"
+#include "ui/Gui.h"
 
 namespace artgen {
 
@@ -26,6 +27,9 @@ void cookPackage(const CookContext& ctx) {
         {"strings", [&] { cookStringTables(ctx); }},
         {"credits", [&] { cookCredits(ctx); }},
         {"vector fonts", [&] { cookVectorFonts(ctx); }},
+        {"interface sheet", [&] { cookGui(ctx); }},
+        {"paper", [&] { cookPaper(ctx); }},
+        {"loading picture", [&] { cookLoading(ctx); }},
     };
     if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
     if (&cookPachinko) jobs.push_back({"pachinko", [&] { cookPachinko(ctx); }});

@@ -126,8 +126,17 @@ int writePreview(const fs::path& a_package, const fs::path& a_out) {
             const std::string rel = fs::relative(xml, a_package).replace_extension().string();
             std::string file = rel;
             std::replace(file.begin(), file.end(), '/', '_');
-            writeContactSheet(rel, atlasTiles(xml), a_out / ("atlas_" + file + ".png"), 160);
+            std::vector<PreviewTile> tiles = atlasTiles(xml);
+            writeContactSheet(rel, tiles, a_out / ("atlas_" + file + ".png"), 160);
             ++written;
+            // The large pictures once more at a size where their detail shows.
+            std::vector<PreviewTile> large;
+            for (const auto& t : tiles)
+                if (std::max(t.image.width(), t.image.height()) >= 250) large.push_back(t);
+            if (!large.empty()) {
+                writeContactSheet(rel + " (large pictures)", large, a_out / ("atlas_" + file + "_large.png"), 720);
+                ++written;
+            }
         }
         written += writeExtraPreviews(a_package, a_out);
     } catch (const std::exception& e) {
