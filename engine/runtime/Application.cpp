@@ -1,5 +1,6 @@
 #include "engine/runtime/Application.h"
 
+#include "engine/animation/Juggler.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
@@ -202,12 +203,19 @@ void Application::runFrame(double seconds) {
 
     if (_started) {
         const double clockSeconds = std::min(seconds, _options.maxFrameSeconds);
-        (void)clockSeconds;
+        guarded("clock", [&] { rootClock().advanceFrame(clockSeconds); });
     }
 }
 
-void Application::start() { _started = true; }
-void Application::stop() { _started = false; }
+void Application::start() {
+    _started = true;
+    rootClock().start();
+}
+
+void Application::stop() {
+    _started = false;
+    rootClock().stop();
+}
 
 bool Application::shouldQuit() const { return _quit || quitRequested(); }
 
