@@ -64,7 +64,7 @@ AndroidTools::AndroidTools() {
 }
 
 std::string AndroidTools::companionPackageId(const std::string& a_artset) {
-    return Settings::get("companionPackagePrefix", "com.quillmoth.wallpaper.") + a_artset;
+    return Settings::get("companionPackagePrefix", "com.marrowby.wallpaper.") + a_artset;
 }
 
 std::string AndroidTools::getPackageName() { return _bridge->getPackageName(); }

@@ -1,0 +1,187 @@
+#include "AtlasMerger.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include <pugixml.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/runtime/FrameTasks.h"
+#include "engine/runtime/Files.h"
+#include "utils/LocalCookie.h"
+#include "utils/SavePNG.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* SOURCES[4] = {"gui/gui.png", "gui/gui.xml", "art/thumbs.png", "art/thumbs.xml"};
+
+struct Sources {
+    std::optional<engine::DecodedImage> gui, thumbs;
+    std::string guiXml, thumbsXml;
+    std::vector<std::string> problems; // logged on the frame thread: the debug log is not thread-safe
+};
+
+bool nonEmptyFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
+}
+
+std::optional<std::string> readSource(const char* rel, Sources& s) {
+    const auto path = engine::packagePath(rel);
+    auto bytes = path ? engine::readFile(*path) : std::nullopt;
+    if (!bytes) s.problems.push_back("AtlasMerger: " + std::string(rel) + " is missing from the package");
+    return bytes;
+}
+
+// Runs on a worker thread: file reads and picture decoding only.
+Sources loadSources() {
+    Sources s;
+    auto picture = [&s](const char* rel) -> std::optional<engine::DecodedImage> {
+        const auto bytes = readSource(rel, s);
+        if (!bytes) return std::nullopt;
+        std::string why;
+        auto img = engine::decodeImage(*bytes, &why);
+        if (!img) s.problems.push_back("AtlasMerger: " + std::string(rel) + " could not be decoded (" + why + ")");
+        return img;
+    };
+    s.gui = picture("gui/gui.png");
+    s.thumbs = picture("art/thumbs.png");
+    s.guiXml = readSource("gui/gui.xml", s).value_or("");
+    s.thumbsXml = readSource("art/thumbs.xml", s).value_or("");
+    return s;
+}
+
+} // namespace
+
+struct AtlasMerger::State {
+    std::function<void()> callback;
+    bool done = false;
+    bool merged = false;
+    std::optional<InMemoryAtlas> inMemory;
+
+    void finish() {
+        done = true;
+        if (callback) {
+            auto cb = std::move(callback);
+            callback = nullptr;
+            cb();
+        }
+    }
+};
+
+fs::path AtlasMerger::_atlas_png() { return engine::storageDir() / "atlas.png"; }
+fs::path AtlasMerger::_atlas_xml() { return engine::storageDir() / "atlas.xml"; }
+
+int64_t AtlasMerger::sourceStamp() {
+    int64_t sum = 0;
+    for (const char* rel : SOURCES) {
+        const auto path = engine::packagePath(rel);
+        std::error_code ec;
+        if (path) {
+            const auto size = fs::file_size(*path, ec);
+            if (!ec) sum += static_cast<int64_t>(size);
+        }
+    }
+    return sum;
+}
+
+engine::DecodedImage AtlasMerger::mergeImages(const engine::DecodedImage& a_thumbs, const engine::DecodedImage& a_gui) {
+    engine::DecodedImage out;
+    // A wider interface sheet widens the atlas rather than losing its right-hand pictures.
+    out.width = std::max(a_thumbs.width, a_gui.width);
+    out.height = a_thumbs.height + a_gui.height;
+    out.rgba.assign(size_t(out.width) * out.height * 4, 0);
+    auto blit = [&](const engine::DecodedImage& src, int top) {
+        const size_t rowBytes = size_t(src.width) * 4;
+        for (int y = 0; y < src.height; ++y)
+            std::memcpy(out.rgba.data() + (size_t(top + y) * out.width) * 4, src.rgba.data() + size_t(y) * rowBytes,
+                        rowBytes);
+    };
+    blit(a_thumbs, 0);
+    blit(a_gui, a_thumbs.height);
+    return out;
+}
+
+std::string AtlasMerger::mergeDescriptions(const std::string& a_thumbsXml, const std::string& a_guiXml,
+                                           int a_thumbHeight) {
+    pugi::xml_document thumbs, gui;
+    if (!thumbs.load_string(a_thumbsXml.c_str()) || !thumbs.document_element()) {
+        engine::log("AtlasMerger: art/thumbs.xml is not a readable atlas description; its pictures are left out");
+        thumbs.reset();
+        thumbs.append_child("TextureAtlas");
+    }
+    if (!gui.load_string(a_guiXml.c_str()) || !gui.document_element()) {
+        engine::log("AtlasMerger: gui/gui.xml is not a readable atlas description; its pictures are left out");
+        gui.reset();
+        gui.append_child("TextureAtlas");
+    }
+    pugi::xml_node root = thumbs.document_element();
+    for (pugi::xml_node sub = gui.document_element().child("SubTexture"); sub; sub = sub.next_sibling("SubTexture")) {
+        pugi::xml_node copy = root.append_copy(sub);
+        pugi::xml_attribute y = copy.attribute("y");
+        if (!y) y = copy.append_attribute("y");
+        y.set_value(std::to_string(y.as_int(0) + a_thumbHeight).c_str());
+    }
+    pugi::xml_attribute path = root.attribute("imagePath");
+    if (!path) path = root.append_attribute("imagePath");
+    path.set_value("atlas.png");
+    std::ostringstream out;
+    thumbs.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_shared<State>()) {
+    _state->callback = std::move(a_callback);
+    const int64_t stamp = sourceStamp();
+    // A current stamp is trusted only while both result files are really there.
+    if (stamp == LocalCookie::readInt64("atlasSize", 0) && nonEmptyFile(_atlas_png()) && nonEmptyFile(_atlas_xml())) {
+        _state->finish();
+        return;
+    }
+    _state->merged = true;
+    std::shared_ptr<State> keep = _state; // the merge completes even if the merger object is dropped
+    std::thread([keep, stamp] {
+        auto sources = std::make_shared<Sources>(loadSources());
+        engine::postToFrameThread([keep, stamp, sources] {
+            State& st = *keep;
+            for (const std::string& line : sources->problems) engine::log(line);
+            if (!sources->thumbs || !sources->gui) {
+                engine::log("AtlasMerger: the atlas sources are incomplete; no merged atlas this start");
+                st.finish();
+                return;
+            }
+            InMemoryAtlas atlas;
+            atlas.image = mergeImages(*sources->thumbs, *sources->gui);
+            atlas.xml = mergeDescriptions(sources->thumbsXml, sources->guiXml, sources->thumbs->height);
+            sources->thumbs.reset();
+            sources->gui.reset();
+            bool written = engine::writeFileAtomic(_atlas_xml(), atlas.xml);
+            if (written) {
+                try {
+                    const std::string png = SavePNG::encode(atlas.image.rgba.data(), atlas.image.width,
+                                                            atlas.image.height);
+                    written = engine::writeFileAtomic(_atlas_png(), png);
+                } catch (const std::exception& e) {
+                    engine::log(std::string("AtlasMerger: ") + e.what());
+                    written = false;
+                }
+            }
+            if (written) {
+                LocalCookie::write("atlasSize", stamp);
+            } else {
+                // No stamp: the next start merges again. This start uses the atlas from memory.
+                engine::log("AtlasMerger: the merged atlas could not be stored; using it from memory this start");
+                st.inMemory = std::move(atlas);
+            }
+            st.finish();
+        });
+    }).detach();
+}
+
+bool AtlasMerger::isDone() const { return _state->done; }
+bool AtlasMerger::merged() const { return _state->merged; }
+const std::optional<AtlasMerger::InMemoryAtlas>& AtlasMerger::inMemoryAtlas() const { return _state->inMemory; }
