@@ -4,7 +4,7 @@
 
 #include <pugixml.hpp>
 
-#include "engine/runtime/Files.h"
+#include "engine/runtime/Platform.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ std::optional<std::string> AppUtils::readDescriptorField(const std::string& a_de
     return std::nullopt;
 }
 
-std::string AppUtils::descriptorText() { return engine::readPackageFile(DESCRIPTOR_FILE).value_or(""); }
+std::string AppUtils::descriptorText() { return engine::packagingDescriptor().value_or(""); }
 
 std::optional<std::string> AppUtils::getAppId() { return readDescriptorField(descriptorText(), "id"); }
 std::optional<std::string> AppUtils::getAppVersion() { return readDescriptorField(descriptorText(), "versionNumber"); }

@@ -5,9 +5,6 @@
 
 class AppUtils {
 public:
-    /// The descriptor's file inside the package.
-    static inline const std::string DESCRIPTOR_FILE = "application.xml";
-
     static std::optional<std::string> getAppId();
     static std::optional<std::string> getAppVersion();
     static std::optional<std::string> getAppName();

@@ -1,6 +1,9 @@
 #include "utils/SavePNG.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -33,6 +36,90 @@ size_t beginChunk(std::string& out, const char type[4]) {
     out.append(4, '\0');
     out.append(type, 4);
     return start;
+}
+
+struct Band {
+    std::string deflated;
+    uint32_t adler = 1;
+    size_t rawLength = 0;
+};
+
+int zlibFlagByte(int level) {
+    // FLEVEL as zlib writes it, then FCHECK so that the header is a multiple of 31.
+    const int flevel = level < 0 ? 2 : level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    const int cmfFlg = (0x78 << 8) | (flevel << 6);
+    return (flevel << 6) | (31 - cmfFlg % 31) % 31;
+}
+
+// The filtered bytes of rows [y0, y1): for each row its filter byte 0 and its pixels, handed to `f` in
+// pieces.
+template <class F> void forEachRawPiece(const uint8_t* rgba, size_t rowBytes, int y0, int y1, F&& f) {
+    static const uint8_t FILTER_NONE = 0;
+    for (int y = y0; y < y1; ++y) {
+        f(&FILTER_NONE, size_t(1));
+        f(rgba + rowBytes * size_t(y), rowBytes);
+    }
+}
+
+Band compressBand(const uint8_t* rgba, size_t rowBytes, int y0, int y1, bool last, int level) {
+    Band band;
+    z_stream zs{};
+    if (deflateInit2(&zs, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("SavePNG: zlib could not be initialised");
+    if (y0 > 0) {
+        // The dictionary: the last 32 KiB of the raw bytes before this band.
+        const int rowsNeeded = static_cast<int>(32768 / (rowBytes + 1)) + 1;
+        std::string dict;
+        forEachRawPiece(rgba, rowBytes, std::max(0, y0 - rowsNeeded), y0,
+                        [&](const uint8_t* p, size_t n) { dict.append(reinterpret_cast<const char*>(p), n); });
+        if (dict.size() > 32768) dict.erase(0, dict.size() - 32768);
+        deflateSetDictionary(&zs, reinterpret_cast<const Bytef*>(dict.data()), static_cast<uInt>(dict.size()));
+    }
+    const size_t raw = (rowBytes + 1) * size_t(y1 - y0);
+    band.deflated.resize(deflateBound(&zs, static_cast<uLong>(raw)) + 64);
+    zs.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
+    zs.avail_out = static_cast<uInt>(band.deflated.size());
+    uint32_t adler = static_cast<uint32_t>(adler32(0, nullptr, 0));
+    forEachRawPiece(rgba, rowBytes, y0, y1, [&](const uint8_t* p, size_t n) {
+        adler = static_cast<uint32_t>(adler32(adler, p, static_cast<uInt>(n)));
+        zs.next_in = const_cast<Bytef*>(p);
+        zs.avail_in = static_cast<uInt>(n);
+        deflate(&zs, Z_NO_FLUSH);
+    });
+    const int rc = deflate(&zs, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? rc == Z_STREAM_END : rc == Z_OK || rc == Z_BUF_ERROR;
+    band.deflated.resize(zs.total_out);
+    deflateEnd(&zs);
+    if (!ok || zs.avail_in != 0) throw std::runtime_error("SavePNG: compression failed");
+    band.adler = adler;
+    band.rawLength = raw;
+    return band;
+}
+
+std::vector<Band> compressBands(const uint8_t* rgba, size_t rowBytes, int height, int level) {
+    // Bands of at least 512 KiB of raw bytes, one thread each, at most one per core.
+    const size_t raw = (rowBytes + 1) * size_t(height);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const int count = static_cast<int>(std::clamp<size_t>(raw / (512 * 1024), 1, std::min(cores, 16u)));
+    std::vector<Band> bands(static_cast<size_t>(count));
+    std::vector<std::exception_ptr> errors(static_cast<size_t>(count));
+    std::vector<std::thread> workers;
+    for (int i = 0; i < count; ++i) {
+        const int y0 = height * i / count, y1 = height * (i + 1) / count;
+        auto job = [&, i, y0, y1] {
+            try {
+                bands[size_t(i)] = compressBand(rgba, rowBytes, y0, y1, i == count - 1, level);
+            } catch (...) {
+                errors[size_t(i)] = std::current_exception();
+            }
+        };
+        if (i == count - 1) job();
+        else workers.emplace_back(job);
+    }
+    for (auto& w : workers) w.join();
+    for (auto& e : errors)
+        if (e) std::rethrow_exception(e);
+    return bands;
 }
 
 } // namespace
@@ -69,7 +156,7 @@ std::string SavePNG::encode(const uint8_t* a_rgba, int a_width, int a_height, in
     const size_t rawSize = (rowBytes + 1) * size_t(a_height);
 
     std::string out;
-    out.reserve(rawSize / 4 + 1024);
+    out.reserve(rawSize / 3 + 1024);
     static const char SIGNATURE[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     out.append(SIGNATURE, 8);
 
@@ -83,33 +170,19 @@ std::string SavePNG::encode(const uint8_t* a_rgba, int a_width, int a_height, in
     out += '\0';   // no interlace
     finishChunk(out, chunk);
 
-    // The rows go through one deflate stream straight into the IDAT chunk: each row is its filter byte 0
-    // followed by the row's RGBA bytes, so no unfiltered copy of the picture is ever made.
+    // The image data is one zlib stream, compressed in row bands on several threads: each band is raw
+    // deflate primed with the 32 KiB of rows before it and ends on a byte boundary (sync flush), so the
+    // bands join into one valid stream; the adler-32 and the chunk CRC of the bands are combined.
     chunk = beginChunk(out, "IDAT");
-    z_stream zs{};
-    if (deflateInit2(&zs, a_zlibLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("SavePNG: zlib could not be initialised");
-    const size_t bound = deflateBound(&zs, static_cast<uLong>(rawSize));
-    const size_t dataStart = out.size();
-    out.resize(dataStart + bound);
-    zs.next_out = reinterpret_cast<Bytef*>(out.data() + dataStart);
-    zs.avail_out = static_cast<uInt>(bound);
-    static const Bytef FILTER_NONE = 0;
-    for (int y = 0; y < a_height; ++y) {
-        zs.next_in = const_cast<Bytef*>(&FILTER_NONE);
-        zs.avail_in = 1;
-        deflate(&zs, Z_NO_FLUSH);
-        zs.next_in = const_cast<Bytef*>(a_rgba + rowBytes * size_t(y));
-        zs.avail_in = static_cast<uInt>(rowBytes);
-        const int flush = y == a_height - 1 ? Z_FINISH : Z_NO_FLUSH;
-        const int rc = deflate(&zs, flush);
-        if (rc == Z_STREAM_ERROR || (flush == Z_FINISH && rc != Z_STREAM_END)) {
-            deflateEnd(&zs);
-            throw std::runtime_error("SavePNG: compression failed");
-        }
+    const auto bands = compressBands(a_rgba, rowBytes, a_height, a_zlibLevel);
+    out += static_cast<char>(0x78); // zlib header: deflate, 32 KiB window
+    out += static_cast<char>(zlibFlagByte(a_zlibLevel));
+    uint32_t adler = 1;
+    for (const Band& b : bands) {
+        out += b.deflated;
+        adler = static_cast<uint32_t>(adler32_combine(adler, b.adler, static_cast<z_off_t>(b.rawLength)));
     }
-    out.resize(dataStart + zs.total_out);
-    deflateEnd(&zs);
+    put32(out, adler);
     finishChunk(out, chunk);
 
     chunk = beginChunk(out, "IEND");

@@ -18,7 +18,7 @@ TEST_F(PlatformUtilsTest, DescriptorFieldsInItsNamespace) {
     EXPECT_EQ(AppUtils::readDescriptorField(xml, "name"), std::nullopt);
     const std::string prefixed = R"(<a:application xmlns:a="urn:app"><a:id>p.id</a:id><id>plain</id></a:application>)";
     EXPECT_EQ(AppUtils::readDescriptorField(prefixed, "id"), "p.id");
-    writePackageFile(AppUtils::DESCRIPTOR_FILE, xml);
+    writePackageFile("application.xml", xml);
     EXPECT_EQ(AppUtils::getAppId(), "com.example.brindlewicks");
     EXPECT_EQ(AppUtils::getAppName(), std::nullopt);
     EXPECT_EQ(Globals::gameID(), "com.example.brindlewicks");
