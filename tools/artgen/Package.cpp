@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "audio/Sounds.h"
 #include "fonts/Fonts.h"
 #include "scenes/Scenes.h"
 #include "text/TextFiles.h"
@@ -30,6 +31,7 @@ void cookPackage(const CookContext& ctx) {
         {"interface sheet", [&] { cookGui(ctx); }},
         {"paper", [&] { cookPaper(ctx); }},
         {"loading picture", [&] { cookLoading(ctx); }},
+        {"sounds", [&] { cookSounds(ctx); }},
     };
     if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
     if (&cookPachinko) jobs.push_back({"pachinko", [&] { cookPachinko(ctx); }});
