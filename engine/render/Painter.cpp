@@ -1,0 +1,237 @@
+#include "engine/render/Painter.h"
+
+#include "engine/display/DisplayObject.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+
+Painter::Painter() {
+    _vertices.resize(MAX_QUADS_PER_BATCH * VERTICES_PER_QUAD);
+    _stateStack.reserve(64);
+}
+
+Painter::~Painter() = default;
+
+void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearColor) {
+    _stats = {};
+    _inFrame = true;
+    _fbWidth = framebufferWidth;
+    _fbHeight = framebufferHeight;
+    _pendingQuads = 0;
+    _scissors.clear();
+    _masks.clear();
+    _stencilLevel = 0;
+    _stateStack.clear();
+    _state = RenderState();
+    _viewport = PixelRect{0, 0, framebufferWidth, framebufferHeight};
+    backendBeginFrame(framebufferWidth, framebufferHeight, clearColor);
+}
+
+void Painter::renderTree(DisplayObject& root, const Rectangle& projectionArea, const PixelRect& viewport) {
+    assert(_inFrame);
+    flush();
+    _viewport = viewport;
+    _projectionArea = projectionArea;
+    backendSetViewport(viewport, Matrix3D::orthographic(projectionArea));
+    _state = RenderState();
+    if (root.hasVisibleArea()) renderObject(root);
+    flush();
+}
+
+void Painter::clearRect(const PixelRect& rect, uint32_t rgb) {
+    flush();
+    backendClear(rect, rgb);
+}
+
+void Painter::endFrame() {
+    flush();
+    if (!_scissors.empty()) {
+        _scissors.clear();
+        backendSetScissor(std::nullopt);
+    }
+    if (_stencilLevel) {
+        _stencilLevel = 0;
+        backendSetStencil(StencilStep::Off, 0);
+    }
+    backendEndFrame();
+    _lastStats = _stats;
+    _inFrame = false;
+}
+
+void Painter::pushState() { _stateStack.push_back(_state); }
+
+void Painter::popState() {
+    assert(!_stateStack.empty());
+    _state = _stateStack.back();
+    _stateStack.pop_back();
+}
+
+void Painter::renderObject(DisplayObject& object) {
+    pushState();
+    _state.modelview.prepend(object.transformationMatrix());
+    _state.alpha *= object.alpha();
+    if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
+
+    DisplayObject* mask = object.mask().get();
+    if (mask) {
+        if (mask->parent()) {
+            // A mask that sits in the tree is placed where it sits.
+            pushMask(*mask, mask->getTransformationMatrix(nullptr), nullptr);
+        } else {
+            Matrix mv = mask->transformationMatrix();
+            mv.concat(_state.modelview);
+            pushMask(*mask, mv, _state.matrix3D);
+        }
+    }
+    object.render(*this);
+    if (mask) popMask();
+    popState();
+}
+
+void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture) {
+    BatchState key;
+    if (_drawingMask) {
+        key.maskWrite = true;
+    } else {
+        key.texture = texture ? &texture->root() : nullptr;
+        key.blendMode = _state.blendMode;
+        key.program = _state.program;
+    }
+    if (!(key == _batch)) {
+        flush();
+        _batch = key;
+    }
+    const Matrix& m = _state.modelview;
+    const Matrix3D* m3d = _state.matrix3D;
+    const float alpha = _state.alpha;
+    _stats.quads += static_cast<int>(quadCount);
+
+    for (size_t q = 0; q < quadCount; ++q) {
+        if (_pendingQuads == MAX_QUADS_PER_BATCH) flush();
+        Vertex* out = &_vertices[_pendingQuads * VERTICES_PER_QUAD];
+        const VertexData* in = quads + q * VERTICES_PER_QUAD;
+        for (int i = 0; i < VERTICES_PER_QUAD; ++i) {
+            const VertexData& v = in[i];
+            Vertex& o = out[i];
+            float px = m.a * v.x + m.c * v.y + m.tx;
+            float py = m.b * v.x + m.d * v.y + m.ty;
+            if (m3d) {
+                float h[4];
+                m3d->transform(px, py, 0, h);
+                o.x = h[0]; o.y = h[1]; o.z = h[2]; o.w = h[3];
+            } else {
+                o.x = px; o.y = py; o.z = 0; o.w = 1;
+            }
+            o.u = v.u;
+            o.v = v.v;
+            uint32_t c = v.color;
+            if (c == 0xFFFFFFFFu && alpha == 1.0f) {
+                o.r = o.g = o.b = o.a = 255;
+            } else {
+                float a = static_cast<float>(c >> 24) * (1.0f / 255.0f) * alpha;
+                o.r = static_cast<uint8_t>(static_cast<float>((c >> 16) & 0xFF) * a + 0.5f);
+                o.g = static_cast<uint8_t>(static_cast<float>((c >> 8) & 0xFF) * a + 0.5f);
+                o.b = static_cast<uint8_t>(static_cast<float>(c & 0xFF) * a + 0.5f);
+                o.a = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            }
+        }
+        ++_pendingQuads;
+    }
+}
+
+void Painter::flush() {
+    if (_pendingQuads == 0) return;
+    _stats.textureUploads += backendDraw(_batch, _vertices.data(), _pendingQuads);
+    _stats.drawCalls += 1;
+    _stats.vertices += static_cast<int64_t>(_pendingQuads) * VERTICES_PER_QUAD;
+    _pendingQuads = 0;
+}
+
+void Painter::clipToViewport(PixelRect& r) const {
+    int x0 = std::max(r.x, _viewport.x), y0 = std::max(r.y, _viewport.y);
+    int x1 = std::min(r.x + r.width, _viewport.x + _viewport.width);
+    int y1 = std::min(r.y + r.height, _viewport.y + _viewport.height);
+    r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+std::optional<PixelRect> Painter::scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const {
+    if (m3d || !mask.isRectangle() || !modelview.isAxisAligned()) return std::nullopt;
+    if (_projectionArea.width <= 0 || _projectionArea.height <= 0) return std::nullopt;
+    Rectangle r = modelview.transformRect(mask.getBounds(&mask));
+    float sx = static_cast<float>(_viewport.width) / _projectionArea.width;
+    float sy = static_cast<float>(_viewport.height) / _projectionArea.height;
+    float fx0 = static_cast<float>(_viewport.x) + (r.x - _projectionArea.x) * sx;
+    float fy0 = static_cast<float>(_viewport.y) + (r.y - _projectionArea.y) * sy;
+    int x0 = static_cast<int>(std::lround(fx0)), y0 = static_cast<int>(std::lround(fy0));
+    int x1 = static_cast<int>(std::lround(fx0 + r.width * sx)), y1 = static_cast<int>(std::lround(fy0 + r.height * sy));
+    PixelRect p{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    clipToViewport(p);
+    return p;
+}
+
+void Painter::applyScissor() {
+    if (_scissors.empty()) backendSetScissor(std::nullopt);
+    else backendSetScissor(_scissors.back());
+}
+
+void Painter::drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) {
+    pushState();
+    _state.modelview = modelview;
+    _state.matrix3D = m3d;
+    _state.alpha = 1;
+    _state.blendMode = BlendMode::Normal;
+    _state.program = nullptr;
+    bool was = _drawingMask;
+    _drawingMask = true;
+    mask.render(*this);
+    flush();
+    _drawingMask = was;
+    popState();
+}
+
+void Painter::pushMask(DisplayObject& mask, const Matrix& maskModelview, const Matrix3D* matrix3D) {
+    flush();
+    if (auto rect = scissorFor(mask, maskModelview, matrix3D)) {
+        PixelRect r = *rect;
+        if (!_scissors.empty()) {
+            const PixelRect& o = _scissors.back();
+            int x0 = std::max(r.x, o.x), y0 = std::max(r.y, o.y);
+            int x1 = std::min(r.x + r.width, o.x + o.width), y1 = std::min(r.y + r.height, o.y + o.height);
+            r = PixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        }
+        _scissors.push_back(r);
+        applyScissor();
+        _masks.push_back({true, &mask, maskModelview, matrix3D});
+        ++_stats.scissorMasks;
+        return;
+    }
+    backendSetStencil(StencilStep::WriteIncrement, _stencilLevel);
+    drawMaskShape(mask, maskModelview, matrix3D);
+    ++_stencilLevel;
+    backendSetStencil(StencilStep::Test, _stencilLevel);
+    _masks.push_back({false, &mask, maskModelview, matrix3D});
+    ++_stats.stencilMasks;
+}
+
+void Painter::popMask() {
+    assert(!_masks.empty());
+    flush();
+    MaskEntry e = _masks.back();
+    _masks.pop_back();
+    if (e.scissor) {
+        _scissors.pop_back();
+        applyScissor();
+        return;
+    }
+    // Take the mask's shape back out of the stencil buffer, so that siblings are not clipped.
+    backendSetStencil(StencilStep::WriteDecrement, _stencilLevel);
+    drawMaskShape(*e.mask, e.modelview, e.matrix3D);
+    --_stencilLevel;
+    backendSetStencil(_stencilLevel ? StencilStep::Test : StencilStep::Off, _stencilLevel);
+}
+
+} // namespace engine

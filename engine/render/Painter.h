@@ -1,0 +1,165 @@
+#pragma once
+// The painter the display tree draws into. It keeps a stack of render states (transform, alpha,
+// blend mode, custom program, an optional 3D matrix), collects quads into batches — consecutive
+// quads that share texture, blend mode, program and clipping become one draw call — and clips with
+// the scissor rectangle or the stencil buffer. The backend (GL, or the null one for logic tests and
+// benchmarks) only receives finished batches.
+#include "engine/core/Geometry.h"
+#include "engine/render/BlendMode.h"
+#include "engine/render/Vertex.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class DisplayObject;
+class Texture;
+class ShaderProgram;
+
+/// Counters of one frame.
+struct FrameStats {
+    int drawCalls = 0;       ///< batches sent to the GPU, stencil mask draws included
+    int64_t vertices = 0;    ///< vertices sent to the GPU
+    int quads = 0;           ///< quads batched (mask quads included)
+    int stencilMasks = 0;    ///< masks drawn into the stencil buffer
+    int scissorMasks = 0;    ///< masks that clipped with the scissor rectangle
+    int textureUploads = 0;  ///< textures copied to the GPU this frame
+};
+
+struct RenderState {
+    /// Local → projection coordinates (stage units for the stage, device pixels for the overlay).
+    Matrix modelview;
+    float alpha = 1;
+    BlendMode blendMode = BlendMode::Normal;
+    const ShaderProgram* program = nullptr;
+    /// When set, `modelview` maps into the plane of a 3D container and this maps that plane into
+    /// homogeneous projection coordinates (perspective). Owned by whoever set it, for the duration.
+    const Matrix3D* matrix3D = nullptr;
+};
+
+/// Integer rectangle in framebuffer pixels, origin at the top-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+class Painter {
+public:
+    Painter();
+    virtual ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // --- frames -----------------------------------------------------------------------------------
+    /// Starts a frame on a framebuffer of the given device pixels, cleared to `clearColor` (0xRRGGBB).
+    void beginFrame(int framebufferWidth, int framebufferHeight, uint32_t clearColor = 0x000000);
+    /// Draws a tree: `projectionArea` (in the tree's coordinates) is shown in `viewport` (device
+    /// pixels). The root's own transform is applied. Call between beginFrame and endFrame, once per
+    /// tree (the stage, then the native overlay).
+    void renderTree(DisplayObject& root, const Rectangle& projectionArea, const PixelRect& viewport);
+    /// Fills a rectangle of the framebuffer with a colour (0xRRGGBB), ignoring masks; not a draw call.
+    void clearRect(const PixelRect& rect, uint32_t rgb);
+    /// Sends what is left and closes the frame; frameStats() then holds its counters.
+    void endFrame();
+    bool inFrame() const { return _inFrame; }
+    int framebufferWidth() const { return _fbWidth; }
+    int framebufferHeight() const { return _fbHeight; }
+
+    /// Counters of the last finished frame.
+    const FrameStats& frameStats() const { return _lastStats; }
+    /// Counters of the frame in progress.
+    const FrameStats& currentStats() const { return _stats; }
+
+    // --- used by display objects while drawing ------------------------------------------------------
+    RenderState& state() { return _state; }
+    void pushState();
+    void popState();
+    /// Draws a child: applies its transform, alpha, blend mode and mask, then its render().
+    void renderObject(DisplayObject& object);
+
+    /// Adds one quad (vertices in local coordinates, see Vertex.h for the order). `texture` null
+    /// draws vertex colours only.
+    void drawQuad(const VertexData* quad, const Texture* texture) { drawQuads(quad, 1, texture); }
+    void drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture);
+
+    /// Clips everything drawn until popMask to the shape of `mask`, placed by `maskModelview`
+    /// (mask → projection coordinates) and `matrix3D`.
+    void pushMask(DisplayObject& mask, const Matrix& maskModelview, const Matrix3D* matrix3D);
+    void popMask();
+    /// True while mask shapes are being drawn (objects may skip work that only affects colour).
+    bool drawingMask() const { return _drawingMask; }
+
+    /// Sends the pending batch now (before a change of render target or other direct GL work).
+    void flush();
+
+    /// Largest number of quads in one draw call (16-bit indices).
+    static constexpr size_t MAX_QUADS_PER_BATCH = 16383;
+
+protected:
+    enum class StencilStep { Off, WriteIncrement, WriteDecrement, Test };
+
+    struct BatchState {
+        const Texture* texture = nullptr; ///< root texture, or null for colour only
+        BlendMode blendMode = BlendMode::Normal;
+        const ShaderProgram* program = nullptr;
+        bool maskWrite = false; ///< drawing into the stencil buffer, colour writes off
+        bool operator==(const BatchState&) const = default;
+    };
+
+    virtual void backendBeginFrame(int width, int height, uint32_t clearColor) = 0;
+    virtual void backendEndFrame() = 0;
+    virtual void backendClear(const PixelRect& rect, uint32_t rgb) = 0;
+    /// Viewport in framebuffer pixels and the projection for the tree being drawn.
+    virtual void backendSetViewport(const PixelRect& viewport, const Matrix3D& projection) = 0;
+    /// Draws `quadCount` quads. Returns the number of textures uploaded for it.
+    virtual int backendDraw(const BatchState& state, const Vertex* vertices, size_t quadCount) = 0;
+    /// nullopt turns the scissor test off.
+    virtual void backendSetScissor(const std::optional<PixelRect>& rect) = 0;
+    /// Stencil: `step` with reference `level` (nesting depth of stencil masks).
+    virtual void backendSetStencil(StencilStep step, int level) = 0;
+
+private:
+    void clipToViewport(PixelRect& r) const;
+    std::optional<PixelRect> scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const;
+    void drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d);
+    void applyScissor();
+
+    struct MaskEntry {
+        bool scissor = false;
+        DisplayObject* mask = nullptr;
+        Matrix modelview;
+        const Matrix3D* matrix3D = nullptr;
+    };
+
+    RenderState _state;
+    std::vector<RenderState> _stateStack;
+    std::vector<Vertex> _vertices; // the pending batch
+    size_t _pendingQuads = 0;
+    BatchState _batch;
+    bool _drawingMask = false;
+    bool _inFrame = false;
+    int _fbWidth = 0, _fbHeight = 0;
+    PixelRect _viewport;
+    Rectangle _projectionArea;
+    std::vector<MaskEntry> _masks;
+    std::vector<PixelRect> _scissors;
+    int _stencilLevel = 0;
+    FrameStats _stats, _lastStats;
+};
+
+/// Does everything a painter does except talk to the GPU: for logic tests, benchmarks of the CPU
+/// side and the bot without --gl. Counters are as real as the GL painter's.
+class NullPainter : public Painter {
+protected:
+    void backendBeginFrame(int, int, uint32_t) override {}
+    void backendEndFrame() override {}
+    void backendClear(const PixelRect&, uint32_t) override {}
+    void backendSetViewport(const PixelRect&, const Matrix3D&) override {}
+    int backendDraw(const BatchState&, const Vertex*, size_t) override { return 0; }
+    void backendSetScissor(const std::optional<PixelRect>&) override {}
+    void backendSetStencil(StencilStep, int) override {}
+};
+
+} // namespace engine
