@@ -1,0 +1,389 @@
+#include "engine/audio/Mixer.h"
+
+#include "engine/audio/Voice.h"
+#include "engine/core/Log.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using audio_detail::Voice;
+
+namespace {
+
+Mixer* gCurrent = nullptr;
+
+// Adds `frames` frames of `in` to `out` with the gain moving linearly from (l0, r0) to (l1, r1), so
+// that a change of level never clicks.
+void addRamped(float* out, const float* in, std::int64_t frames, float l0, float r0, float l1, float r1) {
+    if (frames <= 0) return;
+    if (l0 == l1 && r0 == r1) {
+        for (std::int64_t i = 0; i < frames; ++i) {
+            out[2 * i] += in[2 * i] * l1;
+            out[2 * i + 1] += in[2 * i + 1] * r1;
+        }
+        return;
+    }
+    const float inv = 1.0f / static_cast<float>(frames);
+    const float dl = (l1 - l0) * inv;
+    const float dr = (r1 - r0) * inv;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        const float k = static_cast<float>(i + 1);
+        out[2 * i] += in[2 * i] * (l0 + dl * k);
+        out[2 * i + 1] += in[2 * i + 1] * (r0 + dr * k);
+    }
+}
+
+} // namespace
+
+Mixer::Mixer(std::unique_ptr<AudioBackend> backend, MixerOptions options)
+    : _backend(std::move(backend)), _options(options) {
+    gCurrent = this;
+    _voices.reserve(64);
+    _finished.reserve(64);
+    _feedList.reserve(64);
+    _feedScratch.reserve(Sound::BLOCK_FRAMES * 2);
+    _rate = _backend ? _backend->open(*this) : 0;
+    if (_rate <= 0) {
+        _rate = 0;
+        log("Audio: no sound output; sounds will not play");
+    }
+}
+
+Mixer::~Mixer() {
+    if (_backend) _backend->close();
+    {
+        std::lock_guard lock(_mutex);
+        for (auto& v : _voices) v->mixer = nullptr;
+        _voices.clear();
+    }
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Mixer* Mixer::current() { return gCurrent; }
+
+std::shared_ptr<SoundChannel> Mixer::play(const std::shared_ptr<Sound>& sound, double startMs, double volume,
+                                          double pan) {
+    if (!sound || _rate <= 0) return nullptr;
+    if (_options.maxChannels > 0 && channelCount() >= static_cast<std::size_t>(_options.maxChannels)) return nullptr;
+
+    auto voice = std::make_shared<Voice>();
+    voice->sound = sound;
+    voice->mixer = this;
+    voice->serial = ++_serial;
+    voice->outputRate = _rate;
+    voice->generated = sound->kind() == Sound::Kind::Generated;
+    if (voice->generated) {
+        voice->ringFrames = static_cast<std::int64_t>(Sound::BLOCK_FRAMES) * (std::max(1, _options.generatedBlocksAhead) + 2);
+        voice->ring.assign(static_cast<std::size_t>(voice->ringFrames * 2), 0.0f);
+        voice->pending.reserve(Sound::BLOCK_FRAMES * 2);
+    } else {
+        voice->step = static_cast<double>(sound->sampleRate()) / _rate;
+        const double start = std::max(0.0, startMs) * sound->sampleRate() / 1000.0;
+        voice->frame = static_cast<std::int64_t>(std::llround(start));
+        voice->position.store(voice->frame);
+        if (sound->isReady() && voice->frame >= sound->lengthFrames()) {
+            voice->frame = sound->lengthFrames();
+            voice->position.store(voice->frame);
+            voice->ended.store(true);
+        }
+    }
+    std::shared_ptr<SoundChannel> channel(new SoundChannel(voice, volume, pan));
+    voice->primed = false;
+    if (voice->generated) feed(*voice); // the first blocks are ready before the device asks
+
+    std::lock_guard lock(_mutex);
+    _voices.push_back(voice);
+    return channel;
+}
+
+void Mixer::feed(Voice& v) {
+    if (v.finalQueued.load(std::memory_order_relaxed)) return;
+    const Sound::SampleDataHandler& handler = v.sound->sampleDataHandler();
+    const std::int64_t target = static_cast<std::int64_t>(Sound::BLOCK_FRAMES) * std::max(1, _options.generatedBlocksAhead);
+    for (;;) {
+        // Move what is waiting into the ring first.
+        if (!v.pending.empty()) {
+            const std::int64_t w = v.written.load(std::memory_order_relaxed);
+            const std::int64_t r = v.read.load(std::memory_order_acquire);
+            const std::int64_t space = v.ringFrames - (w - r);
+            const std::int64_t have = static_cast<std::int64_t>(v.pending.size() / 2);
+            const std::int64_t n = std::min(space, have);
+            for (std::int64_t i = 0; i < n; ++i) {
+                const std::int64_t slot = (w + i) % v.ringFrames;
+                v.ring[slot * 2] = v.pending[i * 2];
+                v.ring[slot * 2 + 1] = v.pending[i * 2 + 1];
+            }
+            v.written.store(w + n, std::memory_order_release);
+            v.pending.erase(v.pending.begin(), v.pending.begin() + n * 2);
+            if (!v.pending.empty()) return; // the ring is full
+        }
+        if (v.finalSeen) {
+            v.finalQueued.store(true, std::memory_order_release);
+            return;
+        }
+        const std::int64_t buffered = v.written.load(std::memory_order_relaxed) - v.read.load(std::memory_order_acquire);
+        if (buffered >= target) return;
+
+        _feedScratch.clear();
+        SampleDataRequest request{v.written.load(std::memory_order_relaxed), _feedScratch};
+        bool ok = true;
+        if (handler) {
+            ok = false;
+            guarded("sound", [&] {
+                handler(request);
+                ok = true;
+            });
+        }
+        _feedScratch.resize(_feedScratch.size() & ~static_cast<std::size_t>(1));
+        if (!ok || request.framesWritten() < Sound::BLOCK_FRAMES) v.finalSeen = true;
+        v.pending.insert(v.pending.end(), _feedScratch.begin(), _feedScratch.end());
+    }
+}
+
+void Mixer::update(double seconds) {
+    flushSoundDecoderLog();
+    // Generated sounds are topped up before and after the null backend renders, outside the lock:
+    // their handlers are game code and may play or stop sounds.
+    feedGenerated();
+    if (_backend && _rate > 0) _backend->advance(*this, seconds);
+    feedGenerated();
+
+    // Reap the passes that ended, then call back in the order they were started.
+    {
+        std::lock_guard lock(_mutex);
+        for (auto& v : _voices)
+            if (v->ended.load(std::memory_order_acquire)) _finished.push_back(v);
+        if (!_finished.empty())
+            std::erase_if(_voices, [](const std::shared_ptr<Voice>& v) { return v->ended.load(std::memory_order_acquire); });
+    }
+    for (auto& v : _finished) {
+        if (v->stopped || v->delivered) continue;
+        v->delivered = true;
+        v->mixer = nullptr;
+        std::function<void()> onEnd = std::move(v->onEnd);
+        v->onEnd = nullptr;
+        if (onEnd) guarded("sound", onEnd);
+    }
+    _finished.clear();
+}
+
+void Mixer::feedGenerated() {
+    _feedList.clear();
+    {
+        std::lock_guard lock(_mutex);
+        for (auto& v : _voices)
+            if (v->generated) _feedList.push_back(v);
+    }
+    for (auto& v : _feedList)
+        if (!v->stopped) feed(*v);
+    _feedList.clear();
+}
+
+void Mixer::remove(Voice* voice) {
+    std::shared_ptr<Voice> keep; // released outside the lock
+    {
+        std::lock_guard lock(_mutex);
+        auto it = std::find_if(_voices.begin(), _voices.end(), [&](const auto& v) { return v.get() == voice; });
+        if (it == _voices.end()) return;
+        keep = std::move(*it);
+        _voices.erase(it);
+    }
+}
+
+void Mixer::stopAll() {
+    std::vector<std::shared_ptr<Voice>> all;
+    {
+        std::lock_guard lock(_mutex);
+        all.swap(_voices);
+        _voices.reserve(64);
+    }
+    for (auto& v : all) {
+        v->stopped = true;
+        v->mixer = nullptr;
+        v->onEnd = nullptr;
+    }
+}
+
+std::size_t Mixer::channelCount() const {
+    std::lock_guard lock(_mutex);
+    return _voices.size();
+}
+
+void Mixer::setMasterVolume(double volume) {
+    _master = std::max(0.0, volume);
+    _masterAtomic.store(static_cast<float>(_master), std::memory_order_relaxed);
+}
+
+void Mixer::mixDecoded(Voice& v, float* out, int frames, bool wait) {
+    const Sound& s = *v.sound;
+    const float* samples = s.samples();
+    const float l1 = v.gainLeft.load(std::memory_order_relaxed);
+    const float r1 = v.gainRight.load(std::memory_order_relaxed);
+    if (!v.primed) {
+        v.appliedLeft = l1;
+        v.appliedRight = r1;
+        v.primed = true;
+    }
+    const float l0 = v.appliedLeft;
+    const float r0 = v.appliedRight;
+    v.appliedLeft = l1;
+    v.appliedRight = r1;
+
+    std::int64_t total = s.lengthFrames();
+    bool complete = s.isReady();
+    if (v.step == 1.0) {
+        std::int64_t want = std::min<std::int64_t>(frames, std::max<std::int64_t>(0, total - v.frame));
+        if (wait && !complete) {
+            s.waitForFrames(v.frame + want);
+            total = s.lengthFrames();
+            complete = s.isReady();
+            want = std::min<std::int64_t>(frames, std::max<std::int64_t>(0, total - v.frame));
+        }
+        const std::int64_t n = std::clamp<std::int64_t>(s.readyFrames() - v.frame, 0, want);
+        if (n < want) _starved.fetch_add(want - n, std::memory_order_relaxed);
+        addRamped(out, samples + v.frame * 2, n, l0, r0, l1, r1);
+        v.frame += n;
+    } else {
+        // Another rate than the output's: linear interpolation between neighbouring frames.
+        std::int64_t ready = s.readyFrames();
+        const float inv = 1.0f / static_cast<float>(frames);
+        for (int i = 0; i < frames; ++i) {
+            if (v.frame >= total) break;
+            if (v.frame + 1 >= ready && !complete) {
+                if (!wait) {
+                    _starved.fetch_add(frames - i, std::memory_order_relaxed);
+                    break;
+                }
+                s.waitForFrames(v.frame + 2);
+                ready = s.readyFrames();
+                total = s.lengthFrames();
+                complete = s.isReady();
+                if (v.frame >= total) break;
+            }
+            const float* a = samples + v.frame * 2;
+            const float* b = v.frame + 1 < total ? a + 2 : a;
+            const float t = static_cast<float>(v.frac);
+            const float k = static_cast<float>(i + 1) * inv;
+            out[2 * i] += (a[0] + (b[0] - a[0]) * t) * (l0 + (l1 - l0) * k);
+            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * t) * (r0 + (r1 - r0) * k);
+            v.frac += v.step;
+            const double whole = std::floor(v.frac);
+            v.frac -= whole;
+            v.frame += static_cast<std::int64_t>(whole);
+        }
+    }
+    if (complete && v.frame >= total) {
+        v.frame = total;
+        v.ended.store(true, std::memory_order_release);
+    }
+    v.position.store(v.frame, std::memory_order_release);
+}
+
+void Mixer::mixGenerated(Voice& v, float* out, int frames) {
+    const float l1 = v.gainLeft.load(std::memory_order_relaxed);
+    const float r1 = v.gainRight.load(std::memory_order_relaxed);
+    if (!v.primed) {
+        v.appliedLeft = l1;
+        v.appliedRight = r1;
+        v.primed = true;
+    }
+    const float l0 = v.appliedLeft;
+    const float r0 = v.appliedRight;
+    v.appliedLeft = l1;
+    v.appliedRight = r1;
+
+    const bool final = v.finalQueued.load(std::memory_order_acquire);
+    const std::int64_t w = v.written.load(std::memory_order_acquire);
+    const std::int64_t r = v.read.load(std::memory_order_relaxed);
+    const std::int64_t n = std::min<std::int64_t>(frames, w - r);
+    // Up to two runs: the ring may wrap inside this block.
+    std::int64_t done = 0;
+    const float inv = n > 0 ? 1.0f / static_cast<float>(n) : 0.0f;
+    while (done < n) {
+        const std::int64_t slot = (r + done) % v.ringFrames;
+        const std::int64_t run = std::min(n - done, v.ringFrames - slot);
+        const float ka = static_cast<float>(done) * inv;
+        const float kb = static_cast<float>(done + run) * inv;
+        addRamped(out + done * 2, v.ring.data() + slot * 2, run, l0 + (l1 - l0) * ka, r0 + (r1 - r0) * ka,
+                  l0 + (l1 - l0) * kb, r0 + (r1 - r0) * kb);
+        done += run;
+    }
+    if (n < frames && !final) _starved.fetch_add(frames - n, std::memory_order_relaxed);
+    v.read.store(r + n, std::memory_order_release);
+    v.frame = r + n;
+    v.position.store(v.frame, std::memory_order_release);
+    if (final && r + n >= w) v.ended.store(true, std::memory_order_release);
+}
+
+void Mixer::render(float* out, int frames, bool waitForDecoder) {
+    if (frames <= 0) return;
+    std::fill(out, out + static_cast<std::size_t>(frames) * 2, 0.0f);
+    {
+        std::lock_guard lock(_mutex);
+        for (auto& v : _voices) {
+            if (v->ended.load(std::memory_order_relaxed)) continue;
+            if (v->generated) mixGenerated(*v, out, frames);
+            else mixDecoded(*v, out, frames, waitForDecoder);
+        }
+    }
+    const float master = _masterAtomic.load(std::memory_order_relaxed);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(frames) * 2; i < n; ++i)
+        out[i] = std::clamp(out[i] * master, -1.0f, 1.0f);
+}
+
+// --- SoundChannel ----------------------------------------------------------------------------------
+
+SoundChannel::SoundChannel(std::shared_ptr<Voice> voice, double volume, double pan)
+    : _voice(std::move(voice)), _volume(std::max(0.0, volume)), _pan(std::clamp(pan, -1.0, 1.0)) {
+    applyGains();
+}
+
+SoundChannel::~SoundChannel() = default;
+
+void SoundChannel::applyGains() {
+    const double left = _volume * (_pan > 0.0 ? 1.0 - _pan : 1.0);
+    const double right = _volume * (_pan < 0.0 ? 1.0 + _pan : 1.0);
+    _voice->gainLeft.store(static_cast<float>(left), std::memory_order_relaxed);
+    _voice->gainRight.store(static_cast<float>(right), std::memory_order_relaxed);
+}
+
+double SoundChannel::position() const {
+    const double frames = static_cast<double>(_voice->position.load(std::memory_order_acquire));
+    const double rate = _voice->generated ? _voice->outputRate : _voice->sound->sampleRate();
+    return rate > 0 ? frames * 1000.0 / rate : 0.0;
+}
+
+void SoundChannel::stop() {
+    if (_stopped) return;
+    _stopped = true;
+    _voice->stopped = true;
+    _voice->onEnd = nullptr;
+    if (Mixer* m = _voice->mixer) {
+        _voice->mixer = nullptr;
+        m->remove(_voice.get());
+    }
+}
+
+void SoundChannel::setVolume(double volume) {
+    _volume = std::max(0.0, volume);
+    applyGains();
+}
+
+void SoundChannel::setPan(double pan) {
+    _pan = std::clamp(pan, -1.0, 1.0);
+    applyGains();
+}
+
+bool SoundChannel::isPlaying() const { return !_stopped && !_voice->delivered && !_voice->ended.load(); }
+
+void SoundChannel::setOnEnd(std::function<void()> callback) {
+    if (_stopped || _voice->delivered) return;
+    _voice->onEnd = std::move(callback);
+}
+
+const std::shared_ptr<Sound>& SoundChannel::sound() const { return _voice->sound; }
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+// A sound the mixer can play: decoded sample frames (two floats, left and right, per frame at the
+// sound's own rate), or a generated sound that asks the game for blocks of frames while it plays.
+//
+// Long tunes are decoded on a worker thread: the sound is usable at once, its length is known at once,
+// and a channel that catches up with the decoder waits for it. A file that cannot be decoded logs one
+// line naming it and becomes a silent sound of no length.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What a generated sound's handler fills: append frames (left, right) to `data`.
+struct SampleDataRequest {
+    /// Frames this playback has received so far.
+    std::int64_t position = 0;
+    /// Interleaved left/right samples; starts empty for every request.
+    std::vector<float>& data;
+
+    void write(float left, float right) {
+        data.push_back(left);
+        data.push_back(right);
+    }
+    std::int64_t framesWritten() const { return static_cast<std::int64_t>(data.size() / 2); }
+};
+
+class Sound {
+public:
+    enum class Kind { Decoded, Generated };
+    enum class Decode {
+        Auto,       ///< on a worker when longer than a few seconds, at once otherwise
+        Now,        ///< on the calling thread
+        Background, ///< always on a worker
+    };
+
+    /// Frames a generated sound's handler is asked for at a time; fewer ends the playback.
+    static constexpr int BLOCK_FRAMES = 3072;
+    /// Auto decoding moves sounds longer than this to a worker.
+    static constexpr double BACKGROUND_DECODE_SECONDS = 4.0;
+
+    using SampleDataHandler = std::function<void(SampleDataRequest&)>;
+
+    /// Decoded frames, interleaved left/right.
+    static std::shared_ptr<Sound> fromFrames(std::string name, std::vector<float> interleavedStereo, int sampleRate);
+    /// A sound of no length (what an undecodable file becomes).
+    static std::shared_ptr<Sound> silent(std::string name, int sampleRate = 44100);
+    /// Ogg Vorbis from memory. `name` is used in the log line when the data cannot be decoded.
+    static std::shared_ptr<Sound> fromOgg(std::string name, std::vector<unsigned char> bytes, Decode mode = Decode::Auto);
+    /// Ogg Vorbis from a file; the sound is named after the file without folder and extension.
+    static std::shared_ptr<Sound> loadOgg(const std::string& path, Decode mode = Decode::Auto);
+    /// A sound whose frames the handler produces on the frame thread while it plays.
+    static std::shared_ptr<Sound> generated(std::string name, SampleDataHandler handler = {});
+
+    ~Sound();
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+
+    const std::string& name() const { return _name; }
+    Kind kind() const { return _kind; }
+    int sampleRate() const { return _rate; }
+    /// Frames in the whole sound (known before decoding has finished; 0 for a generated sound).
+    std::int64_t lengthFrames() const { return _totalFrames.load(std::memory_order_acquire); }
+    double lengthMs() const;
+    /// True when every frame is decoded (always for generated and in-memory sounds).
+    bool isReady() const { return _complete.load(std::memory_order_acquire); }
+    /// True when the sound is silent because its data could not be decoded.
+    bool isSilent() const { return _failed; }
+    /// Blocks until decoding has finished.
+    void waitUntilReady() const;
+
+    /// Copies up to `frames` frames from `startFrame` into `out` (two floats a frame); returns how many
+    /// were copied (fewer at the end of the sound). Waits for the decoder when needed.
+    std::int64_t extract(float* out, std::int64_t startFrame, std::int64_t frames) const;
+
+    void setSampleDataHandler(SampleDataHandler handler) { _handler = std::move(handler); }
+    const SampleDataHandler& sampleDataHandler() const { return _handler; }
+
+    // For the mixer: frames ready to read without waiting, and the samples themselves.
+    std::int64_t readyFrames() const { return _readyFrames.load(std::memory_order_acquire); }
+    const float* samples() const { return _samples.data(); }
+    /// Waits until `frame` frames are decoded or decoding has ended.
+    void waitForFrames(std::int64_t frame) const;
+
+private:
+    friend class SoundDecoder;
+    Sound(std::string name, Kind kind, int rate);
+
+    void publish(std::int64_t ready, bool complete);
+
+    std::string _name;
+    Kind _kind;
+    int _rate;
+    bool _failed = false;
+    std::vector<float> _samples;
+    std::atomic<std::int64_t> _totalFrames{0};
+    std::atomic<std::int64_t> _readyFrames{0};
+    std::atomic<bool> _complete{true};
+    std::atomic<bool> _cancel{false};
+    mutable std::mutex _waitMutex;
+    mutable std::condition_variable _waitCv;
+    SampleDataHandler _handler;
+};
+
+/// Writes the debug-log lines that background decoding has left (the mixer's update calls this on
+/// the frame thread).
+void flushSoundDecoderLog();
+
+} // namespace engine

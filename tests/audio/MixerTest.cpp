@@ -1,0 +1,243 @@
+#include "engine/audio/Mixer.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/Sound.h"
+
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+using engine::Mixer;
+using engine::NullAudioBackend;
+using engine::Sound;
+
+namespace {
+
+std::shared_ptr<Sound> constant(const char* name, float left, float right, long frames, int rate = 44100) {
+    std::vector<float> data(static_cast<std::size_t>(frames) * 2);
+    for (long i = 0; i < frames; ++i) {
+        data[i * 2] = left;
+        data[i * 2 + 1] = right;
+    }
+    return Sound::fromFrames(name, std::move(data), rate);
+}
+
+// A ramp 0, 1, 2, … in both channels (scaled small), to check where playback reads from.
+std::shared_ptr<Sound> ramp(long frames, int rate = 44100) {
+    std::vector<float> data(static_cast<std::size_t>(frames) * 2);
+    for (long i = 0; i < frames; ++i) data[i * 2] = data[i * 2 + 1] = static_cast<float>(i) * 1e-6f;
+    return Sound::fromFrames("ramp", std::move(data), rate);
+}
+
+struct NullMixer {
+    NullAudioBackend* backend;
+    Mixer mixer;
+    NullMixer() : NullMixer(new NullAudioBackend(44100, true)) {}
+    explicit NullMixer(NullAudioBackend* b) : backend(b), mixer(std::unique_ptr<NullAudioBackend>(b)) {}
+    const std::vector<float>& out() const { return backend->recorded(); }
+};
+
+} // namespace
+
+TEST(Mixer, PositionFollowsTheGameClockAndTheEndIsReportedOnceOnUpdate) {
+    NullMixer m;
+    auto s = constant("snd_one", 0.25f, 0.25f, 44100); // one second
+    auto ch = m.mixer.play(s, 0, 1.0);
+    ASSERT_NE(ch, nullptr);
+    int ends = 0;
+    ch->setOnEnd([&] { ++ends; });
+    for (int i = 0; i < 30; ++i) m.mixer.update(1.0 / 60);
+    EXPECT_NEAR(ch->position(), 500.0, 0.05);
+    EXPECT_TRUE(ch->isPlaying());
+    for (int i = 0; i < 29; ++i) m.mixer.update(1.0 / 60);
+    EXPECT_EQ(ends, 0);
+    m.mixer.update(1.0 / 60);
+    m.mixer.update(1.0 / 60);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_NEAR(ch->position(), 1000.0, 1e-9);
+    EXPECT_EQ(m.mixer.channelCount(), 0u);
+    m.mixer.update(1.0 / 60);
+    EXPECT_EQ(ends, 1);
+    // The sound itself was heard at its level, then silence.
+    EXPECT_FLOAT_EQ(m.out()[2 * 1000], 0.25f);
+    EXPECT_FLOAT_EQ(m.out()[2 * 44100 + 10], 0.0f);
+}
+
+TEST(Mixer, StartOffsetStopAndRelevelling) {
+    NullMixer m;
+    auto r = ramp(44100);
+    auto ch = m.mixer.play(r, 200.0, 1.0); // 200 ms = frame 8820
+    m.backend->clearRecorded();
+    m.mixer.update(10.0 / 44100);
+    EXPECT_FLOAT_EQ(m.out()[0], 8820 * 1e-6f);
+    EXPECT_NEAR(ch->position(), 200.0 + 10 * 1000.0 / 44100, 1e-9);
+
+    // A stopped channel never calls back, and is silent at once.
+    bool called = false;
+    ch->setOnEnd([&] { called = true; });
+    ch->stop();
+    m.backend->clearRecorded();
+    m.mixer.update(1.0);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_FLOAT_EQ(m.out()[100], 0.0f);
+
+    // Re-levelling ramps over one block to the new level, then holds it.
+    auto c = m.mixer.play(constant("c", 0.5f, 0.5f, 44100));
+    m.mixer.update(512.0 / 44100);
+    c->setVolume(0.5);
+    m.backend->clearRecorded();
+    m.mixer.update(512.0 / 44100);
+    m.mixer.update(512.0 / 44100);
+    EXPECT_GT(m.out()[2 * 100], 0.25f);
+    EXPECT_LT(m.out()[2 * 100], 0.5f);
+    EXPECT_FLOAT_EQ(m.out()[2 * 600], 0.25f);
+
+    // Starting at or past the end ends at the next update.
+    bool ended = false;
+    auto late = m.mixer.play(r, 5000.0);
+    late->setOnEnd([&] { ended = true; });
+    m.mixer.update(0.0);
+    EXPECT_TRUE(ended);
+}
+
+TEST(Mixer, ChannelsSumAndTheOutputClipsInsteadOfWrapping) {
+    NullMixer m;
+    m.mixer.play(constant("a", 0.3f, -0.3f, 4410), 0, 1.0);
+    m.mixer.play(constant("b", 0.2f, -0.1f, 4410), 0, 1.0);
+    m.mixer.update(0.01);
+    EXPECT_NEAR(m.out()[0], 0.5f, 1e-6);
+    EXPECT_NEAR(m.out()[1], -0.4f, 1e-6);
+
+    m.mixer.stopAll();
+    m.backend->clearRecorded();
+    // Level 4 (legal) on a loud sound: far beyond the range, held at the limit with its sign.
+    m.mixer.play(constant("loud", 0.9f, -0.9f, 4410), 0, 4.0);
+    m.mixer.play(constant("loud2", 0.9f, -0.9f, 4410), 0, 4.0);
+    m.mixer.update(0.01);
+    for (std::size_t i = 0; i < m.out().size(); i += 2) {
+        ASSERT_EQ(m.out()[i], 1.0f);
+        ASSERT_EQ(m.out()[i + 1], -1.0f);
+    }
+
+    // Pan moves a centred sound to one side.
+    m.mixer.stopAll();
+    m.backend->clearRecorded();
+    auto p = m.mixer.play(constant("p", 0.5f, 0.5f, 4410), 0, 1.0, -1.0);
+    m.mixer.update(0.001);
+    EXPECT_FLOAT_EQ(m.out()[0], 0.5f);
+    EXPECT_FLOAT_EQ(m.out()[1], 0.0f);
+    EXPECT_DOUBLE_EQ(p->pan(), -1.0);
+}
+
+TEST(Mixer, SoundsAtAnotherRateAreResampledAndKeepTheirTiming) {
+    NullMixer m;
+    auto r = ramp(22050, 22050); // one second at half the output rate
+    bool ended = false;
+    auto ch = m.mixer.play(r);
+    ch->setOnEnd([&] { ended = true; });
+    m.mixer.update(0.5);
+    EXPECT_NEAR(ch->position(), 500.0, 0.1);
+    // Every second output frame lies halfway between two source frames.
+    const auto& out = m.out();
+    EXPECT_NEAR(out[2 * 2000], 1000 * 1e-6f, 1e-9);
+    EXPECT_NEAR(out[2 * 2001], 1000.5 * 1e-6f, 1e-9);
+    m.mixer.update(0.51);
+    EXPECT_TRUE(ended);
+}
+
+TEST(Mixer, GeneratedSoundsAreFedInBlocksAheadAndEndAfterAShortBlock) {
+    NullMixer m;
+    std::vector<std::int64_t> positions;
+    int blocks = 0;
+    auto gen = Sound::generated("dyn", [&](engine::SampleDataRequest& req) {
+        positions.push_back(req.position);
+        const int frames = ++blocks < 6 ? Sound::BLOCK_FRAMES : 100; // the sixth block is short
+        for (int i = 0; i < frames; ++i) req.write(0.1f * blocks, -0.1f * blocks);
+    });
+    bool ended = false;
+    auto ch = m.mixer.play(gen);
+    ch->setOnEnd([&] { ended = true; });
+    EXPECT_EQ(blocks, 4); // ready before the device asks for anything
+    EXPECT_EQ(positions[1], Sound::BLOCK_FRAMES);
+    m.mixer.update(Sound::BLOCK_FRAMES / 44100.0);
+    EXPECT_FLOAT_EQ(m.out()[0], 0.1f);
+    EXPECT_FLOAT_EQ(m.out()[2 * (Sound::BLOCK_FRAMES - 1) + 1], -0.1f);
+    for (int i = 0; i < 6 && !ended; ++i) m.mixer.update(Sound::BLOCK_FRAMES / 44100.0);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(blocks, 6); // nothing asked for after the short block
+    EXPECT_FLOAT_EQ(m.out()[2 * (5 * Sound::BLOCK_FRAMES + 99)], 0.6f);
+    EXPECT_NEAR(ch->position(), (5.0 * Sound::BLOCK_FRAMES + 100) * 1000.0 / 44100, 1e-9);
+    EXPECT_EQ(m.mixer.starvedFrames(), 0);
+}
+
+TEST(Mixer, NoOutputGivesNoChannels) {
+    struct NoDevice : engine::AudioBackend {
+        int open(Mixer&) override { return 0; }
+        void close() override {}
+        const char* name() const override { return "none"; }
+    };
+    audiotest::LogCapture log;
+    Mixer mixer(std::make_unique<NoDevice>());
+    EXPECT_FALSE(mixer.hasOutput());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(mixer.play(constant("x", 0.1f, 0.1f, 100)), nullptr);
+    mixer.update(0.1);
+}
+
+TEST(Mixer, CallbacksMayPlayAndStopFromInsideTheEndNotification) {
+    NullMixer m;
+    auto s = constant("loop", 0.1f, 0.1f, 441); // 10 ms
+    int passes = 0;
+    std::function<void()> again;
+    std::shared_ptr<engine::SoundChannel> current;
+    again = [&] {
+        if (++passes < 5) {
+            current = m.mixer.play(s);
+            current->setOnEnd(again);
+        }
+    };
+    current = m.mixer.play(s);
+    current->setOnEnd(again);
+    for (int i = 0; i < 10; ++i) m.mixer.update(0.011);
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(m.mixer.channelCount(), 0u);
+}
+
+TEST(SdlAudioBackend, OpensADeviceOrTheDummyAndFeedsGeneratedSoundWithoutStarving) {
+    // ctest sets SDL_AUDIODRIVER=dummy; a desktop run may use its real device instead.
+    if (!SDL_getenv("SDL_AUDIODRIVER")) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audiotest::LogCapture log;
+    Mixer mixer(std::make_unique<engine::SdlAudioBackend>());
+    ASSERT_TRUE(mixer.hasOutput()) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_GT(mixer.sampleRate(), 0);
+
+    long produced = 0;
+    auto gen = Sound::generated("tone", [&](engine::SampleDataRequest& req) {
+        for (int i = 0; i < Sound::BLOCK_FRAMES; ++i) req.write(0.01f, 0.01f);
+        produced += Sound::BLOCK_FRAMES;
+    });
+    auto decoded = mixer.play(constant("c", 0.1f, 0.1f, mixer.sampleRate() * 10, mixer.sampleRate()));
+    auto ch = mixer.play(gen);
+    ASSERT_NE(ch, nullptr);
+    // Frames of 16 ms, one of them stalling for 120 ms, as a loading frame might.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(i == 20 ? 120 : 16));
+        mixer.update(0.016);
+    }
+    const double elapsedMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(mixer.starvedFrames(), 0);
+    EXPECT_GT(ch->position(), 0.0);
+    // The device pulls in real time: the decoded channel has moved about as far as the wall clock.
+    EXPECT_GT(decoded->position(), elapsedMs * 0.5);
+    EXPECT_LT(decoded->position(), elapsedMs * 1.5 + 100);
+    EXPECT_GE(produced, static_cast<long>(ch->position() * mixer.sampleRate() / 1000));
+}
