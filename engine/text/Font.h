@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Texture;
+}
+
 namespace engine::text {
 
 /// A picture that holds glyphs: a glyph atlas page of a vector font (pixels kept on the CPU and
@@ -20,12 +24,17 @@ struct GlyphPage {
     std::uint32_t version = 0;
     /// For bitmap fonts: the name of the texture that holds the page ("font1_0").
     std::string textureName;
-    /// Renderer-side texture made from this page, cached by whoever draws it.
-    std::shared_ptr<void> rendererTexture;
-    std::uint32_t rendererVersion = 0;
+    /// The texture drawn with: a bitmap font's page texture from the asset store, or (made on first
+    /// draw) a vector font's page.
+    std::shared_ptr<engine::Texture> texture;
+    /// The `version` whose pixels `texture` holds.
+    std::uint32_t textureVersion = 0;
 
     /// The page as straight-alpha white RGBA (or premultiplied when asked), for uploading.
     std::vector<std::uint8_t> toRgba(bool premultiplied) const;
+    /// The texture to draw this page with, brought up to date with `alpha` (vector pages); null for
+    /// a bitmap page whose texture was never given.
+    const std::shared_ptr<engine::Texture>& drawTexture();
 };
 
 /// One glyph to draw: a rectangle in layout units and the matching rectangle in page pixels.

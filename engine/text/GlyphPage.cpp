@@ -1,0 +1,22 @@
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+
+namespace engine::text {
+
+const std::shared_ptr<engine::Texture>& GlyphPage::drawTexture() {
+    // Bitmap pages come with their texture; vector pages make theirs from the coverage and refresh
+    // it whenever new glyphs were rasterised into the page.
+    if (alpha.empty() || width <= 0 || height <= 0) return texture;
+    if (!texture) {
+        TextureOptions options;
+        options.premultiplied = true;
+        texture = Texture::fromPixels(width, height, toRgba(true), options);
+        textureVersion = version;
+    } else if (textureVersion != version) {
+        texture->setPixels(toRgba(true), true);
+        textureVersion = version;
+    }
+    return texture;
+}
+
+} // namespace engine::text
