@@ -2,6 +2,10 @@
 
 #include "engine/animation/Juggler.h"
 #include "engine/core/Log.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Stage.h"
+#include "engine/events/TouchProcessor.h"
+#include "engine/render/Painter.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
@@ -49,9 +53,23 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     } else if (_options.offscreenGl) {
         initOffscreenGl();
     }
+    // The design size is fixed here, once; later window changes letterbox the same stage.
+    _stage = std::make_shared<Stage>(Stage::designWidthFor(_screenWidth, _screenHeight));
+    _stage->setDeviceSize(_screenWidth, _screenHeight);
+    _overlay = std::make_shared<Sprite>();
+    _touches = std::make_unique<TouchProcessor>(*_stage);
+    _painter = std::make_unique<NullPainter>();
 }
 
 Application::~Application() {
+    _touches.reset();
+    if (_overlay) {
+        _overlay->dispose();
+    }
+    if (_stage) {
+        _stage->dispose();
+    }
+    _painter.reset();
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
     }
@@ -157,6 +175,9 @@ void Application::updateScreenSize() {
     if (w > 0 && h > 0) {
         _screenWidth = w;
         _screenHeight = h;
+        if (_stage) {
+            _stage->setDeviceSize(w, h);
+        }
     }
 }
 
@@ -203,8 +224,24 @@ void Application::runFrame(double seconds) {
 
     if (_started) {
         const double clockSeconds = std::min(seconds, _options.maxFrameSeconds);
+        guarded("touch", [&] { _touches->advanceTime(clockSeconds); });
         guarded("clock", [&] { rootClock().advanceFrame(clockSeconds); });
+        guarded("enter frame", [&] { _stage->advanceTime(clockSeconds); });
+        render();
+        if (!_options.headless && _glContext != nullptr) {
+            SDL_GL_SwapWindow(_window);
+        }
+    } else {
+        _touches->reset(); // no touch is processed while stopped
     }
+}
+
+void Application::render() {
+    guarded("render", [&] {
+        _painter->beginFrame(_screenWidth, _screenHeight, 0x000000);
+        _stage->render(*_painter, _overlay.get());
+        _painter->endFrame();
+    });
 }
 
 void Application::start() {
@@ -358,7 +395,11 @@ void Application::dispatchPending() {
                     _mouseDown = false;
                 }
             }
-            deliverFinger(p.finger);
+            if (p.mouse) {
+                deliverMouse(p.finger.phase, p.finger.x, p.finger.y, p.pinch);
+            } else {
+                deliverFinger(p.finger);
+            }
             break;
         case PendingInput::Kind::Key:
             deliverKey(p.keyCode, p.shift, false, false);
@@ -390,6 +431,26 @@ void Application::deliverFinger(const FingerInput& finger) {
         guarded("touch", [&] { l.finger(finger); });
         return true;
     });
+    if (!_started) {
+        return;
+    }
+    const Point at = _stage->deviceToStage(Point(float(finger.x), float(finger.y)));
+    static constexpr TouchPhase phases[] = {TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    _touches->enqueue(finger.id, phases[static_cast<int>(finger.phase)], at.x, at.y);
+}
+
+void Application::deliverMouse(FingerPhase phase, double x, double y, bool pinch) {
+    const FingerInput finger{0, phase, x, y};
+    forEachListener(kFinger, [&](Listener& l) {
+        guarded("touch", [&] { l.finger(finger); });
+        return true;
+    });
+    if (!_started) {
+        return;
+    }
+    const Point at = _stage->deviceToStage(Point(float(x), float(y)));
+    static constexpr TouchPhase phases[] = {TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    _touches->enqueueMouse(phases[static_cast<int>(phase)], at.x, at.y, pinch);
 }
 
 void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
@@ -422,29 +483,22 @@ int Application::allocFingerId() {
     // Real touches take the lowest free id; the mouse keeps 0 and its mirror 1 while they are down.
     for (int id = 0;; ++id) {
         const bool taken = std::any_of(_sdlFingers.begin(), _sdlFingers.end(), [id](auto& f) { return f.second == id; }) ||
-                           (_mouseDown && id == 0) || (_mirroring && id == 1);
+                           (_mouseDown && id == 0) || (_mouseDown && _pinchButton && id == 1);
         if (!taken) {
             return id;
         }
     }
 }
 
-void Application::mouseToFingers(FingerPhase phase, double x, double y, bool mirror) {
-    if (phase == FingerPhase::Began) {
-        _mirroring = mirror;
-        _mirrorX = x;
-        _mirrorY = y;
-    }
-    injectFinger({0, phase, x, y});
-    if (_mirroring && phase != FingerPhase::Hover) {
-        injectFinger({1, phase, 2 * _mirrorX - x, 2 * _mirrorY - y});
-    }
-    if (phase == FingerPhase::Ended) {
-        _mirroring = false;
-    }
-}
-
 void Application::handleSdlEvent(const SDL_Event& event) {
+    auto queueMouse = [this](FingerPhase phase, double x, double y, bool pinch) {
+        PendingInput p;
+        p.kind = PendingInput::Kind::Finger;
+        p.finger = {0, phase, x, y};
+        p.mouse = true;
+        p.pinch = pinch;
+        _pending.push_back(p);
+    };
     // Window coordinates are in points; the screen is in device pixels.
     auto toPixels = [this](int x, int y) {
         int ww = 1;
@@ -481,24 +535,26 @@ void Application::handleSdlEvent(const SDL_Event& event) {
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.which != SDL_TOUCH_MOUSEID && !_mouseDown &&
+        if (event.button.which != SDL_TOUCH_MOUSEID && !_sdlButtonDown &&
             (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
             const auto [x, y] = toPixels(event.button.x, event.button.y);
-            const bool mirror = event.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL) != 0;
-            mouseToFingers(FingerPhase::Began, x, y, mirror);
+            _sdlButtonDown = true;
+            _pinchButton = event.button.button == SDL_BUTTON_RIGHT || (SDL_GetModState() & KMOD_CTRL) != 0;
+            queueMouse(FingerPhase::Began, x, y, _pinchButton);
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.which != SDL_TOUCH_MOUSEID && _mouseDown &&
+        if (event.button.which != SDL_TOUCH_MOUSEID && _sdlButtonDown &&
             (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)) {
             const auto [x, y] = toPixels(event.button.x, event.button.y);
-            mouseToFingers(FingerPhase::Ended, x, y, false);
+            _sdlButtonDown = false;
+            queueMouse(FingerPhase::Ended, x, y, _pinchButton);
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
             const auto [x, y] = toPixels(event.motion.x, event.motion.y);
-            mouseToFingers(_mouseDown ? FingerPhase::Moved : FingerPhase::Hover, x, y, false);
+            queueMouse(_sdlButtonDown ? FingerPhase::Moved : FingerPhase::Hover, x, y, _pinchButton);
         }
         break;
     case SDL_MOUSEWHEEL: {

@@ -16,6 +16,11 @@ union SDL_Event;
 
 namespace engine {
 
+class Painter;
+class Sprite;
+class Stage;
+class TouchProcessor;
+
 struct ApplicationOptions {
     /// No window: the null painter draws, input comes from inject*() (the bot and tests).
     bool headless = false;
@@ -51,6 +56,19 @@ public:
     /// The screen (the window's drawable area) in device pixels.
     int screenWidth() const { return _screenWidth; }
     int screenHeight() const { return _screenHeight; }
+
+    /// The display tree's root, in design units (800 high, as wide as the screen's aspect ratio).
+    Stage& stage() { return *_stage; }
+    const std::shared_ptr<Stage>& stagePtr() const { return _stage; }
+    /// The native overlay layer: a second tree in device pixels, drawn after the stage (the loading
+    /// picture, the crash page, the on-screen log). It takes no touches; it hears the native mouse.
+    Sprite& overlay() { return *_overlay; }
+    const std::shared_ptr<Sprite>& overlayPtr() const { return _overlay; }
+    TouchProcessor& touchProcessor() { return *_touches; }
+    /// The painter frames are drawn with (the GL one with a context, else the null one).
+    Painter& painter() { return *_painter; }
+    /// Draws the stage and the overlay now (the frame loop does this every running frame).
+    void render();
 
     /// Runs frames with real elapsed time until quit() (the desktop loop).
     void run();
@@ -97,6 +115,8 @@ private:
     struct PendingInput {
         enum class Kind { Finger, Key, Wheel, Activation } kind = Kind::Finger;
         FingerInput finger;
+        bool mouse = false; // the desktop mouse (finger 0, maybe pinching)
+        bool pinch = false;
         int keyCode = 0;
         bool shift = false;
         double delta = 0;
@@ -113,7 +133,7 @@ private:
     void deliverWheel(double delta);
     void deliverNative(const NativeMouseInput& input);
     void updateScreenSize();
-    void mouseToFingers(FingerPhase phase, double x, double y, bool mirror);
+    void deliverMouse(FingerPhase phase, double x, double y, bool pinch);
     int allocFingerId();
     template <class Fn>
     void forEachListener(int kind, Fn&& fn);
@@ -130,16 +150,20 @@ private:
     uint64_t _frameCount = 0;
     double _carryMs = 0; // fractions of a millisecond the timers have not seen yet
 
+    std::shared_ptr<Stage> _stage;
+    std::shared_ptr<Sprite> _overlay;
+    std::unique_ptr<TouchProcessor> _touches;
+    std::unique_ptr<Painter> _painter;
+
     std::vector<std::shared_ptr<Listener>> _listeners;
     int _nextListenerId = 1;
     std::deque<PendingInput> _pending;
 
-    // Desktop mouse as fingers: finger 0 follows the mouse; with Ctrl or the right button held at
-    // the press a second finger mirrors it about the press point (pinching with one mouse).
+    // The desktop mouse is finger 0; with Ctrl or the right button held at the press the touch
+    // processor adds a second finger mirrored about the press point (pinching with one mouse).
     bool _mouseDown = false;
-    bool _mirroring = false;
-    double _mirrorX = 0;
-    double _mirrorY = 0;
+    bool _pinchButton = false;
+    bool _sdlButtonDown = false; // as the window reports it, ahead of the frame's dispatch
     std::vector<std::pair<int64_t, int>> _sdlFingers; // SDL finger id → our finger id
 };
 

@@ -1,6 +1,10 @@
 #include "BotRunner.h"
 
+#include "TestScene.h"
+#include "Tree.h"
+
 #include "engine/core/EventStream.h"
+#include "engine/display/Stage.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
@@ -163,7 +167,16 @@ BotRunner::~BotRunner() {
     engine::setQuitHandler(nullptr);
 }
 
-void BotRunner::buildRoot() {}
+void BotRunner::buildRoot() {
+    if (_options.root == "test") {
+        buildTestScene(_app->stage());
+    }
+}
+
+std::function<void(nlohmann::json&)>& BotRunner::dumpExtras() {
+    static std::function<void(nlohmann::json&)> extras;
+    return extras;
+}
 
 double BotRunner::virtualSeconds() const { return double(_frames) / double(_options.fps); }
 
@@ -182,9 +195,28 @@ void BotRunner::advance(double seconds) {
 }
 
 void BotRunner::fingerAt(int id, int phase, double x, double y) {
-    // Scripts speak in design units: the stage is 800 high and fills the screen's height.
-    const double scale = double(_options.screenHeight) / 800.0;
-    _app->injectFinger({id, static_cast<engine::FingerPhase>(phase), x * scale, y * scale});
+    // Scripts speak in stage units; the runtime takes device pixels.
+    const engine::Point device = _app->stage().stageToDevice(engine::Point(float(x), float(y)));
+    _app->injectFinger({id, static_cast<engine::FingerPhase>(phase), device.x, device.y});
+}
+
+std::optional<int> BotRunner::tapObject(const Command& c, engine::DisplayObject* target) {
+    if (target == nullptr) {
+        std::cerr << "bot: line " << c.line << ": nothing to tap for " << c.name << " " << c.words[0] << "\n";
+        engine::emitEvent({{"ev", "tap_missed"}, {"command", c.name}, {"target", c.words[0]}});
+        return std::nullopt;
+    }
+    const auto centre = centreOnStage(_app->stage(), *target);
+    if (!centre) {
+        return std::nullopt;
+    }
+    static constexpr int kBegan = static_cast<int>(engine::FingerPhase::Began);
+    static constexpr int kEnded = static_cast<int>(engine::FingerPhase::Ended);
+    fingerAt(0, kBegan, centre->first, centre->second);
+    frame();
+    fingerAt(0, kEnded, centre->first, centre->second);
+    frame();
+    return std::nullopt;
 }
 
 std::optional<int> BotRunner::runUntil(const Command& command) {
@@ -288,6 +320,17 @@ std::optional<int> BotRunner::execute(const Command& c) {
         frame();
     } else if (c.name == "shot") {
         return shot(c.words[0]);
+    } else if (c.name == "tap-named") {
+        return tapObject(c, findByNamePath(_app->stage(), c.words[0]));
+    } else if (c.name == "tap-texture") {
+        return tapObject(c, findImageWithTexture(_app->stage(), c.words[0]));
+    } else if (c.name == "dump") {
+        nlohmann::json dump = {{"ev", "dump"}};
+        if (dumpExtras()) {
+            dumpExtras()(dump);
+        }
+        dump["tree"] = dumpTree(_app->stage());
+        engine::emitEvent(dump);
     } else if (c.name == "echo") {
         engine::emitEvent({{"ev", "echo"}, {"text", c.text}});
     } else if (c.name == "quit") {

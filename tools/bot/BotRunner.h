@@ -14,6 +14,7 @@
 
 namespace engine {
 class Application;
+class DisplayObject;
 }
 
 namespace bot {
@@ -62,6 +63,9 @@ public:
     using CommandHandler = std::function<std::optional<int>(BotRunner&, const Command&)>;
     static void addCommand(const std::string& name, int minWords, int maxWords, CommandHandler handler);
 
+    /// Game fields the `dump` line carries besides the tree (scene, coins, …), added by the game.
+    static std::function<void(nlohmann::json&)>& dumpExtras();
+
     engine::Application& app() { return *_app; }
     EventPrinter& printer() { return *_printer; }
 
@@ -69,6 +73,7 @@ private:
     std::optional<int> runUntil(const Command& command);
     std::optional<int> shot(const std::string& file);
     void fingerAt(int id, int phase, double x, double y);
+    std::optional<int> tapObject(const Command& c, engine::DisplayObject* target);
     void buildRoot();
 
     BotOptions _options;

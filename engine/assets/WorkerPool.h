@@ -1,0 +1,14 @@
+#pragma once
+// A few background threads for slow, independent work (reading and decoding asset files). Jobs must
+// not touch game state: they hand their results back to the frame thread through their own queues.
+#include <functional>
+
+namespace engine {
+
+/// Runs `job` on a worker thread some time soon. Jobs run in submission order per worker.
+void runOnWorker(std::function<void()> job);
+
+/// Number of worker threads.
+int workerCount();
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#include "TestScene.h"
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Log.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Image.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+
+#include <memory>
+
+namespace bot {
+
+bool buildTestScene(engine::Stage& stage) {
+    engine::AssetManager assets;
+    assets.enqueue("testscene/testscene.png");
+    assets.enqueue("testscene/testscene.xml");
+    assets.loadQueueNow();
+    if (!assets.getTexture("lantern")) {
+        engine::log("TestScene - the test atlas testscene/testscene.xml is not in the package");
+        return false;
+    }
+    stage.setColor(0x202040);
+
+    // Per-corner colours: red, green on top; blue, white below.
+    auto quad = std::make_shared<engine::Quad>(300, 200);
+    quad->setName("corners");
+    quad->setVertexColor(0, 0xFF0000);
+    quad->setVertexColor(1, 0x00FF00);
+    quad->setVertexColor(2, 0x0000FF);
+    quad->setVertexColor(3, 0xFFFFFF);
+    quad->setPosition(40, 40);
+    stage.addChild(quad);
+
+    // An atlas picture, scaled up.
+    auto lantern = std::make_shared<engine::Image>(assets.getTexture("lantern"));
+    lantern->setName("lantern");
+    lantern->setScale(4);
+    lantern->setPosition(400, 40);
+    stage.addChild(lantern);
+
+    // A container whose 256 × 256 picture is clipped to the mask's 100 × 100 square.
+    auto masked = std::make_shared<engine::Sprite>();
+    masked->setName("masked");
+    masked->setPosition(600, 40);
+    auto big = std::make_shared<engine::Image>(assets.getTexture("lantern"));
+    big->setScale(8);
+    masked->addChild(big);
+    masked->setMask(std::make_shared<engine::Quad>(100, 100));
+    stage.addChild(masked);
+
+    // A movie clip held on its third frame (blue).
+    auto flame = std::make_shared<engine::MovieClip>(assets.getTextures("flame"), 12);
+    flame->setName("flame");
+    flame->setCurrentFrame(2);
+    flame->pause();
+    flame->setScale(4);
+    flame->setPosition(800, 40);
+    stage.addChild(flame);
+
+    // A trimmed picture: 12 × 10 of colour inside a 16 × 16 frame, offset by (2, 3).
+    auto trimmed = std::make_shared<engine::Image>(assets.getTexture("trimmed"));
+    trimmed->setName("trimmed");
+    trimmed->setScale(4);
+    trimmed->setPosition(950, 40);
+    stage.addChild(trimmed);
+
+    // A rotated masked container: the mask turns with it.
+    auto turned = std::make_shared<engine::Sprite>();
+    turned->setName("turned");
+    turned->setPosition(200, 500);
+    turned->setRotation(0.7853982f);
+    auto inner = std::make_shared<engine::Quad>(200, 200, 0xFFAA00);
+    inner->setPosition(-100, -100);
+    turned->addChild(inner);
+    auto mask = std::make_shared<engine::Quad>(100, 100);
+    mask->setPosition(-50, -50);
+    turned->setMask(mask);
+    stage.addChild(turned);
+    return true;
+}
+
+} // namespace bot
