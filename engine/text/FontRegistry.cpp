@@ -1,6 +1,7 @@
 #include "engine/text/FontRegistry.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 #include <pugixml.hpp>
 
@@ -73,6 +74,24 @@ void FontRegistry::registerBitmapFont(std::shared_ptr<BitmapFont> font) {
     if (!font) return;
     reg().reportedMissing.erase(font->name());
     reg().bitmaps[font->name()] = std::move(font);
+}
+
+std::shared_ptr<BitmapFont> FontRegistry::registerBitmapFont(
+    const std::string& xml, const std::function<std::shared_ptr<engine::Texture>(const std::string&)>& textureByName,
+    const std::string& source) {
+    auto font = BitmapFont::parse(xml);
+    if (!font) return nullptr;
+    for (std::size_t i = 0; i < font->pageCount(); ++i) {
+        GlyphPage& page = font->page(i);
+        page.texture = textureByName ? textureByName(page.textureName) : nullptr;
+        if (!page.texture) {
+            engine::log("Font Error - Bitmap font " + source + " needs the texture " + page.textureName +
+                        ", which is not loaded.");
+            return nullptr;
+        }
+    }
+    registerBitmapFont(font);
+    return font;
 }
 
 void FontRegistry::unregister(const std::string& name) {

@@ -4,6 +4,7 @@
 #include "engine/text/BitmapFont.h"
 #include "engine/text/VectorFont.h"
 
+#include <functional>
 #include <string>
 
 namespace engine::text {
@@ -22,6 +23,13 @@ public:
     static int registerFontManifest(const std::string& manifestPath);
     /// Registers a bitmap font under its own name (its page texture's name).
     static void registerBitmapFont(std::shared_ptr<BitmapFont> font);
+    /// Parses BMFont XML and registers the font with its page textures, found by name through
+    /// `textureByName` (the asset store). Malformed XML or a page texture the store lacks logs one
+    /// line and registers nothing (text fields then fall back to the default face). `source` names
+    /// the file in log lines.
+    static std::shared_ptr<BitmapFont> registerBitmapFont(
+        const std::string& xml, const std::function<std::shared_ptr<engine::Texture>(const std::string&)>& textureByName,
+        const std::string& source = "bitmap font");
     static void unregister(const std::string& name);
 
     /// The face for a name, or nullptr when nothing is registered under it. A bold request answers

@@ -128,3 +128,26 @@ TEST_F(FontTest, FieldWithAnUnknownFontStillShowsItsText) {
     auto bm = TextField::create(100, 20, "AB", fmt("font9_0", 10));
     EXPECT_EQ(painter.frame(*bm), 0);
 }
+
+TEST_F(FontTest, BitmapFontsRegisterWithTheirPageTextureFromTheStore) {
+    auto page = sheetPage();
+    std::vector<std::string> asked;
+    auto store = [&](const std::string& name) -> TexturePtr {
+        asked.push_back(name);
+        return name == "font9_0" ? page : nullptr;
+    };
+    text::FontRegistry::reset();
+    auto font = text::FontRegistry::registerBitmapFont(textfixture::TINY_BMFONT, store, "gui/font9.xml");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(asked, std::vector<std::string>{"font9_0"});
+    EXPECT_EQ(font->page(0).texture, page);
+    EXPECT_EQ(text::FontRegistry::find("font9_0"), font);
+
+    // A font whose page the store lacks is not registered: fields fall back to a visible face.
+    std::string other = textfixture::TINY_BMFONT;
+    other.replace(other.find("font9_0"), 7, "font8_0");
+    EXPECT_FALSE(text::FontRegistry::registerBitmapFont(other, store, "gui/font8.xml"));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("font8_0"), std::string::npos);
+    EXPECT_FALSE(text::FontRegistry::isRegistered("font8_0"));
+}
