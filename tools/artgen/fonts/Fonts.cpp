@@ -51,9 +51,9 @@ struct FtLibrary {
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
     static const std::vector<BitmapFontStyle> styles = {
-        {"font1", LECKERLI, 84, 5.0, 3.0, false},
-        {"font2", LOBSTER_TWO_BOLD, 64, 4.0, 2.5, false},
-        {"font3", REGGAE, 96, 5.5, 3.5, true},
+        {"font1", LOBSTER_TWO_BOLD, 84, 5.0, 3.0, false, 0.84},
+        {"font2", LECKERLI, 64, 4.0, 2.5, false, 1.0},
+        {"font3", REGGAE, 96, 5.5, 3.5, true, 1.0},
     };
     return styles;
 }
@@ -84,12 +84,14 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
         const FT_UInt index = FT_Get_Char_Index(face, cp);
         if (index == 0 && cp != 32) continue;  // the face lacks it: the game shows nothing for it
         FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-        const int advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 + a_style.outline * 0.6));
+        const int advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * a_style.widthScale + a_style.outline * 0.6));
 
         // Measure the ink.
         Canvas probe(4, 4);
         cairo_set_font_face(probe.cr(), cface);
-        cairo_set_font_size(probe.cr(), a_style.size);
+        cairo_matrix_t fm;
+        cairo_matrix_init_scale(&fm, a_style.size * a_style.widthScale, a_style.size);
+        cairo_set_font_matrix(probe.cr(), &fm);
         cairo_glyph_t g{index, 0, 0};
         cairo_text_extents_t ext;
         cairo_glyph_extents(probe.cr(), &g, 1, &ext);
@@ -104,7 +106,7 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
 
         auto drawGlyph = [&](cairo_t* cr, double dx, double dy) {
             cairo_set_font_face(cr, cface);
-            cairo_set_font_size(cr, a_style.size);
+            cairo_set_font_matrix(cr, &fm);
             cairo_glyph_t gg{index, -x0 + dx, -y0 + dy};
             cairo_new_path(cr);
             cairo_glyph_path(cr, &gg, 1);
@@ -167,7 +169,7 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
                 FT_Vector k;
                 if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.cp), FT_Get_Char_Index(face, b.cp),
                                    FT_KERNING_UNSCALED, &k) == 0 && k.x != 0) {
-                    const int amount = static_cast<int>(std::lround(k.x * scale));
+                    const int amount = static_cast<int>(std::lround(k.x * scale * a_style.widthScale));
                     if (amount != 0)
                         kerns.push_back("    <kerning first=\"" + std::to_string(a.cp) + "\" second=\"" +
                                         std::to_string(b.cp) + "\" amount=\"" + std::to_string(amount) + "\"/>\n");

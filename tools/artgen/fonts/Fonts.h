@@ -25,6 +25,8 @@ struct BitmapFontStyle {
     double outline;            // dark outline width in pixels
     double shadow;             // drop shadow offset in pixels
     bool digitsOnly = false;   // only digits and the few signs that go with numbers
+    double widthScale = 1.0;   // horizontal squeeze of the face (font1 is narrowed so that the menu's
+                               // heart sits in the gap of "I      THIS APP" at the offset its strings give)
 };
 
 struct BakedFont {
