@@ -2,6 +2,7 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/TextureNames.h"
+#include "engine/audio/Sound.h"
 #include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
@@ -36,7 +37,7 @@ Kind kindOf(const std::string& path) {
     if (ext == ".xml" || ext == ".fnt" || ext == ".pex") {
         return Kind::Xml;
     }
-    if (ext == ".ogg" || ext == ".mp3" || ext == ".wav") {
+    if (ext == ".ogg") {
         return Kind::Sound;
     }
     return Kind::Bytes;
@@ -276,7 +277,9 @@ void AssetManager::frameStep() {
             _xmls[r.job.name] = r.xml;
             session->newXml.emplace_back(r.job.name, r.job.source);
         } else if (r.job.kind == Kind::Sound) {
-            _sounds[r.job.name] = r.bytes;
+            // Short effects decode here at once; tunes go on decoding in the background.
+            std::vector<unsigned char> encoded(r.bytes->begin(), r.bytes->end());
+            _sounds[r.job.name] = Sound::fromOgg(r.job.source, std::move(encoded));
         } else {
             _bytes[r.job.name] = r.bytes;
         }
@@ -387,13 +390,11 @@ std::shared_ptr<pugi::xml_document> AssetManager::getXml(const std::string& name
 }
 
 std::shared_ptr<const std::string> AssetManager::getByteArray(const std::string& name) const {
-    if (auto it = _bytes.find(name); it != _bytes.end()) {
-        return it->second;
-    }
-    return getSound(name);
+    const auto it = _bytes.find(name);
+    return it == _bytes.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const std::string> AssetManager::getSound(const std::string& name) const {
+std::shared_ptr<Sound> AssetManager::getSound(const std::string& name) const {
     const auto it = _sounds.find(name);
     return it == _sounds.end() ? nullptr : it->second;
 }
@@ -413,6 +414,7 @@ void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> 
 void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) { _atlases[name] = std::move(atlas); }
 void AssetManager::addXml(const std::string& name, std::shared_ptr<pugi::xml_document> xml) { _xmls[name] = std::move(xml); }
 void AssetManager::addByteArray(const std::string& name, std::shared_ptr<const std::string> bytes) { _bytes[name] = std::move(bytes); }
+void AssetManager::addSound(const std::string& name, std::shared_ptr<Sound> sound) { _sounds[name] = std::move(sound); }
 
 void AssetManager::removeTexture(const std::string& name) { _textures.erase(name); }
 void AssetManager::removeTextureAtlas(const std::string& name) { _atlases.erase(name); }

@@ -4,8 +4,8 @@
 // look them up by name — the file name without folder and extension ("gui/font1.xml" → "font1").
 //
 // Pictures become textures; XML files are kept as documents, and those that describe a texture atlas
-// add the atlas's pictures to the store, bitmap font descriptions register their font; sounds and
-// every other file are kept as bytes. Bad input never stops loading: a missing file, an unreadable
+// add the atlas's pictures to the store, bitmap font descriptions register their font; Ogg Vorbis
+// sounds are decoded for the mixer (long ones in the background); every other file is kept as bytes. Bad input never stops loading: a missing file, an unreadable
 // picture, malformed XML or a bad atlas entry each log one line naming it, and the rest loads.
 #include "engine/assets/TextureAtlas.h"
 #include "engine/render/Texture.h"
@@ -22,6 +22,8 @@ class xml_document;
 }
 
 namespace engine {
+
+class Sound;
 
 class AssetManager {
 public:
@@ -61,16 +63,17 @@ public:
     std::vector<std::string> getTextureNames(const std::string& prefix = "") const;
     std::shared_ptr<TextureAtlas> getTextureAtlas(const std::string& name) const;
     std::shared_ptr<pugi::xml_document> getXml(const std::string& name) const;
-    /// Raw bytes of any file that is neither picture nor XML (also sounds).
+    /// Raw bytes of any file that is neither picture, XML nor sound.
     std::shared_ptr<const std::string> getByteArray(const std::string& name) const;
-    /// The encoded bytes of a sound file (.ogg, .mp3, .wav) and the names of all sounds.
-    std::shared_ptr<const std::string> getSound(const std::string& name) const;
+    /// A sound (.ogg), ready to play; an undecodable file gives a silent sound after one log line.
+    std::shared_ptr<Sound> getSound(const std::string& name) const;
     std::vector<std::string> getSoundNames() const;
 
     void addTexture(const std::string& name, std::shared_ptr<Texture> texture);
     void addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
     void addXml(const std::string& name, std::shared_ptr<pugi::xml_document> xml);
     void addByteArray(const std::string& name, std::shared_ptr<const std::string> bytes);
+    void addSound(const std::string& name, std::shared_ptr<Sound> sound);
 
     // Disposal drops the store's references; a texture an image still shows stays alive with it.
     void removeTexture(const std::string& name);
@@ -107,7 +110,7 @@ private:
     std::map<std::string, std::shared_ptr<TextureAtlas>> _atlases;
     std::map<std::string, std::shared_ptr<pugi::xml_document>> _xmls;
     std::map<std::string, std::shared_ptr<const std::string>> _bytes;
-    std::map<std::string, std::shared_ptr<const std::string>> _sounds;
+    std::map<std::string, std::shared_ptr<Sound>> _sounds;
 };
 
 } // namespace engine

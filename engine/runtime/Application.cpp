@@ -1,6 +1,9 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/animation/Juggler.h"
+#include "engine/audio/Mixer.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
@@ -59,6 +62,15 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     _overlay = std::make_shared<Sprite>();
     _touches = std::make_unique<TouchProcessor>(*_stage);
     _painter = std::make_unique<NullPainter>();
+    if (_options.audio && Mixer::current() == nullptr) {
+        std::unique_ptr<AudioBackend> backend;
+        if (_options.headless) {
+            backend = std::make_unique<NullAudioBackend>();
+        } else {
+            backend = std::make_unique<SdlAudioBackend>();
+        }
+        _mixer = std::make_unique<Mixer>(std::move(backend));
+    }
 }
 
 Application::~Application() {
@@ -70,6 +82,7 @@ Application::~Application() {
         _stage->dispose();
     }
     _painter.reset();
+    _mixer.reset();
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
     }
@@ -221,6 +234,10 @@ void Application::runFrame(double seconds) {
     _carryMs = ms - whole;
     advanceTimers(static_cast<int64_t>(whole));
     runFrameTasks();
+    if (_mixer) {
+        // Sounds keep their own time: end callbacks arrive here, and the null output moves on.
+        guarded("audio", [&] { _mixer->update(seconds); });
+    }
 
     if (_started) {
         const double clockSeconds = std::min(seconds, _options.maxFrameSeconds);

@@ -16,6 +16,7 @@ union SDL_Event;
 
 namespace engine {
 
+class Mixer;
 class Painter;
 class Sprite;
 class Stage;
@@ -33,6 +34,9 @@ struct ApplicationOptions {
     int screenWidth = 1280;
     int screenHeight = 800;
     std::string title = "Brindlewicks";
+    /// Open an audio mixer (the SDL device on desktop, the null output advanced by the frame's time
+    /// when headless). Skipped when a mixer exists already.
+    bool audio = true;
     /// Longest elapsed time a clock sees in one frame (after a stall the game must not jump).
     double maxFrameSeconds = 0.1;
 };
@@ -67,6 +71,8 @@ public:
     TouchProcessor& touchProcessor() { return *_touches; }
     /// The painter frames are drawn with (the GL one with a context, else the null one).
     Painter& painter() { return *_painter; }
+    /// The audio mixer this application opened, or nullptr.
+    Mixer* mixer() { return _mixer.get(); }
     /// Draws the stage and the overlay now (the frame loop does this every running frame).
     void render();
 
@@ -154,6 +160,7 @@ private:
     std::shared_ptr<Sprite> _overlay;
     std::unique_ptr<TouchProcessor> _touches;
     std::unique_ptr<Painter> _painter;
+    std::unique_ptr<Mixer> _mixer;
 
     std::vector<std::shared_ptr<Listener>> _listeners;
     int _nextListenerId = 1;

@@ -1,4 +1,5 @@
 #include "engine/assets/AssetManager.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/FrameTasks.h"
@@ -117,7 +118,10 @@ TEST_F(AssetManagerTest, LoadsFilesFoldersAndAtlasesByName) {
     ASSERT_TRUE(assets.getByteArray("notes"));
     EXPECT_EQ(*assets.getByteArray("notes"), "hello");
     EXPECT_EQ(assets.getSoundNames(), std::vector<std::string>{"music"});
-    EXPECT_EQ(_lines.size(), 1u); // only the bad SubTexture
+    ASSERT_TRUE(assets.getSound("music"));
+    EXPECT_TRUE(assets.getSound("music")->isSilent()); // not really Ogg: silent, and said so
+    EXPECT_TRUE(logged("art/music.ogg"));
+    EXPECT_EQ(_lines.size(), 2u); // the bad SubTexture and the bad sound
 }
 
 TEST_F(AssetManagerTest, BadFilesLogOneLineEachAndTheRestStillLoads) {
