@@ -78,6 +78,11 @@ void Stage::render(Painter& painter, DisplayObject* overlay) {
     painter.endFrame();
 }
 
+void Stage::render(Painter& painter) {
+    if (painter.inFrame()) DisplayObjectContainer::render(painter);
+    else render(painter, nullptr);
+}
+
 DisplayObject* Stage::hitTest(Point p) {
     if (!visible() || !touchable()) return nullptr;
     if (DisplayObject* hit = DisplayObjectContainer::hitTest(p)) return hit;

@@ -37,9 +37,9 @@ public:
 
     /// Sends an EnterFrameEvent to every object on the stage that listens for one.
     void advanceTime(double seconds);
-    /// Draws one frame: the stage in its viewport, then `overlay` (a tree in device pixels) over the
-    /// whole screen.
-    void render(Painter& painter, DisplayObject* overlay = nullptr);
+    /// Draws one frame: the stage in its viewport, then `overlay` (a tree in device pixels, the
+    /// native overlay layer) over the whole screen.
+    void render(Painter& painter, DisplayObject* overlay);
     /// Draws the stage tree only (between the painter's beginFrame and endFrame).
     void renderStage(Painter& painter);
 
@@ -48,7 +48,9 @@ public:
     DisplayObject* hitTest(Point stagePoint) override;
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
 
-    void render(Painter& painter) override { DisplayObjectContainer::render(painter); }
+    /// Outside a frame: draws one whole frame (as render(painter, nullptr)). Inside one (the painter
+    /// drawing the tree): draws the children.
+    void render(Painter& painter) override;
 
 private:
     void updateViewport();

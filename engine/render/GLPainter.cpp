@@ -1,0 +1,417 @@
+#include "engine/render/GLPainter.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Texture.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+std::atomic<uint64_t> g_nextContextId{1};
+
+const char* VERTEX_SHADER = R"(#version 100
+attribute vec4 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+uniform mat4 uProjection;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_Position = uProjection * aPosition;
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+const char* TEXTURED_FRAGMENT = R"(#version 100
+precision mediump float;
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
+}
+)";
+
+const char* COLORED_FRAGMENT = R"(#version 100
+precision mediump float;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = vColor;
+}
+)";
+
+unsigned compileShader(GLenum type, const std::string& src) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("Shader compilation failed: ") + info);
+    }
+    return s;
+}
+
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+struct GpuTexture {
+    GLuint name = 0;
+    int width = 0, height = 0;
+    std::weak_ptr<bool> alive;
+    ~GpuTexture() {
+        // Only while the painter (and so its context) that made the texture still exists.
+        if (auto a = alive.lock(); a && *a && name) glDeleteTextures(1, &name);
+    }
+};
+
+} // namespace
+
+GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<bool>(true)) {
+    if (!SDL_GL_GetCurrentContext() && !glGetString(GL_VERSION))
+        throw std::runtime_error("GLPainter needs a current OpenGL ES 2 context");
+    _textured = compile(VERTEX_SHADER, TEXTURED_FRAGMENT);
+    _colored = compile(VERTEX_SHADER, COLORED_FRAGMENT);
+
+    glGenBuffers(1, &_vertexBuffer);
+    glGenBuffers(1, &_indexBuffer);
+    std::vector<uint16_t> indices(MAX_QUADS_PER_BATCH * 6);
+    for (size_t q = 0; q < MAX_QUADS_PER_BATCH; ++q) {
+        uint16_t b = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[q * 6];
+        i[0] = b; i[1] = b + 1; i[2] = b + 2;
+        i[3] = b + 1; i[4] = b + 3; i[5] = b + 2;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+GLPainter::~GLPainter() {
+    // Textures outliving the painter must not delete names of a context that may be gone.
+    *_alive = false;
+    for (auto& [p, prog] : _custom) glDeleteProgram(prog.id);
+    glDeleteProgram(_textured.id);
+    glDeleteProgram(_colored.id);
+    glDeleteBuffers(1, &_vertexBuffer);
+    glDeleteBuffers(1, &_indexBuffer);
+}
+
+GLPainter::Program GLPainter::compile(const std::string& vs, const std::string& fs) {
+    GLuint v = compileShader(GL_VERTEX_SHADER, vs);
+    GLuint f = compileShader(GL_FRAGMENT_SHADER, fs);
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, 0, "aPosition");
+    glBindAttribLocation(p, 1, "aTexCoord");
+    glBindAttribLocation(p, 2, "aColor");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        glDeleteProgram(p);
+        throw std::runtime_error(std::string("Shader program link failed: ") + info);
+    }
+    Program prog;
+    prog.id = p;
+    prog.projection = glGetUniformLocation(p, "uProjection");
+    prog.texture = glGetUniformLocation(p, "uTexture");
+    return prog;
+}
+
+GLPainter::Program& GLPainter::programFor(const BatchState& state) {
+    if (state.program) {
+        auto it = _custom.find(state.program);
+        if (it == _custom.end())
+            it = _custom.emplace(state.program, compile(state.program->vertexSource(), state.program->fragmentSource())).first;
+        return it->second;
+    }
+    return state.texture ? _textured : _colored;
+}
+
+int GLPainter::bindTexture(const Texture& root) {
+    Texture::GpuSlot& slot = root.gpuSlot();
+    auto* gpu = static_cast<GpuTexture*>(slot.handle.get());
+    int uploads = 0;
+    if (!gpu || slot.context != _contextId) {
+        auto fresh = std::make_shared<GpuTexture>();
+        glGenTextures(1, &fresh->name);
+        fresh->alive = _alive;
+        slot.handle = fresh;
+        slot.context = _contextId;
+        slot.version = 0;
+        gpu = fresh.get();
+    }
+    glBindTexture(GL_TEXTURE_2D, gpu->name);
+    if (slot.version != root.version()) {
+        int w = root.pixelWidth(), h = root.pixelHeight();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        if (gpu->width == w && gpu->height == h)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, root.pixels().data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, root.pixels().data());
+        gpu->width = w;
+        gpu->height = h;
+        bool repeat = root.repeat() && isPowerOfTwo(w) && isPowerOfTwo(h);
+        if (root.repeat() && !repeat)
+            log("Texture of " + std::to_string(w) + "x" + std::to_string(h) +
+                " cannot repeat: repeating textures need power-of-two sizes");
+        GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        GLint filter = root.smoothing() ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        slot.version = root.version();
+        uploads = 1;
+    }
+    return uploads;
+}
+
+void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
+    _colorMaskOff = false;
+    _scissor.reset();
+    _blendKnown = false;
+    glViewport(0, 0, width, height);
+    glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f, static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(clearColor & 0xFF) / 255.0f, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GLPainter::backendEndFrame() {
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glFlush();
+}
+
+void GLPainter::backendClear(const PixelRect& rect, uint32_t rgb) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, framebufferHeight() - rect.y - rect.height, rect.width, rect.height);
+    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    backendSetScissor(_scissor);
+}
+
+void GLPainter::backendSetViewport(const PixelRect& v, const Matrix3D& projection) {
+    glViewport(v.x, framebufferHeight() - v.y - v.height, v.width, v.height);
+    _projection = projection;
+    ++_projectionVersion;
+}
+
+void GLPainter::backendSetScissor(const std::optional<PixelRect>& rect) {
+    _scissor = rect;
+    if (!rect) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect->x, framebufferHeight() - rect->y - rect->height, rect->width, rect->height);
+}
+
+void GLPainter::backendSetStencil(StencilStep step, int level) {
+    switch (step) {
+    case StencilStep::Off:
+        glDisable(GL_STENCIL_TEST);
+        return;
+    case StencilStep::WriteIncrement:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, level, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        return;
+    case StencilStep::WriteDecrement:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, level, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+        return;
+    case StencilStep::Test:
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_EQUAL, level, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        return;
+    }
+}
+
+int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size_t quadCount) {
+    Program& prog = programFor(state);
+    glUseProgram(prog.id);
+    if (prog.projectionVersion != _projectionVersion) {
+        glUniformMatrix4fv(prog.projection, 1, GL_FALSE, _projection.m);
+        prog.projectionVersion = _projectionVersion;
+    }
+    int uploads = 0;
+    if (state.texture) {
+        glActiveTexture(GL_TEXTURE0);
+        uploads = bindTexture(*state.texture);
+        if (prog.texture >= 0) glUniform1i(prog.texture, 0);
+    }
+    if (state.program && state.program->setUniforms) state.program->setUniforms(prog.id);
+
+    if (state.maskWrite != _colorMaskOff) {
+        GLboolean on = state.maskWrite ? GL_FALSE : GL_TRUE;
+        glColorMask(on, on, on, on);
+        _colorMaskOff = state.maskWrite;
+    }
+    if (!_blendKnown || _blend != state.blendMode) {
+        switch (state.blendMode) {
+        case BlendMode::None:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Add:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        default:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        }
+        _blend = state.blendMode;
+        _blendKnown = true;
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * VERTICES_PER_QUAD * sizeof(Vertex)), vertices,
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    return uploads;
+}
+
+std::vector<uint8_t> GLPainter::readPixels(int x, int y, int width, int height) const {
+    std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
+    if (width <= 0 || height <= 0) return px;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, framebufferHeight() - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    // GL rows run bottom-up.
+    size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int r = 0; r < height / 2; ++r) {
+        uint8_t* a = &px[r * row];
+        uint8_t* b = &px[(height - 1 - r) * row];
+        std::copy(a, a + row, tmp.begin());
+        std::copy(b, b + row, a);
+        std::copy(tmp.begin(), tmp.end(), b);
+    }
+    return px;
+}
+
+bool GLPainter::writeFramebufferPng(const std::string& path) const {
+    return writePng(path, framebufferWidth(), framebufferHeight(), readFramebuffer());
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4 ||
+        !stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        log("Could not write the picture " + path);
+        return false;
+    }
+    return true;
+}
+
+// --- offscreen context -------------------------------------------------------------------------
+
+OffscreenContext::OffscreenContext(int width, int height) : _width(width), _height(height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("No video for an offscreen context: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!w) throw std::runtime_error(std::string("No window for an offscreen context: ") + SDL_GetError());
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(w);
+        throw std::runtime_error("No OpenGL ES context: " + err);
+    }
+    _window = w;
+    _context = c;
+    SDL_GL_MakeCurrent(w, c);
+    // Draw into our own framebuffer of exactly the asked size, with a stencil buffer, whatever
+    // the window system gave the hidden window.
+    glGenFramebuffers(1, &_fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+    glGenRenderbuffers(1, &_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, _color);
+    glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8 */, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
+    glGenRenderbuffers(1, &_stencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, _stencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_STENCIL_INDEX8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _stencil);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        SDL_GL_DeleteContext(c);
+        SDL_DestroyWindow(w);
+        _window = _context = nullptr;
+        throw std::runtime_error("The offscreen framebuffer is incomplete");
+    }
+}
+
+OffscreenContext::~OffscreenContext() {
+    if (!_context) return;
+    makeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &_color);
+    glDeleteRenderbuffers(1, &_stencil);
+    glDeleteFramebuffers(1, &_fbo);
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(_window));
+}
+
+void OffscreenContext::makeCurrent() {
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(_window), static_cast<SDL_GLContext>(_context));
+    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
+}
+
+bool OffscreenContext::available() {
+    static int known = -1;
+    if (known < 0) {
+        try {
+            OffscreenContext probe(4, 4);
+            known = 1;
+        } catch (const std::exception&) {
+            known = 0;
+        }
+    }
+    return known == 1;
+}
+
+} // namespace engine
