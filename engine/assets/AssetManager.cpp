@@ -328,9 +328,9 @@ void AssetManager::finish() {
         if (doc && std::string(doc->document_element().name()) == "font") {
             std::ostringstream text;
             doc->save(text);
-            if (auto font = text::BitmapFont::parse(text.str())) {
-                text::FontRegistry::registerBitmapFont(font);
-            }
+            // The font draws with its page picture ("font1_0"), found in this store.
+            text::FontRegistry::registerBitmapFont(
+                text.str(), [this](const std::string& page) { return getTexture(page); }, source);
         }
     }
     // Done before the callback, which may queue and load again.
