@@ -10,6 +10,10 @@ DelayedCall::DelayedCall(std::function<void()> call, double delay, int repeatCou
 
 void DelayedCall::advanceTime(double seconds) {
     if (_done || seconds < 0.0) return;
+    if (_target.isGone()) {
+        _done = true; // leaves its clock now rather than when it would have been due
+        return;
+    }
     _currentTime += seconds;
     // A long step makes every call that falls due inside it, in order.
     while (!_done && _currentTime >= _totalTime) {

@@ -247,33 +247,63 @@ void Mixer::mixDecoded(Voice& v, float* out, int frames, bool wait) {
         addRamped(out, samples + v.frame * 2, n, l0, r0, l1, r1);
         v.frame += n;
     } else {
-        // Another rate than the output's: linear interpolation between neighbouring frames.
-        std::int64_t ready = s.readyFrames();
-        const float inv = 1.0f / static_cast<float>(frames);
-        for (int i = 0; i < frames; ++i) {
+        // Another rate than the output's: linear interpolation between neighbouring frames, the read
+        // position kept in 32.32 fixed point so that the inner loop has no branches.
+        constexpr double ONE = 4294967296.0;
+        const auto stepFx = static_cast<std::uint64_t>(std::llround(v.step * ONE));
+        std::uint64_t fracFx = static_cast<std::uint64_t>(v.frac * ONE);
+        const float dl = (l1 - l0) / static_cast<float>(frames);
+        const float dr = (r1 - r0) / static_cast<float>(frames);
+        float gl = l0, gr = r0;
+        int i = 0;
+        while (i < frames) {
+            const std::int64_t ready = s.readyFrames();
+            complete = s.isReady();
+            total = s.lengthFrames();
             if (v.frame >= total) break;
-            if (v.frame + 1 >= ready && !complete) {
+            // The last frame that has its right-hand neighbour ready.
+            const std::int64_t lastBase = std::min(total, ready) - 2;
+            if (v.frame > lastBase) {
+                if (complete) {
+                    // The very last frame: nothing to blend with.
+                    const float* a = samples + v.frame * 2;
+                    gl += dl;
+                    gr += dr;
+                    out[2 * i] += a[0] * gl;
+                    out[2 * i + 1] += a[1] * gr;
+                    ++i;
+                    fracFx += stepFx;
+                    v.frame += static_cast<std::int64_t>(fracFx >> 32);
+                    fracFx &= 0xFFFFFFFFull;
+                    continue;
+                }
                 if (!wait) {
                     _starved.fetch_add(frames - i, std::memory_order_relaxed);
                     break;
                 }
                 s.waitForFrames(v.frame + 2);
-                ready = s.readyFrames();
-                total = s.lengthFrames();
-                complete = s.isReady();
-                if (v.frame >= total) break;
+                continue;
             }
-            const float* a = samples + v.frame * 2;
-            const float* b = v.frame + 1 < total ? a + 2 : a;
-            const float t = static_cast<float>(v.frac);
-            const float k = static_cast<float>(i + 1) * inv;
-            out[2 * i] += (a[0] + (b[0] - a[0]) * t) * (l0 + (l1 - l0) * k);
-            out[2 * i + 1] += (a[1] + (b[1] - a[1]) * t) * (r0 + (r1 - r0) * k);
-            v.frac += v.step;
-            const double whole = std::floor(v.frac);
-            v.frac -= whole;
-            v.frame += static_cast<std::int64_t>(whole);
+            const std::uint64_t room = (static_cast<std::uint64_t>(lastBase - v.frame + 1) << 32) - 1 - fracFx;
+            const std::int64_t can = stepFx ? static_cast<std::int64_t>(room / stepFx) + 1 : frames;
+            const int m = static_cast<int>(std::min<std::int64_t>(frames - i, can));
+            const float* base = samples + v.frame * 2;
+            float* o = out + 2 * i;
+            std::uint64_t acc = fracFx;
+            for (int k = 0; k < m; ++k) {
+                const float* a = base + (acc >> 32) * 2;
+                const float t = static_cast<float>(acc & 0xFFFFFFFFull) * (1.0f / 4294967296.0f);
+                gl += dl;
+                gr += dr;
+                o[2 * k] += (a[0] + (a[2] - a[0]) * t) * gl;
+                o[2 * k + 1] += (a[1] + (a[3] - a[1]) * t) * gr;
+                acc += stepFx;
+            }
+            i += m;
+            v.frame += static_cast<std::int64_t>(acc >> 32);
+            fracFx = acc & 0xFFFFFFFFull;
         }
+        v.frac = static_cast<double>(fracFx) / ONE;
     }
     if (complete && v.frame >= total) {
         v.frame = total;
@@ -357,7 +387,10 @@ double SoundChannel::position() const {
 }
 
 void SoundChannel::stop() {
-    if (_stopped) return;
+    if (_stopped || _voice->stopped) {
+        _stopped = true;
+        return;
+    }
     _stopped = true;
     _voice->stopped = true;
     _voice->onEnd = nullptr;
@@ -377,10 +410,10 @@ void SoundChannel::setPan(double pan) {
     applyGains();
 }
 
-bool SoundChannel::isPlaying() const { return !_stopped && !_voice->delivered && !_voice->ended.load(); }
+bool SoundChannel::isPlaying() const { return !_voice->stopped && !_voice->delivered && !_voice->ended.load(); }
 
 void SoundChannel::setOnEnd(std::function<void()> callback) {
-    if (_stopped || _voice->delivered) return;
+    if (_voice->stopped || _voice->delivered) return;
     _voice->onEnd = std::move(callback);
 }
 

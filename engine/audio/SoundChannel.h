@@ -34,7 +34,6 @@ public:
     void setPan(double pan);
     /// True from play until the pass ends or is stopped.
     bool isPlaying() const;
-    bool wasStopped() const { return _stopped; }
     /// Called once on the frame thread when the pass reaches its end by itself (not after stop()).
     /// The pass plays on even if nobody holds the channel any more.
     void setOnEnd(std::function<void()> callback);

@@ -1,0 +1,65 @@
+// Cost of mixing: 28 channels of decoded sound (the most the game's effect group lets play at once)
+// rendered in device-sized blocks at 44.1 kHz, and the cost of decoding a tune.
+#include "engine/audio/Mixer.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/Sound.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::shared_ptr<engine::Sound> tone(double hz, int rate, double seconds) {
+    const auto frames = static_cast<long>(rate * seconds);
+    std::vector<float> data(static_cast<std::size_t>(frames) * 2);
+    for (long i = 0; i < frames; ++i) {
+        const float v = 0.05f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+        data[i * 2] = v;
+        data[i * 2 + 1] = -v;
+    }
+    return engine::Sound::fromFrames("tone", std::move(data), rate);
+}
+
+// Seconds of CPU per second of audio, as a percentage of one core: the median of several runs.
+double mixerCpuPercent(int channels, int sourceRate) {
+    const int rate = 44100;
+    const int block = 1024;
+    engine::Mixer mixer(std::make_unique<engine::NullAudioBackend>(rate));
+    std::vector<std::shared_ptr<engine::Sound>> sounds;
+    std::vector<std::shared_ptr<engine::SoundChannel>> playing;
+    for (int i = 0; i < channels; ++i) {
+        sounds.push_back(tone(220.0 + 30 * i, sourceRate, 30.0));
+        playing.push_back(mixer.play(sounds.back(), 10.0 * i, 0.5 + 0.01 * i, (i % 3) - 1));
+    }
+    std::vector<float> out(block * 2);
+    const int blocksPerRun = rate * 5 / block; // five seconds of audio
+    std::vector<double> runs;
+    for (int run = 0; run < 7; ++run) {
+        const auto t0 = Clock::now();
+        for (int b = 0; b < blocksPerRun; ++b) {
+            if (b % 2 == 0) playing[b % channels]->setVolume(0.4 + 0.001 * (b % 100)); // levels move, as in fades
+            mixer.render(out.data(), block, false);
+        }
+        const double cpu = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double audio = static_cast<double>(blocksPerRun) * block / rate;
+        runs.push_back(100.0 * cpu / audio);
+        if (out[0] > 2.0f) std::puts("impossible"); // keeps the work observable
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    std::printf("mixer_cpu_percent_28ch=%.4f\n", mixerCpuPercent(28, 44100));
+    std::printf("mixer_cpu_percent_28ch_resampled=%.4f\n", mixerCpuPercent(28, 22050));
+    return 0;
+}
