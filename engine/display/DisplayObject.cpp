@@ -1,5 +1,7 @@
 #include "engine/display/DisplayObject.h"
 
+#include "engine/render/filters/FragmentFilter.h"
+
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 
@@ -242,8 +244,16 @@ DisplayObject* DisplayObject::hitTest(Point localPoint) {
     return containsShape(localPoint) ? this : nullptr;
 }
 
+void DisplayObject::setFilter(std::shared_ptr<FragmentFilter> filter) {
+    if (filter == _filter) return;
+    _filter = std::move(filter);
+    markDisplayChanged();
+}
+
 void DisplayObject::dispose() {
     removeEventListeners();
+    // The filter's render textures go; the filter itself stays and works again if reused.
+    if (_filter) _filter->dispose();
     if (_mask && !_mask->_parent && _mask->_maskedObject == this) _mask->dispose();
     _disposed = true;
 }

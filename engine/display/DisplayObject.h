@@ -16,6 +16,7 @@ namespace engine {
 class DisplayObjectContainer;
 class Stage;
 class Painter;
+class FragmentFilter;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
@@ -73,6 +74,12 @@ public:
     const std::shared_ptr<DisplayObject>& mask() const { return _mask; }
     /// True while this object serves as some object's mask.
     bool isMask() const { return _maskedObject != nullptr; }
+
+    /// Draws the object through `filter` (a chain for several); nullptr removes it. The GL painter
+    /// renders the object into a render texture and shows the filter's result in its place; the null
+    /// painter draws it unfiltered.
+    void setFilter(std::shared_ptr<FragmentFilter> filter);
+    const std::shared_ptr<FragmentFilter>& filter() const { return _filter; }
 
     // --- tree -------------------------------------------------------------------------------------
     DisplayObjectContainer* parent() const { return _parent; }
@@ -158,6 +165,7 @@ private:
     DisplayObjectContainer* _parent = nullptr;
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskedObject = nullptr;
+    std::shared_ptr<FragmentFilter> _filter;
     mutable Matrix _matrix;
     mutable bool _matrixDirty = false;
 };

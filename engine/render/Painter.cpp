@@ -1,7 +1,10 @@
 #include "engine/render/Painter.h"
 
 #include "engine/display/DisplayObject.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/filters/FilterRenderer.h"
+#include "engine/render/filters/FragmentFilter.h"
 
 #include <algorithm>
 #include <cassert>
@@ -58,6 +61,7 @@ void Painter::endFrame() {
         backendSetStencil(StencilStep::Off, 0);
     }
     backendEndFrame();
+    _frameTextures.clear();
     _lastStats = _stats;
     _inFrame = false;
 }
@@ -87,9 +91,96 @@ void Painter::renderObject(DisplayObject& object) {
             pushMask(*mask, mv, _state.matrix3D);
         }
     }
-    object.render(*this);
+    if (object.filter() && !_drawingMask && filterRenderer()) renderFiltered(object);
+    else object.render(*this);
     if (mask) popMask();
     popState();
+}
+
+void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const Matrix& objectToPixels) {
+    if (!_inFrame) return;
+    flush();
+    RenderState savedState = _state;
+    PixelRect savedViewport = _viewport;
+    Rectangle savedArea = _projectionArea;
+    std::vector<PixelRect> savedScissors = std::move(_scissors);
+    std::vector<MaskEntry> savedMasks = std::move(_masks);
+    _scissors.clear();
+    _masks.clear();
+    int savedLevel = _stencilLevel;
+    if (!savedScissors.empty()) backendSetScissor(std::nullopt);
+    if (savedLevel) backendSetStencil(StencilStep::Off, 0);
+    _stencilLevel = 0;
+
+    const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    backendSetRenderTarget(&target);
+    _viewport = PixelRect{0, 0, target.width(), target.height()};
+    _projectionArea = Rectangle(0, 0, w, h);
+    // Pixel row 0 of a render texture is the top of its picture: y is not flipped.
+    backendSetViewport(_viewport, Matrix3D::orthographic(Rectangle(0, h, w, -h)));
+    _state = RenderState();
+    _state.modelview = objectToPixels;
+    object.render(*this);
+    flush();
+    // Masks opened by the content have all closed again by now.
+    _scissors.clear();
+    _masks.clear();
+
+    backendSetRenderTarget(nullptr);
+    _viewport = savedViewport;
+    _projectionArea = savedArea;
+    backendSetViewport(_viewport, Matrix3D::orthographic(_projectionArea));
+    _scissors = std::move(savedScissors);
+    _masks = std::move(savedMasks);
+    if (!_scissors.empty()) applyScissor();
+    _stencilLevel = savedLevel;
+    if (_stencilLevel) backendSetStencil(StencilStep::Test, _stencilLevel);
+    _state = savedState;
+}
+
+/// Lets a filter draw the object it belongs to with this painter.
+class Painter::FilterHostAdapter : public FilterHost {
+public:
+    FilterHostAdapter(Painter& painter, DisplayObject& object) : _painter(painter), _object(object) {}
+
+    Rectangle contentBounds() override { return _object.getBounds(&_object); }
+    Point pixelScale() override {
+        const Matrix& m = _painter._state.modelview;
+        const Rectangle& area = _painter._projectionArea;
+        float dx = area.width > 0 ? static_cast<float>(_painter._viewport.width) / area.width : 1.0f;
+        float dy = area.height > 0 ? static_cast<float>(_painter._viewport.height) / area.height : 1.0f;
+        return {std::hypot(m.a, m.b) * dx, std::hypot(m.c, m.d) * dy};
+    }
+    void drawContent(RenderTexture& target, const Rectangle& area) override {
+        Matrix m(static_cast<float>(target.width()) / area.width, 0, 0,
+                 static_cast<float>(target.height()) / area.height, 0, 0);
+        m.tx = -area.x * m.a;
+        m.ty = -area.y * m.d;
+        _painter.renderToTarget(target, _object, m);
+    }
+    void drawResult(const FilterImage& result) override {
+        auto texture = Texture::fromRenderTexture(result.texture);
+        const Rectangle& a = result.area;
+        VertexData quad[4];
+        quad[0] = {a.x, a.y, 0, 0};
+        quad[1] = {a.right(), a.y, 1, 0};
+        quad[2] = {a.x, a.bottom(), 0, 1};
+        quad[3] = {a.right(), a.bottom(), 1, 1};
+        _painter.drawQuad(quad, texture.get());
+        _painter._frameTextures.push_back(std::move(texture));
+    }
+    void restoreState() override { _painter.backendRestoreState(); }
+
+private:
+    Painter& _painter;
+    DisplayObject& _object;
+};
+
+void Painter::renderFiltered(DisplayObject& object) {
+    // The filter may be released by whatever its passes trigger; hold it for the draw.
+    std::shared_ptr<FragmentFilter> filter = object.filter();
+    FilterHostAdapter host(*this, object);
+    filter->render(*filterRenderer(), host);
 }
 
 void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture) {

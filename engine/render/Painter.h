@@ -9,6 +9,7 @@
 #include "engine/render/Vertex.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace engine {
 class DisplayObject;
 class Texture;
 class ShaderProgram;
+class RenderTexture;
+class FilterRenderer;
 
 /// Counters of one frame.
 struct FrameStats {
@@ -94,6 +97,16 @@ public:
     /// Sends the pending batch now (before a change of render target or other direct GL work).
     void flush();
 
+    // --- render targets and filters ----------------------------------------------------------------
+    /// Draws `object`'s content (its render(), not its own transform, alpha, mask or filter) into
+    /// `target`, `objectToPixels` mapping the object's coordinates to the target's pixels (origin at
+    /// the top-left). The target is not cleared. Call inside a frame; the frame's own target, clipping
+    /// and state come back afterwards. Does nothing on a painter without render targets.
+    void renderToTarget(RenderTexture& target, DisplayObject& object, const Matrix& objectToPixels);
+    /// The filter pass runner of a backend that has render targets (the GL painter), else nullptr:
+    /// objects with a filter are then drawn unfiltered.
+    virtual FilterRenderer* filterRenderer() { return nullptr; }
+
     /// Largest number of quads in one draw call (16-bit indices).
     static constexpr size_t MAX_QUADS_PER_BATCH = 16383;
 
@@ -119,8 +132,16 @@ protected:
     virtual void backendSetScissor(const std::optional<PixelRect>& rect) = 0;
     /// Stencil: `step` with reference `level` (nesting depth of stencil masks).
     virtual void backendSetStencil(StencilStep step, int level) = 0;
+    /// Draws into `target` from now on (nullptr: the frame's framebuffer again). On a render texture
+    /// pixel row 0 is the top of the picture (no flip of scissor rectangles), and the viewport and
+    /// projection are set right after by backendSetViewport.
+    virtual void backendSetRenderTarget(RenderTexture* /*target*/) {}
+    /// Filter passes ran GL commands of their own: rebind whatever the backend keeps bound.
+    virtual void backendRestoreState() {}
 
 private:
+    class FilterHostAdapter;
+    void renderFiltered(DisplayObject& object);
     void clipToViewport(PixelRect& r) const;
     std::optional<PixelRect> scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const;
     void drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d);
@@ -147,6 +168,8 @@ private:
     std::vector<PixelRect> _scissors;
     int _stencilLevel = 0;
     FrameStats _stats, _lastStats;
+    /// Textures made for filter results this frame, kept until their quads are sent.
+    std::vector<std::shared_ptr<Texture>> _frameTextures;
 };
 
 /// Does everything a painter does except talk to the GPU: for logic tests, benchmarks of the CPU

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/render/RenderTexture.h"
+
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -36,6 +38,20 @@ std::shared_ptr<Texture> Texture::fromPixels(int w, int h, std::vector<uint8_t> 
     t->_region = Rectangle(0, 0, static_cast<float>(w), static_cast<float>(h));
     t->_contentWidth = static_cast<float>(w);
     t->_contentHeight = static_cast<float>(h);
+    ++g_liveRoots;
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromRenderTexture(std::shared_ptr<RenderTexture> target) {
+    if (!target) throw std::invalid_argument("Texture cannot be null");
+    std::shared_ptr<Texture> t(new Texture());
+    t->_options = TextureOptions{.premultiplied = true};
+    t->_pixelWidth = target->width();
+    t->_pixelHeight = target->height();
+    t->_region = Rectangle(0, 0, static_cast<float>(t->_pixelWidth), static_cast<float>(t->_pixelHeight));
+    t->_contentWidth = static_cast<float>(t->_pixelWidth);
+    t->_contentHeight = static_cast<float>(t->_pixelHeight);
+    t->_renderTarget = std::move(target);
     ++g_liveRoots;
     return t;
 }
@@ -87,6 +103,7 @@ int Texture::liveRootCount() { return g_liveRoots; }
 
 void Texture::setPixels(std::vector<uint8_t> rgba, bool premultiplied) {
     Texture& r = *_root;
+    if (r._renderTarget) throw std::logic_error("A render texture's pixels live on the GPU");
     if (rgba.size() != static_cast<size_t>(r._pixelWidth) * r._pixelHeight * 4)
         throw std::invalid_argument("Texture data size does not match the texture");
     if (!premultiplied) premultiplyAlpha(rgba);
@@ -109,7 +126,7 @@ uint32_t Texture::pixelAt(float x, float y) const {
         px = ((px % r._pixelWidth) + r._pixelWidth) % r._pixelWidth;
         py = ((py % r._pixelHeight) + r._pixelHeight) % r._pixelHeight;
     }
-    if (px < 0 || py < 0 || px >= r._pixelWidth || py >= r._pixelHeight) return 0;
+    if (px < 0 || py < 0 || px >= r._pixelWidth || py >= r._pixelHeight || r._pixels.empty()) return 0;
     const uint8_t* p = &r._pixels[(static_cast<size_t>(py) * r._pixelWidth + px) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class RenderTexture;
+
 struct TextureOptions {
     /// The pixels passed in already have premultiplied alpha (otherwise they are premultiplied on
     /// creation; textures always hold premultiplied pixels).
@@ -39,6 +41,11 @@ public:
     /// the picture is stored turned 90° clockwise. Throws std::invalid_argument on a null parent.
     static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
                                                 std::optional<Rectangle> frame = std::nullopt, bool rotated = false);
+
+    /// A root texture showing what is drawn into `target` (one texel a pixel). Its GPU copy is the
+    /// target's own colour texture: it has no CPU pixels (pixelAt reads transparent, setPixels
+    /// throws std::logic_error). Keeps the target alive. Throws std::invalid_argument on null.
+    static std::shared_ptr<Texture> fromRenderTexture(std::shared_ptr<RenderTexture> target);
 
     ~Texture();
     Texture(const Texture&) = delete;
@@ -77,6 +84,9 @@ public:
     /// Replaces the root's pixels (same size; premultiplied as the options say). The GPU copy is
     /// refreshed on the next draw. Throws std::invalid_argument when the size is wrong.
     void setPixels(std::vector<uint8_t> rgba, bool premultiplied = false);
+    /// The render texture behind a root made by fromRenderTexture (for this texture's root), else
+    /// nullptr. The GL painter binds its colour texture instead of uploading pixels.
+    RenderTexture* renderTarget() const { return _root->_renderTarget.get(); }
     /// Bumped whenever the pixels change.
     uint32_t version() const { return _root->_version; }
 
@@ -111,6 +121,7 @@ private:
     TextureOptions _options;
     int _pixelWidth = 0, _pixelHeight = 0;
     std::vector<uint8_t> _pixels;
+    std::shared_ptr<RenderTexture> _renderTarget;
     uint32_t _version = 1;
     mutable GpuSlot _gpu;
 };
