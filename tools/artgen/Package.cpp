@@ -39,7 +39,7 @@ void cookPackage(const CookContext& ctx) {
     ctx.parallel(std::move(jobs));
 }
 
-int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads) {
+int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, const fs::path& a_systemRoot) {
     const auto start = std::chrono::steady_clock::now();
     const fs::path out = fs::absolute(a_out).lexically_normal();
     const fs::path parent = out.parent_path();
@@ -51,6 +51,7 @@ int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads) 
     try {
         {
             CookContext ctx(temp, a_sourceDir, a_threads);
+            ctx.setSystemRoot(a_systemRoot);
             cookPackage(ctx);
         }
         if (fs::exists(out)) fs::rename(out, old);

@@ -12,6 +12,8 @@ void cookPackage(const CookContext& ctx);
 
 // Cooks into a sibling folder of a_out and renames it into place, so that a_out is always either the
 // previous complete package or the new complete one. Returns the process exit status.
-int cookInto(const std::filesystem::path& a_out, const std::filesystem::path& a_sourceDir, int a_threads);
+// System files (fonts and their licences) are read under a_systemRoot.
+int cookInto(const std::filesystem::path& a_out, const std::filesystem::path& a_sourceDir, int a_threads,
+             const std::filesystem::path& a_systemRoot = "/");
 
 }  // namespace artgen

@@ -1,6 +1,7 @@
 // artgen: cooks the game's application package.
 //
-//   artgen --out DIR [--source REPO] [--jobs N]   write the whole package into DIR
+//   artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]
+//                                                 write the whole package into DIR
 //   artgen --preview DIR [--package PKG]          write contact sheets of a package (cooks one if no PKG)
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: artgen --out DIR [--source REPO] [--jobs N]\n"
+                 "usage: artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]\n"
                  "       artgen --preview DIR [--package PKG] [--source REPO] [--jobs N]\n");
     return 2;
 }
@@ -25,7 +26,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, preview, package, source;
+    fs::path out, preview, package, source, systemRoot = "/";
     int jobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         else if (a == "--package" && (v = value())) package = v;
         else if (a == "--source" && (v = value())) source = v;
         else if (a == "--jobs" && (v = value())) jobs = std::atoi(v);
+        else if (a == "--system-root" && (v = value())) systemRoot = v;
         else return usage();
     }
     if (source.empty()) {
@@ -46,14 +48,14 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!out.empty()) {
-        const int status = artgen::cookInto(out, source, jobs);
+        const int status = artgen::cookInto(out, source, jobs, systemRoot);
         if (status != 0 || preview.empty()) return status;
         if (package.empty()) package = out;
     }
     if (preview.empty()) return usage();
     if (package.empty()) {
         package = fs::temp_directory_path() / "artgen-preview-package";
-        if (const int status = artgen::cookInto(package, source, jobs); status != 0) return status;
+        if (const int status = artgen::cookInto(package, source, jobs, systemRoot); status != 0) return status;
     }
     return artgen::writePreview(package, preview);
 }

@@ -138,9 +138,10 @@ fs::path CookContext::source(std::string_view a_relative) const {
 }
 
 fs::path CookContext::requireSystemFile(const fs::path& a_path, std::string_view a_package) const {
-    if (!fs::is_regular_file(a_path))
-        fail("missing " + a_path.string() + " (install the Debian package " + std::string(a_package) + ")");
-    return a_path;
+    const fs::path p = _systemRoot / a_path.relative_path();
+    if (!fs::is_regular_file(p))
+        fail("missing " + p.string() + " (install the Debian package " + std::string(a_package) + ")");
+    return p;
 }
 
 void CookContext::writeBytes(std::string_view a_relative, const void* a_data, size_t a_size) const {

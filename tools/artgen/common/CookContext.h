@@ -59,9 +59,11 @@ public:
     std::filesystem::path output(std::string_view a_relative) const;
     // A file of the repository (relative to its root); fails naming it when it is missing.
     std::filesystem::path source(std::string_view a_relative) const;
-    // A file the cooker needs from the system (a font, say); fails naming the file and the Debian
-    // package that provides it when it is missing.
+    // A file the cooker needs from the system (a font, say), looked up under the system root; fails
+    // naming the file and the Debian package that provides it when it is missing.
     std::filesystem::path requireSystemFile(const std::filesystem::path& a_path, std::string_view a_package) const;
+    // Where system files are looked up ("/" normally; another root cooks against a staged system).
+    void setSystemRoot(std::filesystem::path a_root) { _systemRoot = std::move(a_root); }
 
     void writeBytes(std::string_view a_relative, const void* a_data, size_t a_size) const;
     void writeText(std::string_view a_relative, std::string_view a_text) const;
@@ -77,6 +79,7 @@ public:
 private:
     std::filesystem::path _outRoot;
     std::filesystem::path _sourceDir;
+    std::filesystem::path _systemRoot = "/";
     std::unique_ptr<WorkerPool> _pool;
 };
 

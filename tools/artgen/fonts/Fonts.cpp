@@ -59,11 +59,10 @@ const std::vector<BitmapFontStyle>& bitmapFontStyles() {
 }
 
 BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style) {
-    ctx.requireSystemFile(a_style.face.path, a_style.face.debianPackage);
+    const std::string facePath = ctx.requireSystemFile(a_style.face.path, a_style.face.debianPackage).string();
     FtLibrary ft;
     FT_Face face = nullptr;
-    if (FT_New_Face(ft.lib, a_style.face.path.c_str(), 0, &face) != 0)
-        ctx.fail("cannot open the font " + a_style.face.path);
+    if (FT_New_Face(ft.lib, facePath.c_str(), 0, &face) != 0) ctx.fail("cannot open the font " + facePath);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(a_style.size));
     cairo_font_face_t* cface = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
 
@@ -202,8 +201,7 @@ void cookVectorFonts(const CookContext& ctx) {
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<fonts>\n";
     for (const auto& s : shipped) {
-        ctx.requireSystemFile(s.source->path, s.source->debianPackage);
-        ctx.copyFile(s.source->path, std::string("fonts/") + s.file);
+        ctx.copyFile(ctx.requireSystemFile(s.source->path, s.source->debianPackage), std::string("fonts/") + s.file);
         x << "  <font family=\"" << s.family << "\" weight=\"" << s.weight << "\" file=\"" << s.file << "\"/>\n";
     }
     x << "</fonts>\n";
@@ -214,8 +212,7 @@ void cookVectorFonts(const CookContext& ctx) {
         packages[f->debianPackage] = f->licence;
     for (const auto& [pkg, licence] : packages) {
         const std::string copyright = "/usr/share/doc/" + pkg + "/copyright";
-        ctx.requireSystemFile(copyright, pkg);
-        ctx.copyFile(copyright, "fonts/LICENSE-" + pkg + ".txt");
+        ctx.copyFile(ctx.requireSystemFile(copyright, pkg), "fonts/LICENSE-" + pkg + ".txt");
     }
 }
 

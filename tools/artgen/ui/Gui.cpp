@@ -50,9 +50,8 @@ void cookPaper(const CookContext& ctx) {
 }
 
 void cookLoading(const CookContext& ctx) {
-    const std::string font = bitmapFontStyles()[0].face.path;
-    ctx.requireSystemFile(font, bitmapFontStyles()[0].face.debianPackage);
-    ctx.writePng("gui/loading.png", ui::drawLoading(font));
+    const auto& face = bitmapFontStyles()[0].face;
+    ctx.writePng("gui/loading.png", ui::drawLoading(ctx.requireSystemFile(face.path, face.debianPackage).string()));
 }
 
 }  // namespace artgen

@@ -1,0 +1,22 @@
+# Cooks against an empty system root: the cooker must exit non-zero naming the missing font and its
+# Debian package, leave the previous package as it was and leave no half-written folder behind.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/empty-system ${WORK}/package)
+file(WRITE ${WORK}/package/previous.txt "the previous package")
+execute_process(COMMAND ${ARTGEN} --out ${WORK}/package --source ${SOURCE} --system-root ${WORK}/empty-system
+                RESULT_VARIABLE status ERROR_VARIABLE log)
+if(status EQUAL 0)
+  message(FATAL_ERROR "the cook succeeded without fonts:\n${log}")
+endif()
+if(NOT log MATCHES "missing [^\n]*\\.(ttf|otf|txt) \\(install the Debian package fonts-[a-z0-9-]+\\)")
+  message(FATAL_ERROR "the failure does not name the missing font and its package:\n${log}")
+endif()
+file(READ ${WORK}/package/previous.txt kept)
+if(NOT kept STREQUAL "the previous package")
+  message(FATAL_ERROR "the previous package was touched")
+endif()
+file(GLOB leftovers ${WORK}/package.*)
+if(leftovers)
+  message(FATAL_ERROR "left behind: ${leftovers}")
+endif()
+file(REMOVE_RECURSE ${WORK})
