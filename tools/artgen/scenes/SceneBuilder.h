@@ -1,0 +1,126 @@
+// Builds one scene picture: the painted background and its depth, the places where things rest
+// (shelves, table tops, ground, hooks, open air), the findable items laid out on them, and the extra
+// pieces (a foreground layer, drifting ghosts). The result is everything the scene file, the scene's
+// atlas, its depth map and its thumbnail need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/Colour.h"
+#include "common/CookContext.h"
+#include "common/Image.h"
+#include "common/Random.h"
+
+namespace artgen::scenes {
+
+constexpr int SCENE_W = 728;
+constexpr int SCENE_H = 999;
+
+enum class Rest {
+    Shelf,   // stands on a line (a shelf board, a table top, a window sill)
+    Ground,  // stands somewhere in a band of floor or ground, larger towards the front
+    Hang,    // hangs on a string from a rail
+    Air,     // floats or flies in a box (bats, moons, butterflies)
+};
+
+struct Surface {
+    Rest kind = Rest::Shelf;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // a line at y0 (shelf, rail) or a band y0…y1
+    double depth0 = 0.5, depth1 = 0.5;      // depth (0 far, 1 near) at y0 and y1
+    double maxHeight = 1e9;                 // shelf: the room above it
+    double scale0 = 1, scale1 = 1;          // ground: item size factor at the back and at the front
+};
+
+// One findable item: its name, the emoji it is drawn from, where it rests and its largest side in
+// pixels.
+struct ItemSpec {
+    std::string name;
+    uint32_t codePoint = 0;
+    int surface = 0;
+    double size = 100;
+    bool mayFlip = true;
+};
+
+// A finished item or extra piece in the picture's coordinates (x, y: the texture's top-left corner).
+struct Piece {
+    std::string name;
+    std::string type;  // "normal", "ghost" or "background" (the foreground layer)
+    Image image;
+    int x = 0, y = 0;
+    Rect box;          // the drawn thing itself (without its shadow), in the picture
+    double order = 0;  // drawing order among items
+};
+
+struct SceneResult {
+    int index = 0;
+    Image background;
+    Image depth;                 // grey, same size as the background
+    std::vector<Piece> pieces;   // in drawing order: items, then ghosts, then the foreground
+    Image composed;              // background with every piece, for the thumbnail
+};
+
+class SceneBuilder {
+public:
+    SceneBuilder(const CookContext& a_ctx, int a_index);
+
+    const CookContext& ctx;
+    const int index;
+    Random rnd;
+    Canvas colour;  // the background picture
+    Canvas depth;   // its depth, painted in greys alongside
+    cairo_t* cr() const { return colour.cr(); }
+    cairo_t* dr() const { return depth.cr(); }
+    uint64_t seed(std::string_view a_what) const;
+
+    // Light that falls on the items: each is tinted towards this colour by the amount.
+    Colour light{1, 1, 1};
+    double lightAmount = 0;
+    // Colour of the items' contact shadows.
+    Colour shadow{0.05, 0.03, 0.08, 0.55};
+    // String colour of hanging items.
+    Colour string{0.25, 0.18, 0.12, 0.9};
+
+    int addShelf(double a_x0, double a_x1, double a_y, double a_room, double a_depth);
+    int addGround(double a_x0, double a_x1, double a_y0, double a_y1, double a_depth0, double a_depth1,
+                  double a_scale0 = 0.8, double a_scale1 = 1.1);
+    int addRail(double a_x0, double a_x1, double a_y, double a_depth);
+    int addAir(double a_x0, double a_y0, double a_x1, double a_y1, double a_depth);
+    // Keeps items out of a rectangle (under a foreground piece, say).
+    void block(Rect a_rect) { _blocked.push_back(a_rect); }
+
+    // Depth painting helpers (0 far … 1 near).
+    void depthFill(double a_d);
+    void depthRect(double a_x, double a_y, double a_w, double a_h, double a_d);
+    void depthGradient(double a_y0, double a_d0, double a_y1, double a_d1, double a_x = 0, double a_w = SCENE_W);
+
+    // Lays the items out on their surfaces and renders them.
+    void place(const std::vector<ItemSpec>& a_items);
+    // A ghost piece (faint, fading in and out): a full-size painting, cropped to what it covers.
+    void addGhost(const std::string& a_name, const Image& a_fullSize);
+    // The foreground layer above everything: a full-size painting, cropped to what it covers.
+    void setForeground(const Image& a_fullSize, double a_depth = 0.97);
+
+    SceneResult finish();
+
+private:
+    struct Sized {
+        const ItemSpec* spec;
+        double size;
+    };
+    Piece render(const ItemSpec& a_spec, double a_size, Rest a_rest, double a_x, double a_y, double& a_depthOut);
+    double overlap(const Rect& a_box) const;
+    void addPiece(Piece a_piece, double a_depth);
+
+    std::vector<Surface> _surfaces;
+    std::vector<Rect> _blocked;
+    std::vector<Piece> _items;
+    std::vector<Piece> _extras;
+    std::vector<std::pair<Image, Rect>> _depthMasks;  // item silhouettes for the depth map
+    std::vector<double> _itemDepths;
+    Image _foreground;
+    double _foregroundDepth = 0.97;
+};
+
+}  // namespace artgen::scenes
