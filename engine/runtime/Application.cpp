@@ -8,6 +8,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/events/TouchProcessor.h"
+#include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
@@ -61,7 +62,11 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     _stage->setDeviceSize(_screenWidth, _screenHeight);
     _overlay = std::make_shared<Sprite>();
     _touches = std::make_unique<TouchProcessor>(*_stage);
-    _painter = std::make_unique<NullPainter>();
+    if (!_options.headless && _glContext != nullptr) {
+        _painter = std::make_unique<GLPainter>();
+    } else {
+        _painter = std::make_unique<NullPainter>();
+    }
     if (_options.audio && Mixer::current() == nullptr) {
         std::unique_ptr<AudioBackend> backend;
         if (_options.headless) {
@@ -253,11 +258,13 @@ void Application::runFrame(double seconds) {
     }
 }
 
-void Application::render() {
+void Application::render() { renderWith(*_painter); }
+
+void Application::renderWith(Painter& painter) {
     guarded("render", [&] {
-        _painter->beginFrame(_screenWidth, _screenHeight, 0x000000);
-        _stage->render(*_painter, _overlay.get());
-        _painter->endFrame();
+        painter.beginFrame(_screenWidth, _screenHeight, 0x000000);
+        _stage->render(painter, _overlay.get());
+        painter.endFrame();
     });
 }
 

@@ -75,6 +75,8 @@ public:
     Mixer* mixer() { return _mixer.get(); }
     /// Draws the stage and the overlay now (the frame loop does this every running frame).
     void render();
+    /// Draws the stage and the overlay with another painter (the bot's screenshots).
+    void renderWith(Painter& painter);
 
     /// Runs frames with real elapsed time until quit() (the desktop loop).
     void run();

@@ -5,6 +5,7 @@
 
 #include "engine/core/EventStream.h"
 #include "engine/display/Stage.h"
+#include "engine/render/GLPainter.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/UncaughtErrors.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -161,6 +163,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
 }
 
 BotRunner::~BotRunner() {
+    _glPainter.reset(); // while its context still exists
     _app.reset();
     engine::removeLogSink(_logSink);
     engine::setEventSink(nullptr);
@@ -250,9 +253,22 @@ std::optional<int> BotRunner::shot(const std::string& file) {
         std::cerr << "bot: shot needs --gl\n";
         return EXIT_MALFORMED;
     }
-    std::cerr << "bot: shot is not available in this build\n";
-    (void)file;
-    return EXIT_MALFORMED;
+    if (!_glPainter) {
+        _glPainter = std::make_unique<engine::GLPainter>();
+    }
+    _app->renderWith(*_glPainter);
+    std::error_code ec;
+    const std::filesystem::path path(file);
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    if (!_glPainter->writeFramebufferPng(file)) {
+        std::cerr << "bot: cannot write " << file << "\n";
+        return EXIT_MALFORMED;
+    }
+    const engine::FrameStats& stats = _glPainter->frameStats();
+    engine::emitEvent({{"ev", "shot"}, {"file", file}, {"draw_calls", stats.drawCalls}, {"vertices", stats.vertices}});
+    return std::nullopt;
 }
 
 std::optional<int> BotRunner::execute(const Command& c) {

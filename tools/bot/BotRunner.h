@@ -15,6 +15,7 @@
 namespace engine {
 class Application;
 class DisplayObject;
+class GLPainter;
 }
 
 namespace bot {
@@ -79,6 +80,7 @@ private:
     BotOptions _options;
     std::unique_ptr<EventPrinter> _printer;
     std::unique_ptr<engine::Application> _app;
+    std::unique_ptr<engine::GLPainter> _glPainter; // made at the first shot
     uint64_t _frames = 0;
     bool _quit = false;
     int _logSink = 0;
