@@ -130,15 +130,26 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
     std::uniform_int_distribution<int> delayUs(0, 4000);
     int lastSeen = 0;
     for (int round = 0; round < 300; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // The child keeps rewriting the store with a growing counter until it is killed.
+            // The child keeps rewriting the store with a growing counter until it is killed; it tells
+            // the parent once its first write is on disk, so every round kills a writer at work.
+            ::close(ready[0]);
             LocalCookie::resetForTests();
             LocalCookie::init("crash");
             int v = LocalCookie::readInt("counter", -1);
+            LocalCookie::write("counter", ++v);
+            const char go = 1;
+            if (::write(ready[1], &go, 1) != 1) ::_exit(1);
             for (;;) LocalCookie::write("counter", ++v);
         }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -149,7 +160,7 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
         LocalCookie::init("crash");
         ASSERT_EQ(logLines.size(), linesBefore) << "store unreadable after kill in round " << round;
         const int value = LocalCookie::readInt("counter", -1);
-        ASSERT_GE(value, lastSeen) << "round " << round;
+        ASSERT_GT(value, lastSeen) << "round " << round;
         ASSERT_EQ(LocalCookie::readString("padding", "").size(), 20000u);
         lastSeen = value;
     }
