@@ -51,7 +51,7 @@ struct FtLibrary {
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
     static const std::vector<BitmapFontStyle> styles = {
-        {"font1", LOBSTER_TWO_BOLD, 84, 5.0, 3.0, false, 0.84},
+        {"font1", LOBSTER_TWO_BOLD, 84, 5.0, 3.0, false, 0.82},
         {"font2", LECKERLI, 64, 4.0, 2.5, false, 1.0},
         {"font3", REGGAE, 96, 5.5, 3.5, true, 1.0},
     };
@@ -83,7 +83,7 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
         const FT_UInt index = FT_Get_Char_Index(face, cp);
         if (index == 0 && cp != 32) continue;  // the face lacks it: the game shows nothing for it
         FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-        const int advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * a_style.widthScale + a_style.outline * 0.6));
+        const int advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * a_style.widthScale + a_style.outline * 1.2));
 
         // Measure the ink.
         Canvas probe(4, 4);
