@@ -34,8 +34,7 @@ std::string readFile(const fs::path& p) {
 
 // The package's fonts when it has been cooked; the same faces from the system otherwise, with the
 // bitmap fonts then replaced by vector faces (reported in the output).
-std::string registerFonts() {
-    const fs::path pkg = BRINDLEWICKS_PACKAGE_DIR;
+std::string registerFonts(const fs::path& pkg) {
     if (!fs::exists(pkg / "fonts/fonts.xml") || !fs::exists(pkg / "gui/gui.xml")) {
         text::FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
         text::FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", true);
@@ -67,9 +66,14 @@ double median(std::vector<double> v) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     setLogToStderr(false);
-    const std::string fonts = registerFonts();
+    // --package DIR measures with another cooked package (the default is the build's own).
+    fs::path pkg = BRINDLEWICKS_PACKAGE_DIR;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--package") pkg = argv[i + 1];
+    }
+    const std::string fonts = registerFonts(pkg);
     auto stage = std::make_shared<Stage>(1422, 800);
     stage->setDeviceSize(1422, 800);
 
