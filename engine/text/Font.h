@@ -20,6 +20,9 @@ struct GlyphPage {
     int height = 0;
     /// Coverage, one byte per pixel, row-major; empty for bitmap-font pages.
     std::vector<std::uint8_t> alpha;
+    /// The same coverage as premultiplied white RGBA, kept in step with `alpha` glyph by glyph so
+    /// that refreshing the texture is a plain copy.
+    std::vector<std::uint8_t> rgba;
     /// Bumped whenever `alpha` changes (new glyphs were rasterised into the page).
     std::uint32_t version = 0;
     /// For bitmap fonts: the name of the texture that holds the page ("font1_0").

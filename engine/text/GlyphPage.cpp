@@ -10,10 +10,10 @@ const std::shared_ptr<engine::Texture>& GlyphPage::drawTexture() {
     if (!texture) {
         TextureOptions options;
         options.premultiplied = true;
-        texture = Texture::fromPixels(width, height, toRgba(true), options);
+        texture = Texture::fromPixels(width, height, rgba.size() == alpha.size() * 4 ? rgba : toRgba(true), options);
         textureVersion = version;
     } else if (textureVersion != version) {
-        texture->setPixels(toRgba(true), true);
+        texture->setPixels(rgba.size() == alpha.size() * 4 ? rgba : toRgba(true), true);
         textureVersion = version;
     }
     return texture;

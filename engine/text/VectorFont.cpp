@@ -140,6 +140,7 @@ bool VectorFont::place(int width, int height, int& pageIndex, int& x, int& y) {
     pg->width = PAGE_SIZE;
     pg->height = PAGE_SIZE;
     pg->alpha.assign(static_cast<std::size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
+    pg->rgba.assign(static_cast<std::size_t>(PAGE_SIZE) * PAGE_SIZE * 4, 0);
     _pages.push_back(std::move(pg));
     _shelves.push_back({Shelf{0, h, w}});
     pageIndex = static_cast<int>(_pages.size() - 1);
@@ -176,6 +177,8 @@ const VectorFont::GlyphBitmap& VectorFont::bitmap(char32_t code, int pixelSize) 
                         const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
                         std::uint8_t* dst = pg.alpha.data() + static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x;
                         std::memcpy(dst, src, bm.width);
+                        std::uint8_t* px = pg.rgba.data() + (static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x) * 4;
+                        for (unsigned col = 0; col < bm.width; ++col, px += 4) px[0] = px[1] = px[2] = px[3] = src[col];
                     }
                     ++pg.version;
                     gb.page = page;
