@@ -11,6 +11,7 @@
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/SystemClock.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -141,6 +142,9 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     _logSink = engine::addLogSink([](const std::string& line) { engine::emitEvent({{"ev", "log"}, {"line", line}}); });
 
     engine::setVirtualNowMs(_options.clockMs);
+    if (_options.randomSeed) {
+        engine::seedRandom(*_options.randomSeed);
+    }
     engine::resetTimers();
     engine::setHttpSending(_options.httpSend);
     engine::setLanguageOverride(_options.language);
@@ -338,6 +342,10 @@ std::optional<int> BotRunner::execute(const Command& c) {
         return shot(c.words[0]);
     } else if (c.name == "tap-named") {
         return tapObject(c, findByNamePath(_app->stage(), c.words[0]));
+    } else if (c.name == "tap-text") {
+        Command named = c;
+        named.words = {c.text};
+        return tapObject(named, findTextField(_app->stage(), c.text));
     } else if (c.name == "tap-texture") {
         return tapObject(c, findImageWithTexture(_app->stage(), c.words[0]));
     } else if (c.name == "dump") {

@@ -7,6 +7,10 @@
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/SystemClock.h"
+#include "engine/runtime/Timers.h"
 
 #include <memory>
 
@@ -78,6 +82,32 @@ bool buildTestScene(engine::Stage& stage) {
     mask->setPosition(-50, -50);
     turned->setMask(mask);
     stage.addChild(turned);
+
+    // What the scene hears goes to the debug log, so scripts can check input end to end.
+    std::weak_ptr<engine::Image> weakLantern = lantern;
+    lantern->addEventListener(engine::Event::TOUCH, [weakLantern](engine::Event& e) {
+        auto self = weakLantern.lock();
+        auto& touch = static_cast<engine::TouchEvent&>(e);
+        for (const auto& t : touch.getTouches(self.get())) {
+            if (t->phase() == engine::TouchPhase::Began || t->phase() == engine::TouchPhase::Ended) {
+                engine::log(std::string("TestScene - lantern ") + engine::touchPhaseName(t->phase()) + " finger " +
+                            std::to_string(t->id()));
+            }
+        }
+    });
+    if (auto* app = engine::Application::current()) {
+        app->addKeyListener([](engine::KeyInput& key) {
+            if (key.keyCode == 67) { // C: the clocks as the game reads them
+                engine::log("TestScene - clock " + std::to_string(engine::nowMs()) + " runtime " +
+                            std::to_string(engine::runtimeMs()));
+            } else {
+                engine::log("TestScene - key " + std::to_string(key.keyCode));
+            }
+        });
+        app->addWheelListener([](double delta) { engine::log("TestScene - wheel " + std::to_string(int(delta))); });
+        app->addActivateListener([] { engine::log("TestScene - activate"); });
+        app->addDeactivateListener([] { engine::log("TestScene - deactivate"); });
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 
 #include <cxxabi.h>
 
@@ -40,12 +41,13 @@ bool visit(DisplayObject& object, const std::function<bool(DisplayObject&)>& fn)
     return true;
 }
 
-/// Topmost first: the last match in drawing order.
-DisplayObject* lastMatch(DisplayObject& root, const std::function<bool(DisplayObject&)>& pred, bool includeRoot) {
+/// The first match in drawing order (depth first, bottom to top).
+DisplayObject* firstMatch(DisplayObject& root, const std::function<bool(DisplayObject&)>& pred) {
     DisplayObject* found = nullptr;
     visit(root, [&](DisplayObject& o) {
-        if ((includeRoot || &o != &root) && pred(o)) {
+        if (&o != &root && pred(o)) {
             found = &o;
+            return false;
         }
         return true;
     });
@@ -72,6 +74,9 @@ nlohmann::json dumpTree(engine::Stage& stage) {
             if (auto* image = dynamic_cast<engine::Image*>(&o)) {
                 entry["texture"] = engine::textureNameOf(image->texture().get());
             }
+            if (auto* field = dynamic_cast<engine::TextField*>(&o)) {
+                entry["text"] = field->text();
+            }
             const engine::Rectangle b = o.getBounds(&stage);
             entry["bounds"] = {rounded(b.x), rounded(b.y), rounded(b.width), rounded(b.height)};
             entry["alpha"] = rounded(o.alpha());
@@ -89,7 +94,7 @@ DisplayObject* findByNamePath(engine::Stage& stage, const std::string& path) {
         if (part.empty()) {
             continue;
         }
-        at = lastMatch(*at, [&](DisplayObject& o) { return o.name() == part; }, false);
+        at = firstMatch(*at, [&](DisplayObject& o) { return o.name() == part; });
         if (at == nullptr) {
             return nullptr;
         }
@@ -98,10 +103,17 @@ DisplayObject* findByNamePath(engine::Stage& stage, const std::string& path) {
 }
 
 DisplayObject* findImageWithTexture(engine::Stage& stage, const std::string& textureName) {
-    return lastMatch(stage, [&](DisplayObject& o) {
+    return firstMatch(stage, [&](DisplayObject& o) {
         auto* image = dynamic_cast<engine::Image*>(&o);
         return image && engine::textureNameOf(image->texture().get()) == textureName;
-    }, false);
+    });
+}
+
+DisplayObject* findTextField(engine::Stage& stage, const std::string& text) {
+    return firstMatch(stage, [&](DisplayObject& o) {
+        auto* field = dynamic_cast<engine::TextField*>(&o);
+        return field && field->text() == text;
+    });
 }
 
 std::optional<std::pair<double, double>> centreOnStage(engine::Stage& stage, DisplayObject& object) {

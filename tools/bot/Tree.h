@@ -17,11 +17,14 @@ namespace bot {
 nlohmann::json dumpTree(engine::Stage& stage);
 
 /// The object found by a name path ("menu/play"): each name is looked for among the visible
-/// descendants of the previous match, depth first, topmost first.
+/// descendants of the previous match, the first in drawing order (depth first, bottom to top).
 engine::DisplayObject* findByNamePath(engine::Stage& stage, const std::string& path);
 
-/// The topmost visible image on the stage that shows the texture of that name.
+/// The first visible image on the stage that shows the texture of that name.
 engine::DisplayObject* findImageWithTexture(engine::Stage& stage, const std::string& textureName);
+
+/// The first visible text field on the stage whose text is exactly `text`.
+engine::DisplayObject* findTextField(engine::Stage& stage, const std::string& text);
 
 /// The class name of a display object without its namespace ("Image", "Sprite").
 std::string className(const engine::DisplayObject& object);
