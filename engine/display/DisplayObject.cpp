@@ -1,5 +1,6 @@
 #include "engine/display/DisplayObject.h"
 
+#include "engine/render/Painter.h"
 #include "engine/render/filters/FragmentFilter.h"
 
 #include "engine/display/DisplayObjectContainer.h"
@@ -161,9 +162,12 @@ const Matrix& DisplayObject::transformationMatrix() const {
                 m.ty = _y - m.b * _pivotX - m.d * _pivotY;
             }
         }
+        updateTransformationMatrix(m);
     }
     return _matrix;
 }
+
+void DisplayObject::prepareRenderState(RenderState& state) const { state.modelview.prepend(transformationMatrix()); }
 
 void DisplayObject::setTransformationMatrix(const Matrix& m) {
     _pivotX = _pivotY = 0;

@@ -17,6 +17,7 @@ class DisplayObjectContainer;
 class Stage;
 class Painter;
 class FragmentFilter;
+struct RenderState;
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
@@ -121,6 +122,10 @@ public:
     // --- drawing ----------------------------------------------------------------------------------
     /// Draws the object with the painter's present state (its own transform is already applied).
     virtual void render(Painter& painter) = 0;
+    /// Applies this object's own transform to the painter's state before it is drawn: prepends
+    /// transformationMatrix() to the modelview. Containers that turn in 3D set up a perspective
+    /// matrix instead.
+    virtual void prepareRenderState(RenderState& state) const;
     /// Visible, not transparent, not flattened to zero, and not serving as a mask.
     bool hasVisibleArea() const {
         return _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0 && !_maskedObject;
@@ -149,6 +154,9 @@ protected:
     friend class DisplayObjectContainer;
     friend class Stage;
     void setParent(DisplayObjectContainer* p) { _parent = p; }
+    /// Lets a subclass compute the local transform itself (called when it is out of date); `m`
+    /// holds the ordinary 2D transform of position, pivot, scale, rotation and skew.
+    virtual void updateTransformationMatrix(Matrix& /*m*/) const {}
     /// Called when the local transform changed.
     void transformChanged() {
         _matrixDirty = true;

@@ -76,7 +76,7 @@ void Painter::popState() {
 
 void Painter::renderObject(DisplayObject& object) {
     pushState();
-    _state.modelview.prepend(object.transformationMatrix());
+    object.prepareRenderState(_state);
     _state.alpha *= object.alpha();
     if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
 
