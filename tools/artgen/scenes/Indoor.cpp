@@ -375,3 +375,274 @@ void toyRoom(SceneBuilder& b) {
 }
 
 }  // namespace artgen::scenes
+
+namespace artgen::scenes {
+
+// A candy shop in pastels: mint and pink stripes, glass shelves, a counter.
+void candyShop(SceneBuilder& b) {
+    room::Style s;
+    s.wall = room::Wall::Paper;
+    s.wallA = hx(0xF6C6D8);
+    s.wallB = hx(0xC8F0E0);
+    s.floorY = 880;
+    s.floor = hx(0xB88A6A);
+    s.wood = hx(0xF4E2C8);
+    room::paint(b, s);
+    // A scalloped awning along the top.
+    cairo_t* cr = b.cr();
+    for (int i = 0; i < 14; ++i) {
+        const double x = i * 56.0;
+        cairo_rectangle(cr, x, 0, 56, 60);
+        (i % 2 ? hx(0xFFFFFF) : hx(0xF27AA0)).use(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, x + 28, 60, 28, 0, M_PI);
+        cairo_fill(cr);
+    }
+    b.depthRect(0, 0, SCENE_W, 88, 0.5);
+    const int s1 = room::shelf(b, s, 16, 712, 270, 170);
+    const int s2 = room::shelf(b, s, 16, 712, 480, 180);
+    const int s3 = room::shelf(b, s, 16, 712, 680, 170);
+    const Colour cloth = hx(0x9AD8E8);
+    const int counter = room::table(b, s, 6, 722, 860, &cloth);
+    room::light(b, 364, 500, 520, hx(0xFFF0F8, 0.2));
+    room::finish(b, 0.3);
+    b.light = hx(0xFFF4FA);
+    b.lightAmount = 0.05;
+    b.shadow = Colour(0.45, 0.2, 0.35, 0.4);
+    b.place({
+        {"lollipop", 0x1F36D, s1, 120},  {"candy", 0x1F36C, s1, 80},       {"chocolate", 0x1F36B, s1, 110},
+        {"donut", 0x1F369, s1, 90},      {"icecream", 0x1F366, s1, 120},   {"sundae", 0x1F368, s1, 96},
+        {"cupcake", 0x1F9C1, s2, 110},   {"cookie", 0x1F36A, s2, 66},      {"honey", 0x1F36F, s2, 96},
+        {"cherries", 0x1F352, s2, 70},   {"cake", 0x1F370, s2, 100},       {"birthday", 0x1F382, s2, 150},
+        {"custard", 0x1F36E, s3, 90},    {"shaved", 0x1F367, s3, 110},     {"dango", 0x1F361, s3, 100},
+        {"pie", 0x1F967, s3, 96},        {"waffle", 0x1F9C7, s3, 80},      {"pancakes", 0x1F95E, s3, 100},
+        {"bubbletea", 0x1F9CB, s3, 120}, {"juice", 0x1F9C3, counter, 90},  {"strawberry", 0x1F353, counter, 56},
+        {"watermelon", 0x1F349, counter, 80}, {"pineapple", 0x1F34D, counter, 120}, {"soda", 0x1F964, counter, 110},
+        {"fortune", 0x1F960, counter, 70}, {"croissant", 0x1F950, counter, 84}, {"popcorn", 0x1F37F, counter, 110},
+        {"gift", 0x1F381, counter, 100},  {"teddy", 0x1F9F8, counter, 120}, {"ribbon", 0x1F380, counter, 70},
+        {"balloon", 0x1F388, counter, 140}, {"moneybag", 0x1F4B0, counter, 90},
+    });
+    b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
+}
+
+// A wizard's study: indigo stone, a starry window, a desk of instruments.
+void wizardStudy(SceneBuilder& b) {
+    room::Style s;
+    s.wall = room::Wall::Stone;
+    s.wallA = hx(0x3A3A72);
+    s.floorY = 860;
+    s.floor = hx(0x2E2440);
+    s.wood = hx(0x5A3A5A);
+    room::paint(b, s);
+    const int sill = room::window(b, s, 440, 60, 230, 270, hx(0x0A0A30), hx(0x3A2A7A));
+    const int s1 = room::shelf(b, s, 16, 360, 220, 160);
+    const int s2 = room::shelf(b, s, 16, 712, 470, 180);
+    const int desk = room::table(b, s, 30, 698, 760);
+    const int floor = b.addGround(16, 712, 900, 990, 0.85, 0.95, 0.95, 1.05);
+    const int air = b.addAir(40, 520, 700, 640, 0.3);
+    Random r(b.seed("sparks"));
+    for (int i = 0; i < 40; ++i)
+        paint::glow(b.cr(), r.range(0, SCENE_W), r.range(0, 700), r.range(4, 12), hx(0xC8B0FF, 0.5), true);
+    room::light(b, 364, 680, 420, hx(0xFFC890, 0.25));
+    room::light(b, 555, 200, 260, hx(0x9A80FF, 0.2));
+    room::finish(b, 0.6);
+    b.light = hx(0xE0D8FF);
+    b.lightAmount = 0.15;
+    b.place({
+        {"telescope", 0x1F52D, sill, 120}, {"planet", 0x1FA90, sill, 80},   {"globe", 0x1F30D, s1, 110},
+        {"crystal", 0x1F52E, s1, 96},      {"hourglass", 0x23F3, s1, 90},   {"skull", 0x1F480, s1, 74},
+        {"book", 0x1F4D6, s2, 120},        {"potion", 0x1F9EA, s2, 110},    {"alembic", 0x2697, s2, 110},
+        {"microscope", 0x1F52C, s2, 120},  {"owl", 0x1F989, s2, 130},       {"amulet", 0x1F9FF, s2, 60},
+        {"scales", 0x2696, s2, 110},       {"wand", 0x1FA84, desk, 130},    {"scroll", 0x1F4DC, desk, 120},
+        {"candle", 0x1F56F, desk, 140},    {"compass", 0x1F9ED, desk, 80},  {"feather", 0x1FAB6, desk, 110},
+        {"gem", 0x1F48E, desk, 56},        {"magnet", 0x1F9F2, desk, 70},   {"key", 0x1F511, desk, 60},
+        {"lamp", 0x1FA94, desk, 90},       {"joker", 0x1F0CF, desk, 70},    {"abacus", 0x1F9EE, desk, 96},
+        {"cat", 0x1F408, floor, 140},      {"books", 0x1F4DA, floor, 130},  {"broom", 0x1F9F9, floor, 170},
+        {"frog", 0x1F438, floor, 70},      {"moon", 0x1F319, air, 80},      {"star", 0x2B50, air, 60},
+        {"comet", 0x2604, air, 90},        {"sun", 0x2600, air, 70},
+    });
+    b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
+    b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
+    b.block({0, 0, 90, 999});
+}
+
+// A castle hall: grey stone, hanging banners, a long feasting table.
+void castleHall(SceneBuilder& b) {
+    room::Style s;
+    s.wall = room::Wall::Stone;
+    s.wallA = hx(0x7A7A80);
+    s.floorY = 820;
+    s.floor = hx(0x5A5058);
+    s.floorPlanks = false;
+    s.wood = hx(0x5A3A22);
+    room::paint(b, s);
+    cairo_t* cr = b.cr();
+    // Banners.
+    const Colour banners[] = {hx(0xB8282E), hx(0x2A4A9A), hx(0xB8282E)};
+    for (int i = 0; i < 3; ++i) {
+        const double x = 70 + i * 230, w = 120;
+        cairo_move_to(cr, x, 20);
+        cairo_line_to(cr, x + w, 20);
+        cairo_line_to(cr, x + w, 250);
+        cairo_line_to(cr, x + w / 2, 210);
+        cairo_line_to(cr, x, 250);
+        cairo_close_path(cr);
+        banners[i].use(cr);
+        cairo_fill(cr);
+        cairo_set_source_rgba(cr, 1, 0.8, 0.3, 1);
+        cairo_rectangle(cr, x - 8, 14, w + 16, 8);
+        cairo_fill(cr);
+        cairo_arc(cr, x + w / 2, 110, 30, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 5);
+        cairo_stroke(cr);
+        b.depthRect(x, 20, w, 230, 0.3);
+    }
+    const int s1 = room::shelf(b, s, 16, 712, 420, 150);
+    const int s2 = room::shelf(b, s, 16, 712, 610, 170);
+    const int rail = b.addRail(16, 712, 280, 0.26);
+    const int tbl = room::table(b, s, 6, 722, 830);
+    const int floor = b.addGround(20, 708, 930, 990, 0.86, 0.95, 0.95, 1.05);
+    room::light(b, 120, 500, 260, hx(0xFF9A40, 0.25));
+    room::light(b, 600, 500, 260, hx(0xFF9A40, 0.25));
+    room::finish(b, 0.55);
+    b.light = hx(0xFFE0C0);
+    b.lightAmount = 0.12;
+    b.place({
+        {"bell", 0x1F514, rail, 80},       {"horn", 0x1F4EF, rail, 100},     {"bow", 0x1F3F9, rail, 120},
+        {"shield", 0x1F6E1, s1, 120},      {"crown", 0x1F451, s1, 100},      {"trophy", 0x1F3C6, s1, 110},
+        {"vase", 0x1F3FA, s1, 110},        {"pawn", 0x265F, s1, 70},         {"dragon", 0x1F409, s1, 140},
+        {"swords", 0x2694, s2, 130},       {"dagger", 0x1F5E1, s2, 120},     {"key", 0x1F5DD, s2, 80},
+        {"candle", 0x1F56F, s2, 120},      {"scroll", 0x1F4DC, s2, 100},     {"lock", 0x1F512, s2, 60},
+        {"axe", 0x1FA93, s2, 110},         {"goblet", 0x1F377, tbl, 110},    {"drumstick", 0x1F357, tbl, 90},
+        {"bread", 0x1F35E, tbl, 100},      {"cheese", 0x1F9C0, tbl, 90},     {"apple", 0x1F34E, tbl, 56},
+        {"grapes", 0x1F347, tbl, 90},      {"moneybag", 0x1F4B0, tbl, 110},  {"dice", 0x1F3B2, tbl, 50},
+        {"gem", 0x1F48E, tbl, 60},         {"ring", 0x1F48D, tbl, 54},       {"medal", 0x1F3C5, tbl, 90},
+        {"dog", 0x1F415, floor, 150},      {"horse", 0x1F40E, floor, 170},   {"rat", 0x1F400, floor, 70},
+        {"bone", 0x1F9B4, floor, 80},      {"chain", 0x26D3, floor, 80},
+    });
+    b.addGhost("spirit", decor::spirit(364, 330, 100, hx(0xE0F0FF), false));
+}
+
+// A harvest barn: red plank walls, a hay loft, golden light.
+void harvestBarn(SceneBuilder& b) {
+    room::Style s;
+    s.wall = room::Wall::Planks;
+    s.wallA = hx(0x8A3A2A);
+    s.floorY = 760;
+    s.floor = hx(0xC89A50);
+    s.wood = hx(0x6A4424);
+    room::paint(b, s);
+    cairo_t* cr = b.cr();
+    // Hay spread over the floor and a bale at each side.
+    Random r(b.seed("hay"));
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < 1400; ++i) {
+        const double x = r.range(0, SCENE_W), y = r.range(760, SCENE_H), a = r.range(-0.6, 0.6), l = r.range(8, 22);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + std::cos(a) * l, y + std::sin(a) * l);
+        hx(0xE8C060).lighter(r.range(-0.3, 0.2)).use(cr);
+        cairo_stroke(cr);
+    }
+    for (double bx : {0.0, 560.0}) {
+        paint::roundedRect(cr, bx, 640, 170, 130, 18);
+        hx(0xD8A848).use(cr);
+        cairo_fill(cr);
+        for (int i = 0; i < 200; ++i) {
+            const double x = bx + r.range(6, 164), y = r.range(646, 764);
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + r.range(-10, 10), y + r.range(-3, 3));
+            hx(0xB88A30).lighter(r.range(-0.2, 0.3)).use(cr);
+            cairo_stroke(cr);
+        }
+        b.depthRect(bx, 640, 170, 130, 0.55);
+    }
+    // A diamond window high up with golden evening light.
+    cairo_move_to(cr, 364, 40);
+    cairo_line_to(cr, 444, 120);
+    cairo_line_to(cr, 364, 200);
+    cairo_line_to(cr, 284, 120);
+    cairo_close_path(cr);
+    hx(0xFFD080).use(cr);
+    cairo_fill(cr);
+    b.depthRect(284, 40, 160, 160, 0.05);
+    const int loft = room::shelf(b, s, 16, 712, 300, 150);
+    const int s2 = room::shelf(b, s, 180, 548, 520, 170);
+    const int bales = b.addShelf(10, 160, 650, 130, 0.5);
+    const int bales2 = b.addShelf(570, 718, 650, 130, 0.5);
+    const int floor = b.addGround(16, 712, 800, 990, 0.7, 0.95, 0.9, 1.1);
+    room::light(b, 364, 160, 420, hx(0xFFC060, 0.25));
+    room::light(b, 364, 800, 420, hx(0xFFD080, 0.15));
+    room::finish(b, 0.5);
+    b.light = hx(0xFFE4B0);
+    b.lightAmount = 0.15;
+    b.place({
+        {"hen", 0x1F414, loft, 110},       {"rooster", 0x1F413, loft, 130},  {"chick", 0x1F424, loft, 60},
+        {"lantern", 0x1F3EE, loft, 90},    {"wheat", 0x1F33E, loft, 120},    {"cowbell", 0x1F514, loft, 74},
+        {"milk", 0x1F95B, s2, 90},         {"egg", 0x1F95A, s2, 50},         {"corn", 0x1F33D, s2, 120},
+        {"hammer", 0x1F528, s2, 100},      {"saw", 0x1FA9A, s2, 120},        {"cat", 0x1F408, bales, 120},
+        {"sunflower", 0x1F33B, bales2, 130}, {"bucket", 0x1FAA3, floor, 110}, {"carrot", 0x1F955, floor, 90},
+        {"mouse", 0x1F401, floor, 60},     {"pig", 0x1F416, floor, 140},     {"sheep", 0x1F411, floor, 140},
+        {"goat", 0x1F410, floor, 140},     {"tractor", 0x1F69C, floor, 150}, {"pumpkin", 0x1F383, floor, 110},
+        {"apple", 0x1F34E, floor, 56},     {"potato", 0x1F954, floor, 60},   {"basket", 0x1F9FA, floor, 120},
+        {"rabbit", 0x1F407, floor, 110},   {"boot", 0x1F462, floor, 90},     {"log", 0x1FAB5, floor, 110},
+        {"ladder", 0x1FA9C, floor, 190},   {"duck", 0x1F986, floor, 90},     {"onion", 0x1F9C5, floor, 60},
+        {"seedling", 0x1F331, floor, 60},  {"pear", 0x1F350, floor, 56},
+    });
+    b.addGhost("dust", decor::mist(b.seed("dust"), 120, 420, hx(0xFFE8B0), 0.25));
+}
+
+// A frozen cabin: log walls, a roaring fireplace, a snowy night outside.
+void frozenCabin(SceneBuilder& b) {
+    room::Style s;
+    s.wall = room::Wall::Logs;
+    s.wallA = hx(0x7A5236);
+    s.floorY = 820;
+    s.floor = hx(0x5A3A24);
+    s.wood = hx(0x6A4026);
+    room::paint(b, s);
+    cairo_t* cr = b.cr();
+    // The fireplace: stone surround, dark hearth, flames.
+    paint::stone(cr, 400, 470, 300, 350, hx(0x8A8078), b.seed("hearth"), 50, 30);
+    paint::roundedRect(cr, 450, 600, 200, 220, 20);
+    hx(0x1A0E0A).use(cr);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        const double fx = 500 + i * 50;
+        cairo_move_to(cr, fx - 30, 810);
+        cairo_curve_to(cr, fx - 30, 740, fx + 10, 720, fx, 660 - (i == 1 ? 30 : 0));
+        cairo_curve_to(cr, fx + 30, 720, fx + 30, 760, fx + 30, 810);
+        cairo_close_path(cr);
+        hx(i == 1 ? 0xFFD040 : 0xFF7A20).use(cr);
+        cairo_fill(cr);
+    }
+    paint::glow(cr, 550, 760, 420, hx(0xFF8A30, 0.4), true);
+    b.depthRect(400, 470, 300, 350, 0.3);
+    b.depthRect(450, 600, 200, 220, 0.12);
+    const int mantel = room::shelf(b, s, 380, 720, 470, 150);
+    const int sill = room::window(b, s, 70, 80, 220, 260, hx(0x1A2A5A), hx(0x8AA8D8));
+    const int s2 = room::shelf(b, s, 16, 340, 560, 170);
+    const int rail = b.addRail(400, 712, 230, 0.25);
+    const int floor = b.addGround(16, 712, 880, 990, 0.85, 0.95, 0.95, 1.1);
+    const int floorL = b.addGround(16, 380, 700, 870, 0.6, 0.85, 0.85, 1.0);
+    room::light(b, 550, 700, 500, hx(0xFFA050, 0.2));
+    room::finish(b, 0.55);
+    b.light = hx(0xFFD8B0);
+    b.lightAmount = 0.18;
+    b.place({
+        {"snowflake", 0x2744, sill, 70},   {"candle", 0x1F56F, sill, 90},    {"penguin", 0x1F427, sill, 96},
+        {"clock", 0x1F570, mantel, 110},   {"kettle", 0x1FAD6, mantel, 110}, {"mug", 0x2615, mantel, 80},
+        {"bell", 0x1F514, mantel, 70},     {"pine", 0x1F332, mantel, 120},   {"sock", 0x1F9E6, rail, 100},
+        {"mittens", 0x1F9E4, rail, 90},    {"scarf", 0x1F9E3, rail, 110},    {"lantern", 0x1F3EE, s2, 100},
+        {"book", 0x1F4D5, s2, 90},         {"yarn", 0x1F9F6, s2, 70},        {"thermometer", 0x1F321, s2, 110},
+        {"cookie", 0x1F36A, s2, 56},       {"boots", 0x1F97E, floorL, 130},  {"axe", 0x1FA93, floorL, 150},
+        {"logs", 0x1FAB5, floorL, 140},    {"skis", 0x1F3BF, floorL, 170},   {"sled", 0x1F6F7, floor, 150},
+        {"coat", 0x1F9E5, floorL, 130},    {"soup", 0x1F372, floor, 100},    {"bread", 0x1F35E, floor, 90},
+        {"teddy", 0x1F9F8, floor, 120},    {"fish", 0x1F41F, floor, 80},     {"gift", 0x1F381, floor, 100},
+        {"apple", 0x1F34E, floor, 50},     {"skates", 0x26F8, floor, 100},   {"radio", 0x1F4FB, floor, 90},
+        {"dog", 0x1F415, floor, 140},      {"bucket", 0x1FAA3, floor, 90},
+    });
+    b.setForeground(decor::icicles(b.seed("icicles")));
+    b.block({0, 0, SCENE_W, 90});
+}
+
+}  // namespace artgen::scenes

@@ -405,3 +405,264 @@ void winterVillage(SceneBuilder& b) {
 }
 
 }  // namespace artgen::scenes
+
+namespace artgen::scenes {
+
+// An enchanted forest: emerald gloom, tall trunks, shafts of light and fireflies.
+void enchantedForest(SceneBuilder& b) {
+    Land l;
+    l.skyTop = hx(0x0E3A2A);
+    l.skyBottom = hx(0x5AA870);
+    l.horizon = 520;
+    l.farHills = hx(0x1E5A3A);
+    l.nearHills = hx(0x184A30);
+    l.ground = hx(0x2E5A2A);
+    l.groundFront = hx(0x4A7A34);
+    l.grain = 0.14;
+    landscape(b, l);
+    cairo_t* cr = b.cr();
+    Random r(b.seed("trunks"));
+    for (int i = 0; i < 7; ++i) {
+        const double x = i * 110 + r.range(-20, 20), w = r.range(30, 70), far = r.uniform();
+        const Colour c = hx(0x2A1E14).mix(hx(0x3A5A44), far * 0.6);
+        cairo_rectangle(cr, x, 0, w, 560 + far * 30);
+        c.use(cr);
+        cairo_fill(cr);
+        b.depthRect(x, 0, w, 560, 0.15 + 0.2 * (1 - far));
+    }
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, 100 + i * 160, 0);
+        cairo_line_to(cr, 160 + i * 160, 0);
+        cairo_line_to(cr, 260 + i * 160, 900);
+        cairo_line_to(cr, 170 + i * 160, 900);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 0.85, 1.0, 0.7, 0.07);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 60; ++i)
+        paint::glow(cr, r.range(0, SCENE_W), r.range(60, 900), r.range(6, 14), hx(0xE8FF80, 0.6), true);
+    tufts(b, 560, 990, hx(0x5A8A3A), 260);
+    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.8, 1.15);
+    const int air = b.addAir(40, 60, 700, 420, 0.2);
+    room::finish(b, 0.55);
+    b.light = hx(0xD8FFD0);
+    b.lightAmount = 0.12;
+    b.shadow = Colour(0.02, 0.1, 0.02, 0.55);
+    b.place({
+        {"mushroom", 0x1F344, ground, 90}, {"mushroom", 0x1F344, ground, 90}, {"fox", 0x1F98A, ground, 140},
+        {"deer", 0x1F98C, ground, 180},    {"squirrel", 0x1F43F, ground, 110}, {"snail", 0x1F40C, ground, 64},
+        {"chestnut", 0x1F330, ground, 50}, {"leaf", 0x1F343, ground, 80},      {"daisy", 0x1F33C, ground, 70},
+        {"wand", 0x1FA84, ground, 110},    {"frog", 0x1F438, ground, 80},      {"hedgehog", 0x1F994, ground, 100},
+        {"badger", 0x1F9A1, ground, 130},  {"raccoon", 0x1F99D, ground, 130},  {"beetle", 0x1FAB2, ground, 56},
+        {"ladybug", 0x1F41E, ground, 48},  {"caterpillar", 0x1F41B, ground, 70}, {"clover", 0x1F340, ground, 64},
+        {"herb", 0x1F33F, ground, 80},     {"rabbit", 0x1F407, ground, 120},   {"log", 0x1FAB5, ground, 140},
+        {"rock", 0x1FAA8, ground, 100},    {"crystal", 0x1F48E, ground, 60},   {"lantern", 0x1F3EE, ground, 96},
+        {"tulip", 0x1F337, ground, 80},    {"unicorn", 0x1F984, ground, 170},  {"owl", 0x1F989, air, 110},
+        {"butterfly", 0x1F98B, air, 90},   {"bee", 0x1F41D, air, 56},          {"bird", 0x1F426, air, 76},
+        {"feather", 0x1FAB6, ground, 90},  {"seedling", 0x1F331, ground, 60},
+    });
+    b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
+    b.addGhost("mist", decor::mist(b.seed("mist"), 520, 200, hx(0xD8FFE8), 0.3));
+    b.setForeground(decor::vines(b.seed("vines"), hx(0x3A7A34), true, true, 200));
+}
+
+// An autumn market: a striped awning over stalls of fruit, bread and cheese, warm afternoon light.
+void autumnMarket(SceneBuilder& b) {
+    Land l;
+    l.skyTop = hx(0x8AB8D8);
+    l.skyBottom = hx(0xF8D8A8);
+    l.horizon = 420;
+    l.farHills = hx(0xC87A40);
+    l.nearHills = hx(0xA85A2A);
+    l.ground = hx(0x9A8068);
+    l.groundFront = hx(0xB89A78);
+    l.grain = 0.08;
+    landscape(b, l);
+    cairo_t* cr = b.cr();
+    // Cobbles.
+    paint::stone(cr, 0, 800, SCENE_W, 200, hx(0x8A7A6A), b.seed("cobbles"), 44, 24);
+    b.depthGradient(800, 0.8, SCENE_H, 0.95);
+    // The stall: awning, posts, two display tiers.
+    for (int i = 0; i < 13; ++i) {
+        cairo_move_to(cr, i * 60.0 - 10, 150);
+        cairo_line_to(cr, i * 60.0 + 50, 150);
+        cairo_line_to(cr, i * 60.0 + 50, 230);
+        cairo_curve_to(cr, i * 60.0 + 40, 260, i * 60.0, 260, i * 60.0 - 10, 230);
+        cairo_close_path(cr);
+        (i % 2 ? hx(0xF4EAD8) : hx(0xC0462A)).use(cr);
+        cairo_fill(cr);
+    }
+    paint::verticalGradient(cr, 0, 250, SCENE_W, 60, Colour(0, 0, 0, 0.35), Colour(0, 0, 0, 0));
+    b.depthRect(0, 150, SCENE_W, 110, 0.5);
+    room::Style s;
+    s.wood = hx(0x8A5A30);
+    s.floorY = 860;
+    cairo_rectangle(cr, 20, 250, 18, 560);
+    cairo_rectangle(cr, 690, 250, 18, 560);
+    s.wood.lighter(-0.2).use(cr);
+    cairo_fill(cr);
+    const int back = room::shelf(b, s, 30, 698, 440, 170);
+    const Colour cloth = hx(0x6A8A3A);
+    const int front = room::table(b, s, 6, 722, 700, &cloth);
+    const int street = b.addGround(16, 712, 880, 990, 0.85, 0.95, 0.95, 1.05);
+    const int top = b.addShelf(40, 690, 150, 120, 0.48);
+    room::finish(b, 0.45);
+    b.light = hx(0xFFE0B0);
+    b.lightAmount = 0.1;
+    b.place({
+        {"pumpkin", 0x1F383, top, 100},   {"sunflower", 0x1F33B, top, 100}, {"wheat", 0x1F33E, top, 90},
+        {"apple", 0x1F34E, back, 70},     {"pear", 0x1F350, back, 70},      {"grapes", 0x1F347, back, 100},
+        {"jar", 0x1FAD9, back, 110},      {"honey", 0x1F36F, back, 96},     {"melon", 0x1F348, back, 96},
+        {"orange", 0x1F34A, back, 70},    {"lemon", 0x1F34B, back, 60},     {"broccoli", 0x1F966, back, 90},
+        {"bread", 0x1F35E, front, 110},   {"cheese", 0x1F9C0, front, 100},  {"baguette", 0x1F956, front, 140},
+        {"pie", 0x1F967, front, 96},      {"pretzel", 0x1F968, front, 76},  {"croissant", 0x1F950, front, 84},
+        {"corn", 0x1F33D, front, 110},    {"tomato", 0x1F345, front, 56},   {"aubergine", 0x1F346, front, 90},
+        {"mushroom", 0x1F344, front, 64}, {"scale", 0x2696, front, 120},    {"coin", 0x1FA99, front, 50},
+        {"basket", 0x1F9FA, street, 130}, {"scarf", 0x1F9E3, street, 110},  {"potato", 0x1F954, street, 60},
+        {"cabbage", 0x1F96C, street, 90}, {"carrot", 0x1F955, street, 100}, {"crate", 0x1F4E6, street, 120},
+        {"milk", 0x1F95B, street, 80},    {"dog", 0x1F415, street, 150},
+    });
+    b.setForeground(decor::bunting(b.seed("bunting"), 30, 30));
+    b.block({0, 0, SCENE_W, 100});
+}
+
+// A moonlit lake: silver water, a moon path, pines, a campsite on the shore.
+void moonlitLake(SceneBuilder& b) {
+    Land l;
+    l.skyTop = hx(0x0E1A3A);
+    l.skyBottom = hx(0x4A6A9A);
+    l.horizon = 400;
+    l.farHills = hx(0x22344E);
+    l.nearHills = hx(0x1A2A40);
+    l.ground = hx(0x2A3A30);
+    l.groundFront = hx(0x3A4A34);
+    l.stars = true;
+    l.moon = true;
+    l.moonX = 364, l.moonY = 160, l.moonR = 60;
+    landscape(b, l);
+    cairo_t* cr = b.cr();
+    paint::pines(cr, 430, 50, 110, hx(0x101C2A), b.seed("pines"), 12);
+    // The lake with the moon's path on it.
+    const double shore = 700;
+    paint::verticalGradient(cr, 0, 430, SCENE_W, shore - 430, hx(0x2A4A7A), hx(0x1A2E50));
+    Random r(b.seed("ripples"));
+    for (int i = 0; i < 160; ++i) {
+        const double y = r.range(436, shore - 6), t = (y - 430) / (shore - 430);
+        const double spread = 30 + 160 * t, x = 364 + r.gauss(spread * 0.5);
+        cairo_set_source_rgba(cr, 0.9, 0.95, 1.0, r.range(0.2, 0.6) * (1 - 0.5 * t));
+        cairo_rectangle(cr, x, y, r.range(6, 30) * (0.5 + t), 2);
+        cairo_fill(cr);
+    }
+    b.depthGradient(430, 0.2, shore, 0.5);
+    cairo_move_to(cr, 0, shore);
+    for (int x = 0; x <= SCENE_W; x += 10) cairo_line_to(cr, x, shore + 6 * std::sin(x * 0.04));
+    cairo_line_to(cr, SCENE_W, shore + 20);
+    cairo_line_to(cr, 0, shore + 20);
+    cairo_close_path(cr);
+    hx(0x3A4A3A).use(cr);
+    cairo_fill(cr);
+    tufts(b, 710, 990, hx(0x5A7A4A), 160);
+    const int lake = b.addGround(60, 668, 520, 680, 0.3, 0.48, 0.65, 0.9);
+    const int shoreBand = b.addGround(16, 712, 780, 990, 0.65, 0.95, 0.9, 1.15);
+    const int sky = b.addAir(40, 230, 700, 380, 0.08);
+    room::finish(b, 0.55);
+    b.light = hx(0xC8D8FF);
+    b.lightAmount = 0.2;
+    b.place({
+        {"canoe", 0x1F6F6, lake, 150},    {"swan", 0x1F9A2, lake, 120},       {"duck", 0x1F986, lake, 90},
+        {"lily", 0x1FAB7, lake, 80},      {"fish", 0x1F41F, lake, 70},        {"turtle", 0x1F422, lake, 90},
+        {"frog", 0x1F438, shoreBand, 80}, {"lantern", 0x1F3EE, shoreBand, 100}, {"rod", 0x1F3A3, shoreBand, 150},
+        {"reed", 0x1F33E, shoreBand, 130}, {"beaver", 0x1F9AB, shoreBand, 120}, {"otter", 0x1F9A6, shoreBand, 120},
+        {"snail", 0x1F40C, shoreBand, 56}, {"shell", 0x1F41A, shoreBand, 60}, {"bottle", 0x1F37E, shoreBand, 110},
+        {"tent", 0x26FA, shoreBand, 190}, {"fire", 0x1F525, shoreBand, 100},  {"log", 0x1FAB5, shoreBand, 120},
+        {"mushroom", 0x1F344, shoreBand, 56}, {"bucket", 0x1FAA3, shoreBand, 90}, {"boot", 0x1F97E, shoreBand, 96},
+        {"basket", 0x1F9FA, shoreBand, 110}, {"deer", 0x1F98C, shoreBand, 160}, {"rabbit", 0x1F407, shoreBand, 100},
+        {"kettle", 0x1FAD6, shoreBand, 90}, {"compass", 0x1F9ED, shoreBand, 66}, {"guitar", 0x1F3B8, shoreBand, 150},
+        {"crab", 0x1F980, shoreBand, 70}, {"owl", 0x1F989, sky, 100},         {"bat", 0x1F987, sky, 80},
+        {"butterfly", 0x1F98B, sky, 60},  {"chestnut", 0x1F330, shoreBand, 44},
+    });
+    b.addGhost("wisp", decor::wisp(b.seed("wisp"), 160, 600, 50, hx(0xD0FFB0)));
+    b.addGhost("mist", decor::mist(b.seed("mist"), 560, 180, hx(0xD8E8FF), 0.35));
+}
+
+// A carnival at night: neon-lit dusk, a ferris wheel and tents, strings of bulbs.
+void carnivalNight(SceneBuilder& b) {
+    Land l;
+    l.skyTop = hx(0x1A0A3A);
+    l.skyBottom = hx(0xC84A8A);
+    l.horizon = 560;
+    l.farHills = hx(0x3A1A4A);
+    l.nearHills = hx(0x2A1438);
+    l.ground = hx(0x3A2A3A);
+    l.groundFront = hx(0x5A3A4A);
+    l.stars = true;
+    landscape(b, l);
+    cairo_t* cr = b.cr();
+    // A ferris wheel with glowing bulbs.
+    const double wx = 240, wy = 300, wr = 170;
+    cairo_set_line_width(cr, 4);
+    hx(0x2A1A40).use(cr);
+    cairo_move_to(cr, wx - 90, 590);
+    cairo_line_to(cr, wx, wy);
+    cairo_line_to(cr, wx + 90, 590);
+    cairo_stroke(cr);
+    cairo_arc(cr, wx, wy, wr, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double a = i * M_PI / 8;
+        cairo_move_to(cr, wx, wy);
+        cairo_line_to(cr, wx + std::cos(a) * wr, wy + std::sin(a) * wr);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        const Colour bulb = (i % 3 == 0) ? hx(0xFFE060) : (i % 3 == 1) ? hx(0x60FFF0) : hx(0xFF60C0);
+        paint::glow(cr, wx + std::cos(a) * wr, wy + std::sin(a) * wr, 18, bulb.withAlpha(0.9), true);
+    }
+    b.depthRect(wx - wr, wy - wr, wr * 2, 290 + wr - 0, 0.15);
+    // Tents.
+    for (int i = 0; i < 2; ++i) {
+        const double tx = 450 + i * 150, tw = 150, ty = 600;
+        cairo_move_to(cr, tx, ty);
+        cairo_line_to(cr, tx + tw / 2, ty - 140);
+        cairo_line_to(cr, tx + tw, ty);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(tx, 0, tx + tw, 0);
+        for (int k = 0; k <= 6; ++k) {
+            const Colour c = k % 2 ? hx(0xF4F0E8) : hx(0xD02A4A);
+            cairo_pattern_add_color_stop_rgb(p, k / 6.0, c.r, c.g, c.b);
+            cairo_pattern_add_color_stop_rgb(p, std::min(1.0, k / 6.0 + 0.16), c.r, c.g, c.b);
+        }
+        cairo_set_source(cr, p);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        b.depthRect(tx, ty - 140, tw, 140, 0.32);
+    }
+    // A string of bulbs.
+    for (int x = 0; x < SCENE_W; x += 36) {
+        const double y = 40 + 40 * std::sin(x / static_cast<double>(SCENE_W) * M_PI);
+        paint::glow(cr, x, y, 14, (x / 36 % 2 ? hx(0xFFE080) : hx(0xFF80D0)).withAlpha(0.9), true);
+    }
+    tufts(b, 620, 990, hx(0x5A4A6A), 120);
+    const int ground = b.addGround(16, 712, 680, 990, 0.5, 0.95, 0.85, 1.15);
+    const int sky = b.addAir(440, 120, 710, 420, 0.08);
+    room::finish(b, 0.5);
+    b.light = hx(0xFFD8F0);
+    b.lightAmount = 0.1;
+    b.place({
+        {"balloon", 0x1F388, sky, 130},    {"star", 0x2B50, sky, 70},          {"fireworks", 0x1F386, sky, 110},
+        {"ticket", 0x1F39F, ground, 96},   {"popcorn", 0x1F37F, ground, 110},  {"lollipop", 0x1F36D, ground, 90},
+        {"mask", 0x1F3AD, ground, 120},    {"drum", 0x1F941, ground, 120},     {"clown", 0x1F921, ground, 110},
+        {"ferris", 0x1F3A1, ground, 160},  {"carousel", 0x1F3A0, ground, 160}, {"coaster", 0x1F3A2, ground, 150},
+        {"tent", 0x1F3AA, ground, 170},    {"teddy", 0x1F9F8, ground, 130},    {"dice", 0x1F3B2, ground, 56},
+        {"target", 0x1F3AF, ground, 100},  {"pinata", 0x1FA85, ground, 120},   {"trumpet", 0x1F3BA, ground, 110},
+        {"hotdog", 0x1F32D, ground, 90},   {"icecream", 0x1F366, ground, 80},  {"soda", 0x1F964, ground, 90},
+        {"sparkler", 0x1F387, ground, 100}, {"wand", 0x1FA84, ground, 90},     {"hat", 0x1F3A9, ground, 96},
+        {"bowling", 0x1F3B3, ground, 100}, {"eightball", 0x1F3B1, ground, 60}, {"crown", 0x1F451, ground, 80},
+        {"duck", 0x1F986, ground, 70},     {"gift", 0x1F381, ground, 100},     {"trophy", 0x1F3C6, ground, 110},
+        {"medal", 0x1F3C5, ground, 80},    {"pretzel", 0x1F968, ground, 60},
+    });
+    b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
+    b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));
+    b.block({0, 100, SCENE_W, 80});
+}
+
+}  // namespace artgen::scenes

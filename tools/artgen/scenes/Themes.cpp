@@ -12,8 +12,9 @@ using Painter = void (*)(SceneBuilder&);
 
 // In scene-number order: the level configuration maps levels to these numbers.
 constexpr Painter PAINTERS[] = {
-    witchKitchen, potionShop, hauntedLibrary, pumpkinPatch, graveyard, attic,        seasideCove,
-    teaParty,     jewelleryTable, toyRoom,    winterVillage,
+    witchKitchen,  potionShop,  hauntedLibrary, pumpkinPatch, graveyard,  attic,        seasideCove,
+    teaParty,      jewelleryTable, toyRoom,    winterVillage, enchantedForest, autumnMarket, candyShop,
+    wizardStudy,   castleHall,  harvestBarn,    moonlitLake,  frozenCabin, carnivalNight,
 };
 static_assert(sizeof(PAINTERS) / sizeof(PAINTERS[0]) == SCENE_COUNT);
 
