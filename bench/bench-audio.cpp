@@ -8,6 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -56,10 +59,36 @@ double mixerCpuPercent(int channels, int sourceRate) {
     return runs[runs.size() / 2];
 }
 
+// The music: how long loading it holds up the caller (decoding goes on in the background), and how
+// long the whole decode takes.
+void musicFigures() {
+    const std::string path = std::string(BRINDLEWICKS_PACKAGE_DIR) + "/art/music.ogg";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::printf("# no %s: music figures skipped\n", path.c_str());
+        return;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto t0 = Clock::now();
+    auto tune = engine::Sound::fromOgg("music", bytes);
+    const auto t1 = Clock::now();
+    tune->waitUntilReady();
+    const auto t2 = Clock::now();
+    const auto t3 = Clock::now();
+    auto now = engine::Sound::fromOgg("music", bytes, engine::Sound::Decode::Now);
+    const auto t4 = Clock::now();
+    std::printf("music_seconds=%.2f\n", tune->lengthMs() / 1000.0);
+    std::printf("music_load_blocks_ms=%.3f\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
+    std::printf("music_background_decode_ms=%.1f\n", std::chrono::duration<double, std::milli>(t2 - t0).count());
+    std::printf("music_decode_ms=%.1f\n", std::chrono::duration<double, std::milli>(t4 - t3).count());
+    if (now->lengthFrames() != tune->lengthFrames()) std::printf("# background and direct decodes differ\n");
+}
+
 } // namespace
 
 int main() {
     std::printf("mixer_cpu_percent_28ch=%.4f\n", mixerCpuPercent(28, 44100));
     std::printf("mixer_cpu_percent_28ch_resampled=%.4f\n", mixerCpuPercent(28, 22050));
+    musicFigures();
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The object a tween or delayed call works on, held weakly: a clock never keeps its targets alive.
-// A target that is gone — destroyed, or disposed when its type can tell (`isDisposed()`) — makes the
-// tween or call do nothing and leave its clock.
+// A target that is gone makes the tween or call do nothing and leave its clock: destroyed, or disposed
+// when its type can tell (`isDisposed()`). Objects in a tree (with `parent()`) count as gone only when
+// disposed and out of any container, since pools dispose objects and hand them out again.
 #include <concepts>
 #include <memory>
 
@@ -15,7 +16,16 @@ public:
     ClockTarget(const std::shared_ptr<T>& target) : _ptr(std::static_pointer_cast<void>(target)), _has(target != nullptr) {
         if constexpr (requires(const T& t) {
                           { t.isDisposed() } -> std::convertible_to<bool>;
+                          { t.parent() == nullptr } -> std::convertible_to<bool>;
                       }) {
+            // A disposed object that is back in a tree (a pooled one handed out again) still counts.
+            _disposed = [](const void* p) {
+                const T* t = static_cast<const T*>(p);
+                return static_cast<bool>(t->isDisposed()) && t->parent() == nullptr;
+            };
+        } else if constexpr (requires(const T& t) {
+                                 { t.isDisposed() } -> std::convertible_to<bool>;
+                             }) {
             _disposed = [](const void* p) { return static_cast<bool>(static_cast<const T*>(p)->isDisposed()); };
         }
     }

@@ -81,7 +81,7 @@ public:
             if (total > 0) {
                 frames = std::min<std::int64_t>(frames, total - written);
                 if (frames <= 0) break;
-                out = s._samples.data() + written * 2;
+                out = s._data + written * 2;
             } else {
                 grown.resize(static_cast<std::size_t>((written + frames) * 2));
                 out = grown.data() + written * 2;
@@ -94,7 +94,10 @@ public:
             written += frames;
             if (total > 0) s.publish(written, false);
         }
-        if (total <= 0) s._samples = std::move(grown);
+        if (total <= 0) {
+            s._samples = std::move(grown);
+            s._data = s._samples.data();
+        }
         if (total > 0 && written < total && !stopping()) {
             note("Sound " + s._name + " is damaged: " + std::to_string(total - written) + " of " +
                  std::to_string(total) + " frames could not be decoded");
@@ -165,6 +168,7 @@ std::shared_ptr<Sound> Sound::fromFrames(std::string name, std::vector<float> in
     interleavedStereo.resize(interleavedStereo.size() & ~static_cast<std::size_t>(1));
     const auto frames = static_cast<std::int64_t>(interleavedStereo.size() / 2);
     s->_samples = std::move(interleavedStereo);
+    s->_data = s->_samples.data();
     s->_totalFrames.store(frames);
     s->publish(frames, true);
     return s;
@@ -194,14 +198,18 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
     }
     std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, static_cast<int>(info.sample_rate)));
     const std::int64_t total = stb_vorbis_stream_length_in_samples(vorbis.get());
-    if (total > 0) s->_samples.assign(static_cast<std::size_t>(total * 2), 0.0f);
+    if (total > 0) {
+        s->_buffer.reset(new float[static_cast<std::size_t>(total * 2)]);
+        s->_data = s->_buffer.get();
+    }
     s->_totalFrames.store(std::max<std::int64_t>(0, total));
     s->_complete.store(false);
 
     SoundDecoder::Job job{s, std::move(bytes), std::move(vorbis), info.channels};
     const double seconds = static_cast<double>(total) / info.sample_rate;
-    const bool background =
-        mode == Decode::Background || (mode == Decode::Auto && seconds > BACKGROUND_DECODE_SECONDS);
+    // A stream that does not tell its length is decoded at once: its buffer cannot be sized ahead.
+    const bool background = total > 0 && (mode == Decode::Background ||
+                                           (mode == Decode::Auto && seconds > BACKGROUND_DECODE_SECONDS));
     if (background) {
         SoundDecoder::instance().enqueue(std::move(job));
     } else {
@@ -264,7 +272,7 @@ std::int64_t Sound::extract(float* out, std::int64_t startFrame, std::int64_t fr
     waitForFrames(end);
     const std::int64_t n = std::min(end, readyFrames()) - startFrame;
     if (n <= 0) return 0;
-    std::copy_n(_samples.data() + startFrame * 2, n * 2, out);
+    std::copy_n(_data + startFrame * 2, n * 2, out);
     return n;
 }
 

@@ -83,7 +83,7 @@ public:
 
     // For the mixer: frames ready to read without waiting, and the samples themselves.
     std::int64_t readyFrames() const { return _readyFrames.load(std::memory_order_acquire); }
-    const float* samples() const { return _samples.data(); }
+    const float* samples() const { return _data; }
     /// Waits until `frame` frames are decoded or decoding has ended.
     void waitForFrames(std::int64_t frame) const;
 
@@ -97,7 +97,9 @@ private:
     Kind _kind;
     int _rate;
     bool _failed = false;
-    std::vector<float> _samples;
+    std::vector<float> _samples;        // in-memory sounds
+    std::unique_ptr<float[]> _buffer;   // decoded sounds, filled as decoding goes (never zeroed first)
+    float* _data = nullptr;
     std::atomic<std::int64_t> _totalFrames{0};
     std::atomic<std::int64_t> _readyFrames{0};
     std::atomic<bool> _complete{true};

@@ -43,6 +43,12 @@ struct Counter : engine::Animatable {
     }
 };
 
+// A stand-in for a display object in a tree: disposal counts only once it is out of its container.
+struct Node : Box {
+    const Node* parent() const { return _parent; }
+    const Node* _parent = nullptr;
+};
+
 void step(Juggler& j, double seconds, int frames) {
     for (int i = 0; i < frames; ++i) j.advanceTime(seconds);
 }
@@ -176,6 +182,22 @@ TEST(Tween, LambdaPropertiesAndTargetsThatAreGone) {
     EXPECT_EQ(completed, 0);
     EXPECT_FLOAT_EQ(disposed->x(), 0);
     EXPECT_EQ(j.size(), 0u);
+
+    // A pooled node: disposed with its old scene, then handed out into a new container.
+    Node container;
+    auto pooled = std::make_shared<Node>();
+    pooled->_disposed = true;
+    pooled->_parent = &container;
+    j.tween(pooled, 1.0, {.onComplete = [&] { ++completed; }}).animate(&Box::x, &Box::setX, 5);
+    j.advanceTime(1.0);
+    EXPECT_FLOAT_EQ(pooled->x(), 5);
+    EXPECT_EQ(completed, 1);
+    // Disposed and taken out of its container: gone.
+    j.tween(pooled, 1.0, {.onComplete = [&] { ++completed; }}).animate(&Box::x, &Box::setX, 0);
+    pooled->_parent = nullptr;
+    j.advanceTime(1.0);
+    EXPECT_FLOAT_EQ(pooled->x(), 5);
+    EXPECT_EQ(completed, 1);
 }
 
 TEST(Juggler, DelayedAndRepeatingCallsKeepTimeAndCanBeRemovedById) {

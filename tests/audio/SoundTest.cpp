@@ -67,6 +67,15 @@ TEST(Sound, LongTunesDecodeInTheBackgroundWithTheirLengthKnownAtOnce) {
     auto reference = Sound::fromOgg("music", bytes, Sound::Decode::Now);
     auto tune = Sound::fromOgg("music", bytes); // longer than the background threshold
     EXPECT_EQ(tune->lengthFrames(), frames);
+    // Played at once on the game's clock: the null output waits for the decoder where it must, so
+    // what it renders is exactly the tune, whatever the decoder's pace.
+    auto* backend = new engine::NullAudioBackend(44100, true);
+    engine::Mixer mixer{std::unique_ptr<engine::NullAudioBackend>(backend)};
+    auto ch = mixer.play(tune);
+    for (int i = 0; i < 60; ++i) mixer.update(1.0 / 60);
+    EXPECT_NEAR(ch->position(), 1000.0, 0.05);
+    ASSERT_GE(backend->recorded().size(), 44100u * 2);
+    for (long i = 0; i < 44100 * 2; i += 331) ASSERT_EQ(backend->recorded()[i], reference->samples()[i]) << i;
     tune->waitUntilReady();
     ASSERT_TRUE(tune->isReady());
     ASSERT_EQ(tune->lengthFrames(), reference->lengthFrames());
