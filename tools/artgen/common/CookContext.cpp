@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -179,9 +180,12 @@ void CookContext::parallel(std::vector<Job> a_jobs) const {
     if (a_jobs.empty()) return;
     // Wrap each job so that a failure names the job it came from.
     for (auto& job : a_jobs) {
-        job.run = [name = job.name, fn = std::move(job.run)] {
+        job.run = [this, name = job.name, fn = std::move(job.run)] {
             try {
+                const auto start = std::chrono::steady_clock::now();
                 fn();
+                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (s >= 2.0) log(name + " took " + std::to_string(static_cast<int>(s * 10) / 10.0).substr(0, 4) + " s");
             } catch (const CookError& e) {
                 throw CookError(name + ": " + e.what());
             } catch (const std::exception& e) {

@@ -196,7 +196,7 @@ Image drawPumpkin(int a_w, int a_h, bool a_face) {
 
 std::vector<NamedImage> drawIcons() {
     std::vector<NamedImage> out;
-    out.emplace_back("home", button(112, [](cairo_t* cr, double x, double y, double r) { housePath(cr, x, y + r * 0.05, r); }));
+    out.emplace_back("home", button(88, [](cairo_t* cr, double x, double y, double r) { housePath(cr, x, y + r * 0.05, r); }));
     out.emplace_back("button_pause", button(200, [](cairo_t* cr, double x, double y, double r) {
         roundedRect(cr, x - r * 0.42, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
         roundedRect(cr, x + r * 0.12, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
@@ -209,7 +209,7 @@ std::vector<NamedImage> drawIcons() {
         cairo_close_path(cr);
     };
     out.emplace_back("button_play", button(200, play));
-    out.emplace_back("play2", button(160, play, palette::MAGENTA));
+    out.emplace_back("play2", button(108, play, palette::MAGENTA));
     out.emplace_back("mute_none", button(200, [](cairo_t* cr, double x, double y, double r) {
         speakerPath(cr, x, y, r);
         arcBand(cr, x - r * 0.2, y, r * 0.42, r * 0.1, -0.8, 0.8);
@@ -224,24 +224,26 @@ std::vector<NamedImage> drawIcons() {
         barPath(cr, x + r * 0.12, y - r * 0.25, x + r * 0.6, y + r * 0.25, r * 0.12);
         barPath(cr, x + r * 0.12, y + r * 0.25, x + r * 0.6, y - r * 0.25, r * 0.12);
     }));
-    out.emplace_back("close", button(112, [](cairo_t* cr, double x, double y, double r) {
+    out.emplace_back("close", button(100, [](cairo_t* cr, double x, double y, double r) {
         barPath(cr, x - r * 0.4, y - r * 0.4, x + r * 0.4, y + r * 0.4, r * 0.24);
         barPath(cr, x - r * 0.4, y + r * 0.4, x + r * 0.4, y - r * 0.4, r * 0.24);
     }, palette::MAGENTA));
-    out.emplace_back("zoom", button(120, [](cairo_t* cr, double x, double y, double r) {
+    out.emplace_back("zoom", button(88, [](cairo_t* cr, double x, double y, double r) {
         arcBand(cr, x - r * 0.12, y - r * 0.12, r * 0.32, r * 0.14, 0, 2 * PI);
         barPath(cr, x + r * 0.14, y + r * 0.14, x + r * 0.5, y + r * 0.5, r * 0.2);
     }));
     // Lock: a padlock glyph on its own, larger.
     {
-        Canvas c(150, 170);
+        Canvas c(112, 128);
         glyph(c, [](cairo_t* cr) {
+            cairo_scale(cr, 112.0 / 150, 128.0 / 170);
             arcBand(cr, 75, 70, 34, 14, PI, 2 * PI);
             cairo_rectangle(cr, 34, 66, 14, 10);
             cairo_rectangle(cr, 102, 66, 14, 10);
             roundedRect(cr, 28, 74, 94, 74, 14);
         }, 4.0, Colour::hex(0xFFE9A8));
         cairo_t* cr = c.cr();
+        cairo_scale(cr, 112.0 / 150, 128.0 / 170);
         cairo_arc(cr, 75, 104, 9, 0, 2 * PI);
         cairo_move_to(cr, 70, 106);
         cairo_line_to(cr, 80, 106);
@@ -289,19 +291,19 @@ std::vector<NamedImage> drawIcons() {
     }
     // The social page icon: our own speech bubble with a heart, on a round backing.
     {
-        Canvas c(128, 128);
+        Canvas c(96, 96);
         const double r = roundBacking(c, Colour::hex(0x4C7BD9));
         glyph(c, [&](cairo_t* cr) {
-            const double x = 64, y = 60;
+            const double x = 48, y = 45;
             roundedRect(cr, x - r * 0.6, y - r * 0.48, r * 1.2, r * 0.85, r * 0.28);
             cairo_new_sub_path(cr);
             cairo_move_to(cr, x - r * 0.3, y + r * 0.3);
             cairo_line_to(cr, x - r * 0.42, y + r * 0.68);
             cairo_line_to(cr, x - r * 0.02, y + r * 0.33);
             cairo_close_path(cr);
-        }, 2.8);
+        }, 2.2);
         cairo_t* cr = c.cr();
-        heartPath(cr, 64, 58, r * 0.62);
+        heartPath(cr, 48, 43, r * 0.62);
         palette::MAGENTA.use(cr);
         cairo_fill(cr);
         out.emplace_back("facebook", c.image());
@@ -331,7 +333,7 @@ std::vector<NamedImage> drawIcons() {
         barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
         barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
     }, Colour::hex(0xD9822B)));
-    out.emplace_back("pumpkin_button", drawPumpkin(320, 280, true));
+    out.emplace_back("pumpkin_button", drawPumpkin(440, 385, true));
     // Bones: two crossed bones with a little skull-free friendliness.
     {
         Canvas c(220, 170);
