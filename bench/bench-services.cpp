@@ -12,9 +12,11 @@
 
 #include "AtlasMerger.h"
 #include "engine/assets/ImageDecoder.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 #include "utils/LocalCookie.h"
+#include "sound/DynamicSound.h"
 #include "utils/SavePNG.h"
 
 namespace fs = std::filesystem;
@@ -132,5 +134,33 @@ int main() {
     std::printf("store_write_p95_ms=%.3f\n", times[times.size() * 95 / 100]);
     std::error_code ec;
     fs::remove_all(scratch, ec);
+
+    // The resampler: seconds of audio produced per second of work, at slowed, plain and sped-up rates
+    // (the figure is the slowest of them).
+    std::vector<float> tune(size_t(44100) * 60 * 2);
+    for (size_t i = 0; i < tune.size(); ++i) tune[i] = float((i * 2654435761u) % 2000) / 1000.0f - 1.0f;
+    auto tuneSound = engine::Sound::fromFrames("tune", std::move(tune), 44100);
+    double worst = 1e30;
+    for (double rate : {0.5, 1.0, 1.37, 2.0}) {
+        auto resampler = DynamicSound::forSound(tuneSound, "shifted");
+        resampler->setRate(rate);
+        std::vector<float> block;
+        block.reserve(2 * DynamicSound::BLOCK_SIZE);
+        int64_t frames = 0;
+        float sink = 0;
+        const auto t = Clock::now();
+        for (int i = 0; i < 2000; ++i) {
+            block.clear();
+            resampler->onSampleData(block);
+            frames += int64_t(block.size() / 2);
+            sink += block.empty() ? 0 : block[block.size() / 2];
+        }
+        const double seconds = msSince(t) / 1000.0;
+        const double factor = (double(frames) / 44100.0) / seconds;
+        worst = std::min(worst, factor);
+        std::printf("resampler_realtime_factor_rate_%g=%.0f\n", rate, factor);
+        if (sink == 12345.f) std::printf("#\n"); // keeps the work from being optimised away
+    }
+    std::printf("resampler_realtime_factor=%.0f\n", worst);
     return 0;
 }
