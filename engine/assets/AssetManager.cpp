@@ -13,6 +13,9 @@
 
 #include <pugixml.hpp>
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -60,7 +63,20 @@ struct Result {
     int originalHeight = 0;
     std::shared_ptr<pugi::xml_document> xml;
     std::shared_ptr<const std::string> bytes;
+    std::shared_ptr<Sound> sound; // made on the worker when the data is sound
 };
+
+/// True when the bytes open as Ogg Vorbis (cheap: reads the headers only).
+bool opensAsVorbis(const std::string& bytes) {
+    int error = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                           static_cast<int>(bytes.size()), &error, nullptr);
+    if (v == nullptr) {
+        return false;
+    }
+    stb_vorbis_close(v);
+    return true;
+}
 
 /// Reading and decoding: runs on a worker.
 Result work(const Job& job) {
@@ -108,6 +124,14 @@ Result work(const Job& job) {
         break;
     }
     case Kind::Sound:
+        // Opening a tune scans it, which takes tens of milliseconds: done here, off the frame.
+        // Undecodable data goes to the frame thread, where making its silent sound logs the line.
+        if (opensAsVorbis(*data)) {
+            r.sound = Sound::fromOgg(job.source, std::vector<unsigned char>(data->begin(), data->end()));
+        } else {
+            r.bytes = std::make_shared<const std::string>(std::move(*data));
+        }
+        break;
     case Kind::Bytes:
         r.bytes = std::make_shared<const std::string>(std::move(*data));
         break;
@@ -277,9 +301,12 @@ void AssetManager::frameStep() {
             _xmls[r.job.name] = r.xml;
             session->newXml.emplace_back(r.job.name, r.job.source);
         } else if (r.job.kind == Kind::Sound) {
-            // Short effects decode here at once; tunes go on decoding in the background.
-            std::vector<unsigned char> encoded(r.bytes->begin(), r.bytes->end());
-            _sounds[r.job.name] = Sound::fromOgg(r.job.source, std::move(encoded));
+            if (r.sound) {
+                _sounds[r.job.name] = std::move(r.sound);
+            } else {
+                std::vector<unsigned char> encoded(r.bytes->begin(), r.bytes->end());
+                _sounds[r.job.name] = Sound::fromOgg(r.job.source, std::move(encoded));
+            }
         } else {
             _bytes[r.job.name] = r.bytes;
         }
