@@ -4,6 +4,7 @@
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/runtime/Application.h"
+#include "utils/LogToScreen.h"
 
 class PopupTest : public ServiceTest {
 protected:
@@ -65,4 +66,17 @@ TEST_F(PopupTest, FadesOnTheRootClockAndRemovesItself) {
     engine::rootClock().advanceFrame(0.1);
     EXPECT_EQ(box->parent(), nullptr);
     EXPECT_FALSE(Popup::currentMessage());
+}
+
+TEST_F(PopupTest, ScreenLogAppendsLinesInTheOverlay) {
+    LogToScreen::print("<application>");
+    LogToScreen::print("  <id>x</id>");
+    LogToScreen::print("</application>");
+    auto field = LogToScreen::field();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "<application>\n  <id>x</id>\n</application>\n");
+    EXPECT_EQ(field->parent(), app->overlayPtr().get());
+    EXPECT_EQ(field->fieldWidth(), float(app->screenWidth()));
+    EXPECT_EQ(field->format().color, 0xFFFFFFu);
+    LogToScreen::reset();
 }
