@@ -15,6 +15,9 @@ namespace {
 
 Mixer* gCurrent = nullptr;
 
+// A stopped pass fades out over this many frames (about 6 ms) instead of cutting off with a click.
+constexpr int STOP_FADE_FRAMES = 256;
+
 // Adds `frames` frames of `in` to `out` with the gain moving linearly from (l0, r0) to (l1, r1), so
 // that a change of level never clicks.
 void addRamped(float* out, const float* in, std::int64_t frames, float l0, float r0, float l1, float r1) {
@@ -182,17 +185,6 @@ void Mixer::feedGenerated() {
     _feedList.clear();
 }
 
-void Mixer::remove(Voice* voice) {
-    std::shared_ptr<Voice> keep; // released outside the lock
-    {
-        std::lock_guard lock(_mutex);
-        auto it = std::find_if(_voices.begin(), _voices.end(), [&](const auto& v) { return v.get() == voice; });
-        if (it == _voices.end()) return;
-        keep = std::move(*it);
-        _voices.erase(it);
-    }
-}
-
 void Mixer::stopAll() {
     std::vector<std::shared_ptr<Voice>> all;
     {
@@ -209,7 +201,9 @@ void Mixer::stopAll() {
 
 std::size_t Mixer::channelCount() const {
     std::lock_guard lock(_mutex);
-    return _voices.size();
+    std::size_t n = 0;
+    for (const auto& v : _voices) n += !v->stopping.load(std::memory_order_relaxed);
+    return n;
 }
 
 void Mixer::setMasterVolume(double volume) {
@@ -355,8 +349,11 @@ void Mixer::render(float* out, int frames, bool waitForDecoder) {
         std::lock_guard lock(_mutex);
         for (auto& v : _voices) {
             if (v->ended.load(std::memory_order_relaxed)) continue;
-            if (v->generated) mixGenerated(*v, out, frames);
-            else mixDecoded(*v, out, frames, waitForDecoder);
+            const bool tail = v->stopping.load(std::memory_order_acquire);
+            const int n = tail ? std::min(frames, STOP_FADE_FRAMES) : frames;
+            if (v->generated) mixGenerated(*v, out, n);
+            else mixDecoded(*v, out, n, waitForDecoder);
+            if (tail) v->ended.store(true, std::memory_order_release);
         }
     }
     const float master = _masterAtomic.load(std::memory_order_relaxed);
@@ -394,20 +391,24 @@ void SoundChannel::stop() {
     _stopped = true;
     _voice->stopped = true;
     _voice->onEnd = nullptr;
-    if (Mixer* m = _voice->mixer) {
+    if (_voice->mixer) {
+        // The renderer takes the level to 0 over a few milliseconds so the cut does not click; the
+        // next update then drops the pass without calling back.
+        _voice->gainLeft.store(0.0f, std::memory_order_relaxed);
+        _voice->gainRight.store(0.0f, std::memory_order_relaxed);
+        _voice->stopping.store(true, std::memory_order_release);
         _voice->mixer = nullptr;
-        m->remove(_voice.get());
     }
 }
 
 void SoundChannel::setVolume(double volume) {
     _volume = std::max(0.0, volume);
-    applyGains();
+    if (!_voice->stopped) applyGains();
 }
 
 void SoundChannel::setPan(double pan) {
     _pan = std::clamp(pan, -1.0, 1.0);
-    applyGains();
+    if (!_voice->stopped) applyGains();
 }
 
 bool SoundChannel::isPlaying() const { return !_voice->stopped && !_voice->delivered && !_voice->ended.load(); }

@@ -68,7 +68,6 @@ public:
 private:
     friend class SoundChannel;
 
-    void remove(audio_detail::Voice* voice);
     void feed(audio_detail::Voice& voice);
     void feedGenerated();
     void mixDecoded(audio_detail::Voice& voice, float* out, int frames, bool wait);

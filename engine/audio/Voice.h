@@ -35,6 +35,7 @@ struct Voice {
     std::atomic<float> gainRight{0.0f};
     std::atomic<std::int64_t> position{0};
     std::atomic<bool> ended{false};
+    std::atomic<bool> stopping{false}; // stopped by the game: fade out over a few ms, then end
 
     // Generated sounds: a single-producer (frame thread) single-consumer (renderer) ring of frames.
     std::vector<float> ring;

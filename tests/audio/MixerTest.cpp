@@ -78,15 +78,21 @@ TEST(Mixer, StartOffsetStopAndRelevelling) {
     EXPECT_FLOAT_EQ(m.out()[0], 8820 * 1e-6f);
     EXPECT_NEAR(ch->position(), 200.0 + 10 * 1000.0 / 44100, 1e-9);
 
-    // A stopped channel never calls back, and is silent at once.
+    // A stopped channel never calls back, and falls silent within a few milliseconds, without a
+    // click: the level slides down to 0 over its last frames.
     bool called = false;
     ch->setOnEnd([&] { called = true; });
     ch->stop();
+    EXPECT_FALSE(ch->isPlaying());
+    EXPECT_EQ(m.mixer.channelCount(), 0u);
     m.backend->clearRecorded();
     m.mixer.update(1.0);
     EXPECT_FALSE(called);
-    EXPECT_FALSE(ch->isPlaying());
-    EXPECT_FLOAT_EQ(m.out()[100], 0.0f);
+    const float first = m.out()[0], mid = m.out()[2 * 128];
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(mid, first);
+    EXPECT_GT(mid, 0.0f);
+    for (std::size_t i = 2 * 256; i < m.out().size(); ++i) ASSERT_EQ(m.out()[i], 0.0f) << i;
 
     // Re-levelling ramps over one block to the new level, then holds it.
     auto c = m.mixer.play(constant("c", 0.5f, 0.5f, 44100));
