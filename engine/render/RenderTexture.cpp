@@ -31,9 +31,10 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     rt->_width = std::clamp(width, 1, limit);
     rt->_height = std::clamp(height, 1, limit);
 
-    GLint previousTexture = 0, previousFramebuffer = 0, previousRenderbuffer = 0;
+    // Whoever is drawing keeps its target, viewport and bindings.
+    RenderTargetScope keep;
+    GLint previousTexture = 0, previousRenderbuffer = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
 
     glGenTextures(1, &rt->_texture);
@@ -67,14 +68,10 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
         log("RenderTexture: framebuffer incomplete (" + std::to_string(rt->_width) + " x " +
             std::to_string(rt->_height) + ")");
     } else {
-        glViewport(0, 0, rt->_width, rt->_height);
-        glClearColor(0, 0, 0, 0);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | (rt->_stencil ? GL_STENCIL_BUFFER_BIT : 0));
+        rt->clear();
     }
 
     glBindTexture(GL_TEXTURE_2D, previousTexture);
-    glBindFramebuffer(GL_FRAMEBUFFER, previousFramebuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, previousRenderbuffer);
     return rt;
 }
@@ -93,11 +90,20 @@ void RenderTexture::bind() const {
 
 void RenderTexture::clear(float r, float g, float b, float a) const {
     bind();
+    // A clear obeys the scissor and the write masks: lift them for it.
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean colorMask[4];
+    GLint stencilMask = 0xFF;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
     if (scissor) glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(0xFF);
     glClearColor(r, g, b, a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | (_stencil ? GL_STENCIL_BUFFER_BIT : 0));
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glStencilMask(static_cast<GLuint>(stencilMask));
     if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 

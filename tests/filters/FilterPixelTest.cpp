@@ -1,6 +1,5 @@
 // Filters on the GPU, checked pixel by pixel on tiny pictures through a real GLES context.
-#include "GlContext.h"
-
+#include "engine/render/GLPainter.h"
 #include "engine/render/Texture.h"
 #include "engine/render/filters/BlurFilter.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
@@ -60,6 +59,19 @@ private:
     std::vector<uint8_t> _pixels;
 };
 
+/// Each test gets a fresh GLES context (the offscreen one the painter tests use too).
+class FilterPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(OffscreenContext::available()) << "no GLES context (SDL_VIDEODRIVER=offscreen)";
+        context = std::make_unique<OffscreenContext>(16, 16);
+        renderer = std::make_unique<FilterRenderer>();
+    }
+    void TearDown() override { renderer.reset(); }
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<FilterRenderer> renderer;
+};
+
 void expectRgba(Rgba got, Rgba want, int tolerance, const std::string& where) {
     EXPECT_NEAR(got.r, want.r, tolerance) << where;
     EXPECT_NEAR(got.g, want.g, tolerance) << where;
@@ -83,9 +95,7 @@ std::vector<uint8_t> coordinatePicture(int w, int h) {
 
 } // namespace
 
-TEST(FilterPixels, DisplacementShowsTheSourcePixelTheMapPointsAt) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, DisplacementShowsTheSourcePixelTheMapPointsAt) {
     const int W = 8, H = 5;
     // Map columns: blue 0 (pull from 2 to the left), 128 (still), 255 (pull from 2 to the right),
     // with both directions read from blue as the parallax view does.
@@ -106,7 +116,7 @@ TEST(FilterPixels, DisplacementShowsTheSourcePixelTheMapPointsAt) {
     for (const auto& c : cases) {
         PictureHost host(W, H, coordinatePicture(W, H));
         DisplacementMapFilter filter(mapTexture, ColorChannel::Blue, ColorChannel::Blue, c.scaleX, c.scaleY);
-        filter.render(renderer, host);
+        filter.render(*renderer, host);
         ASSERT_EQ(host.resultDraws, 1);
         for (int y = 1; y < H - 1; ++y)
             for (int x = 0; x < W; ++x) {
@@ -120,9 +130,7 @@ TEST(FilterPixels, DisplacementShowsTheSourcePixelTheMapPointsAt) {
     }
 }
 
-TEST(FilterPixels, DisplacementMapPlacedAndScaledOverTheObject) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, DisplacementMapPlacedAndScaledOverTheObject) {
     const int W = 8, H = 4;
     // A 2 x 1 map (sampled without smoothing here), blue on the left pixel and grey on the right, laid over object x 4…8 at two
     // units per map pixel: only object x 4 and 5 move; outside the map nothing does.
@@ -132,22 +140,20 @@ TEST(FilterPixels, DisplacementMapPlacedAndScaledOverTheObject) {
     filter.setMapPoint({4, 0});
     filter.setMapScale(2, 4);
     PictureHost host(W, H, coordinatePicture(W, H));
-    filter.render(renderer, host);
+    filter.render(*renderer, host);
     for (int x = 0; x < W; ++x) {
         int from = (x == 4 || x == 5) ? x + 2 : x;
         expectRgba(host.at(x, 1), {20 * from + 10, 50, 0, 255}, 3, "x " + std::to_string(x));
     }
 }
 
-TEST(FilterPixels, ColorMatrixTurnsThePictureGreyKeepingAlpha) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, ColorMatrixTurnsThePictureGreyKeepingAlpha) {
     // red, green, blue opaque, and red at half opacity (premultiplied 128)
     std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 128, 0, 0, 128};
     PictureHost host(4, 1, px);
     ColorMatrixFilter filter;
     filter.adjustSaturation(-1);
-    filter.render(renderer, host);
+    filter.render(*renderer, host);
     expectRgba(host.at(0, 0), {76, 76, 76, 255}, 2, "red");
     expectRgba(host.at(1, 0), {150, 150, 150, 255}, 2, "green");
     expectRgba(host.at(2, 0), {29, 29, 29, 255}, 2, "blue");
@@ -157,20 +163,18 @@ TEST(FilterPixels, ColorMatrixTurnsThePictureGreyKeepingAlpha) {
     PictureHost holes(2, 1, {40, 80, 20, 255, 0, 0, 0, 0});
     ColorMatrixFilter white;
     white.adjustBrightness(1);
-    white.render(renderer, holes);
+    white.render(*renderer, holes);
     expectRgba(holes.at(0, 0), {255, 255, 255, 255}, 1, "opaque");
     expectRgba(holes.at(1, 0), {0, 0, 0, 0}, 1, "transparent");
 }
 
-TEST(FilterPixels, BlurSpreadsEachDirectionByItsOwnStrength) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, BlurSpreadsEachDirectionByItsOwnStrength) {
     // One opaque white pixel in the middle of a clear 9 x 9 picture.
     std::vector<uint8_t> px(9 * 9 * 4, 0);
     for (int i = 0; i < 4; ++i) px[(4 * 9 + 4) * 4 + i] = 255;
     BlurFilter filter(1, 0);
     PictureHost host(9, 9, px);
-    filter.render(renderer, host);
+    filter.render(*renderer, host);
     // Room was made for the spread on the left and right only.
     EXPECT_LT(host.last.area.x, -5);
     EXPECT_EQ(host.last.area.y, 0);
@@ -190,29 +194,25 @@ TEST(FilterPixels, BlurSpreadsEachDirectionByItsOwnStrength) {
     EXPECT_NEAR(side.r, side.a, 1);
 }
 
-TEST(FilterPixels, WideBlurTakesSeveralPassesAndStaysNormalised) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, WideBlurTakesSeveralPassesAndStaysNormalised) {
     std::vector<uint8_t> px(5 * 5 * 4, 255); // opaque white 5 x 5
     BlurFilter filter(3, 3);
     PictureHost host(5, 5, px);
-    long before = renderer.passCount();
-    filter.render(renderer, host);
-    EXPECT_GT(renderer.passCount() - before, 2);
+    long before = renderer->passCount();
+    filter.render(*renderer, host);
+    EXPECT_GT(renderer->passCount() - before, 2);
     long sum = 0;
     for (int y = int(host.last.area.y); y < int(host.last.area.bottom()); ++y)
         for (int x = int(host.last.area.x); x < int(host.last.area.right()); ++x) sum += host.at(x, y).a;
     EXPECT_NEAR(sum / 255.0, 25.0, 1.5);
 }
 
-TEST(FilterPixels, StrongGlowMakesASolidOutline) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, StrongGlowMakesASolidOutline) {
     // A white 6 x 6 square with a black glow of alpha factor 20 and blur 1: the outlined caption.
     std::vector<uint8_t> px(6 * 6 * 4, 255);
     GlowFilter filter(0x000000, 20, 1);
     PictureHost host(6, 6, px);
-    filter.render(renderer, host);
+    filter.render(*renderer, host);
     expectRgba(host.at(2, 2), {255, 255, 255, 255}, 1, "inside stays white");
     expectRgba(host.at(-1, 2), {0, 0, 0, 255}, 2, "just outside: solid black");
     expectRgba(host.at(7, 3), {0, 0, 0, 255}, 2, "just outside on the right");
@@ -221,7 +221,7 @@ TEST(FilterPixels, StrongGlowMakesASolidOutline) {
 
     GlowFilter red(0xFF0000, 1, 1);
     PictureHost host2(6, 6, px);
-    red.render(renderer, host2);
+    red.render(*renderer, host2);
     Rgba halo = host2.at(-1, 2);
     EXPECT_GT(halo.a, 40);
     EXPECT_LT(halo.a, 200);
@@ -229,9 +229,7 @@ TEST(FilterPixels, StrongGlowMakesASolidOutline) {
     EXPECT_EQ(halo.g, 0);
 }
 
-TEST(FilterPixels, CachedChainRendersOnceUntilReleased) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, CachedChainRendersOnceUntilReleased) {
     std::vector<uint8_t> px(80 * 60 * 4, 255);
     for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 2] = 0; // opaque red
     auto blur = std::make_shared<BlurFilter>(3, 3);
@@ -244,27 +242,25 @@ TEST(FilterPixels, CachedChainRendersOnceUntilReleased) {
 
     PictureHost host(80, 60, px);
     chain.cache();
-    chain.render(renderer, host);
-    long passes = renderer.passCount();
+    chain.render(*renderer, host);
+    long passes = renderer->passCount();
     EXPECT_GT(passes, 0);
     // the dimmed backdrop colour in the middle: red 0.5495, green and blue 0.0495
     expectRgba(host.at(40, 30), {140, 13, 13, 255}, 3, "middle");
     int targetsWhileCached = RenderTexture::liveCount();
-    for (int frame = 0; frame < 3; ++frame) chain.render(renderer, host);
-    EXPECT_EQ(renderer.passCount(), passes) << "a cached result runs no passes";
+    for (int frame = 0; frame < 3; ++frame) chain.render(*renderer, host);
+    EXPECT_EQ(renderer->passCount(), passes) << "a cached result runs no passes";
     EXPECT_EQ(host.contentDraws, 1) << "nor draws the object again";
     EXPECT_EQ(host.resultDraws, 4);
     EXPECT_EQ(RenderTexture::liveCount(), targetsWhileCached);
 
     chain.clearCache();
-    chain.render(renderer, host);
-    EXPECT_GT(renderer.passCount(), passes);
+    chain.render(*renderer, host);
+    EXPECT_GT(renderer->passCount(), passes);
     EXPECT_EQ(host.contentDraws, 2);
 }
 
-TEST(FilterPixels, ZeroSizedObjectIsLeftAlone) {
-    REQUIRE_GL();
-    FilterRenderer renderer;
+TEST_F(FilterPixels, ZeroSizedObjectIsLeftAlone) {
     int targets = RenderTexture::liveCount();
     auto grey = std::make_unique<ColorMatrixFilter>();
     grey->adjustSaturation(-1);
@@ -275,11 +271,11 @@ TEST(FilterPixels, ZeroSizedObjectIsLeftAlone) {
     for (auto& filter : filters) {
         PictureHost host(0, 0, {});
         filter->cache();
-        filter->render(renderer, host);
+        filter->render(*renderer, host);
         EXPECT_EQ(host.contentDraws, 0);
         EXPECT_EQ(host.resultDraws, 0);
         EXPECT_FALSE(filter->hasCachedResult());
     }
-    EXPECT_EQ(renderer.passCount(), 0);
+    EXPECT_EQ(renderer->passCount(), 0);
     EXPECT_EQ(RenderTexture::liveCount(), targets);
 }

@@ -46,9 +46,13 @@ void FilterRenderer::runPass(FilterProgram& program, RenderTexture& target, std:
     glGetIntegerv(GL_ACTIVE_TEXTURE, &previousUnit);
     GLboolean blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST),
               stencil = glIsEnabled(GL_STENCIL_TEST);
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
+    // The painter leaves colour writes off after erasing a stencil mask.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     target.bind();
     glUseProgram(program.id());
@@ -75,6 +79,7 @@ void FilterRenderer::runPass(FilterProgram& program, RenderTexture& target, std:
     if (blend) glEnable(GL_BLEND);
     if (scissor) glEnable(GL_SCISSOR_TEST);
     if (stencil) glEnable(GL_STENCIL_TEST);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
 }
 
 GLuint FilterRenderer::glTextureOf(const Texture& texture) {

@@ -65,11 +65,11 @@ void FragmentFilter::render(FilterRenderer& renderer, FilterHost& host) {
     area.width = w / sx;
     area.height = h / sy;
 
-    if (!_input || _input->width() != w || _input->height() != h || (_cached && _cached->texture == _input))
-        _input = RenderTexture::create(w, h);
     FilterImage result;
     {
         RenderTargetScope keep;
+        if (!_input || _input->width() != w || _input->height() != h || (_cached && _cached->texture == _input))
+            _input = RenderTexture::create(w, h);
         _input->clear();
         host.drawContent(*_input, area);
         FilterImage input{_input, area, sx, sy};
