@@ -1,8 +1,10 @@
 #include "engine/render/GLPainter.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
+#include "engine/render/filters/FilterRenderer.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -100,6 +102,7 @@ GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<
 }
 
 GLPainter::~GLPainter() {
+    _filters.reset();
     // Textures outliving the painter must not delete names of a context that may be gone.
     *_alive = false;
     for (auto& [p, prog] : _custom) glDeleteProgram(prog.id);
@@ -147,6 +150,11 @@ GLPainter::Program& GLPainter::programFor(const BatchState& state) {
 }
 
 int GLPainter::bindTexture(const Texture& root) {
+    if (RenderTexture* target = root.renderTarget()) {
+        // Drawn on the GPU: nothing to upload.
+        glBindTexture(GL_TEXTURE_2D, target->glTexture());
+        return 0;
+    }
     Texture::GpuSlot& slot = root.gpuSlot();
     auto* gpu = static_cast<GpuTexture*>(slot.handle.get());
     int uploads = 0;
@@ -185,7 +193,40 @@ int GLPainter::bindTexture(const Texture& root) {
     return uploads;
 }
 
+FilterRenderer* GLPainter::filterRenderer() {
+    if (!_filters) {
+        _filters = std::make_unique<FilterRenderer>();
+        // Filter maps share this painter's uploads.
+        _filters->setTextureBinder([this](const Texture& texture) -> GLuint {
+            const Texture& root = texture.root();
+            if (RenderTexture* target = root.renderTarget()) return target->glTexture();
+            GLint previous = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+            bindTexture(root);
+            GLuint name = static_cast<GpuTexture*>(root.gpuSlot().handle.get())->name;
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+            return name;
+        });
+    }
+    return _filters.get();
+}
+
+int GLPainter::glRowOf(int y, int height) const {
+    return _target ? y : framebufferHeight() - y - height;
+}
+
+void GLPainter::backendSetRenderTarget(RenderTexture* target) {
+    _target = target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->glFramebuffer() : static_cast<GLuint>(_frameFramebuffer));
+}
+
+void GLPainter::backendRestoreState() {
+    _blendKnown = false;
+}
+
 void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
+    _target = nullptr;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_frameFramebuffer);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -210,7 +251,7 @@ void GLPainter::backendEndFrame() {
 
 void GLPainter::backendClear(const PixelRect& rect, uint32_t rgb) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, framebufferHeight() - rect.y - rect.height, rect.width, rect.height);
+    glScissor(rect.x, glRowOf(rect.y, rect.height), rect.width, rect.height);
     glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -218,7 +259,7 @@ void GLPainter::backendClear(const PixelRect& rect, uint32_t rgb) {
 }
 
 void GLPainter::backendSetViewport(const PixelRect& v, const Matrix3D& projection) {
-    glViewport(v.x, framebufferHeight() - v.y - v.height, v.width, v.height);
+    glViewport(v.x, glRowOf(v.y, v.height), v.width, v.height);
     _projection = projection;
     ++_projectionVersion;
 }
@@ -230,7 +271,7 @@ void GLPainter::backendSetScissor(const std::optional<PixelRect>& rect) {
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect->x, framebufferHeight() - rect->y - rect->height, rect->width, rect->height);
+    glScissor(rect->x, glRowOf(rect->y, rect->height), rect->width, rect->height);
 }
 
 void GLPainter::backendSetStencil(StencilStep step, int level) {

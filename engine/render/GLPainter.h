@@ -27,6 +27,8 @@ public:
     /// Identifies this painter's context in texture GPU slots.
     uint64_t contextId() const { return _contextId; }
 
+    FilterRenderer* filterRenderer() override;
+
 protected:
     void backendBeginFrame(int width, int height, uint32_t clearColor) override;
     void backendEndFrame() override;
@@ -35,8 +37,13 @@ protected:
     int backendDraw(const BatchState& state, const Vertex* vertices, size_t quadCount) override;
     void backendSetScissor(const std::optional<PixelRect>& rect) override;
     void backendSetStencil(StencilStep step, int level) override;
+    void backendSetRenderTarget(RenderTexture* target) override;
+    void backendRestoreState() override;
 
 private:
+    /// GL's bottom-up row of a top-down pixel rectangle in the present target (render textures
+    /// are stored top row first, so they need no flip).
+    int glRowOf(int y, int height) const;
     struct Program {
         unsigned id = 0;
         int projection = -1;
@@ -59,6 +66,9 @@ private:
     bool _blendKnown = false;
     BlendMode _blend = BlendMode::Normal;
     bool _colorMaskOff = false;
+    RenderTexture* _target = nullptr;
+    int _frameFramebuffer = 0;
+    std::unique_ptr<FilterRenderer> _filters;
 };
 
 /// Writes RGBA pixels (top row first) to a PNG file. False when the file cannot be written.

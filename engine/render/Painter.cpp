@@ -31,6 +31,7 @@ void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t c
     _stateStack.clear();
     _state = RenderState();
     _viewport = PixelRect{0, 0, framebufferWidth, framebufferHeight};
+    _renderTarget = nullptr;
     backendBeginFrame(framebufferWidth, framebufferHeight, clearColor);
 }
 
@@ -39,7 +40,8 @@ void Painter::renderTree(DisplayObject& root, const Rectangle& projectionArea, c
     flush();
     _viewport = viewport;
     _projectionArea = projectionArea;
-    backendSetViewport(viewport, Matrix3D::orthographic(projectionArea));
+    _projection = Matrix3D::orthographic(projectionArea);
+    backendSetViewport(viewport, _projection);
     _state = RenderState();
     if (root.hasVisibleArea()) renderObject(root);
     flush();
@@ -103,6 +105,8 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     RenderState savedState = _state;
     PixelRect savedViewport = _viewport;
     Rectangle savedArea = _projectionArea;
+    Matrix3D savedProjection = _projection;
+    RenderTexture* savedTarget = _renderTarget;
     std::vector<PixelRect> savedScissors = std::move(_scissors);
     std::vector<MaskEntry> savedMasks = std::move(_masks);
     _scissors.clear();
@@ -113,11 +117,13 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     _stencilLevel = 0;
 
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    _renderTarget = &target;
     backendSetRenderTarget(&target);
     _viewport = PixelRect{0, 0, target.width(), target.height()};
     _projectionArea = Rectangle(0, 0, w, h);
     // Pixel row 0 of a render texture is the top of its picture: y is not flipped.
-    backendSetViewport(_viewport, Matrix3D::orthographic(Rectangle(0, h, w, -h)));
+    _projection = Matrix3D::orthographic(Rectangle(0, h, w, -h));
+    backendSetViewport(_viewport, _projection);
     _state = RenderState();
     _state.modelview = objectToPixels;
     object.render(*this);
@@ -126,10 +132,13 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     _scissors.clear();
     _masks.clear();
 
-    backendSetRenderTarget(nullptr);
+    // Back to the enclosing target: the frame's, or the render texture of an enclosing filter.
+    _renderTarget = savedTarget;
+    backendSetRenderTarget(savedTarget);
     _viewport = savedViewport;
     _projectionArea = savedArea;
-    backendSetViewport(_viewport, Matrix3D::orthographic(_projectionArea));
+    _projection = savedProjection;
+    backendSetViewport(_viewport, _projection);
     _scissors = std::move(savedScissors);
     _masks = std::move(savedMasks);
     if (!_scissors.empty()) applyScissor();
@@ -179,6 +188,8 @@ private:
 void Painter::renderFiltered(DisplayObject& object) {
     // The filter may be released by whatever its passes trigger; hold it for the draw.
     std::shared_ptr<FragmentFilter> filter = object.filter();
+    // What is pending belongs to the present target: send it before the filter binds its own.
+    flush();
     FilterHostAdapter host(*this, object);
     filter->render(*filterRenderer(), host);
 }

@@ -168,6 +168,8 @@ private:
     std::vector<PixelRect> _scissors;
     int _stencilLevel = 0;
     FrameStats _stats, _lastStats;
+    Matrix3D _projection;
+    RenderTexture* _renderTarget = nullptr;
     /// Textures made for filter results this frame, kept until their quads are sent.
     std::vector<std::shared_ptr<Texture>> _frameTextures;
 };
