@@ -265,9 +265,9 @@ void DisplayObject::dispose() {
 void DisplayObject::dispatchEvent(Event& event) { dispatchEvent(event, nullptr); }
 
 void DisplayObject::dispatchEvent(Event& event, std::vector<const DisplayObject*>* visited) {
-    resetEvent(event);
-    setTarget(event, this);
     if (!event.bubbles() || !_parent) {
+        resetEvent(event);
+        setTarget(event, this);
         if (visited) {
             for (auto* v : *visited)
                 if (v == this) return;
@@ -277,24 +277,37 @@ void DisplayObject::dispatchEvent(Event& event, std::vector<const DisplayObject*
         invokeListeners(event);
         return;
     }
-    // Collect the chain first: listeners may reparent or destroy objects on it.
+    // Collect the chain first: listeners may reparent or destroy objects on it, and the chain
+    // keeps them alive until the dispatch is over.
     std::vector<std::shared_ptr<DisplayObject>> chain;
-    std::vector<DisplayObject*> raw;
     for (DisplayObject* o = this; o; o = o->_parent) {
-        raw.push_back(o);
-        chain.push_back(o->weak_from_this().lock());
+        auto p = o->weak_from_this().lock();
+        if (!p && o->_isStage) {
+            // A stage held by value outlives every dispatch; alias it without ownership.
+            p = std::shared_ptr<DisplayObject>(std::shared_ptr<DisplayObject>(), o);
+        }
+        chain.push_back(std::move(p));
     }
-    for (size_t i = 0; i < raw.size(); ++i) {
-        // An object not owned by a shared_ptr (a stage held by value) cannot be kept alive; it
-        // outlives the dispatch by construction.
-        if (!chain[i] && raw[i] != this && !raw[i]->isStageObject()) continue;
+    if (!chain.front()) chain.front() = std::shared_ptr<DisplayObject>(std::shared_ptr<DisplayObject>(), this);
+    dispatchAlongChain(event, chain, visited);
+}
+
+void DisplayObject::dispatchAlongChain(Event& event, const std::vector<std::shared_ptr<DisplayObject>>& chain,
+                                       std::vector<const DisplayObject*>* visited) {
+    if (chain.empty() || !chain.front()) return;
+    resetEvent(event);
+    setTarget(event, chain.front().get());
+    size_t n = event.bubbles() ? chain.size() : 1;
+    for (size_t i = 0; i < n; ++i) {
+        DisplayObject* o = chain[i].get();
+        if (!o) continue;
         if (visited) {
             bool seen = false;
-            for (auto* v : *visited) seen = seen || v == raw[i];
+            for (auto* v : *visited) seen = seen || v == o;
             if (seen) continue;
-            visited->push_back(raw[i]);
+            visited->push_back(o);
         }
-        raw[i]->invokeListeners(event);
+        o->invokeListeners(event);
         if (event.stopsPropagation()) break;
     }
 }

@@ -144,6 +144,10 @@ public:
     /// in `visited` and adding the ones reached — so that one touch event reaches an object once even
     /// when several touches lie inside it.
     void dispatchEvent(Event& event, std::vector<const DisplayObject*>* visited);
+    /// Dispatches `event` along a given chain (target first), as dispatchEvent does along the
+    /// parents. Null entries are skipped.
+    static void dispatchAlongChain(Event& event, const std::vector<std::shared_ptr<DisplayObject>>& chain,
+                                   std::vector<const DisplayObject*>* visited);
 
     /// A counter bumped by every change that alters what the screen shows (transform, alpha,
     /// visibility, tree structure, content). The frame loop compares it to skip unchanged frames.

@@ -70,6 +70,7 @@ void Stage::renderStage(Painter& painter) {
 }
 
 void Stage::render(Painter& painter, DisplayObject* overlay) {
+    _renderedRevision = displayRevision();
     painter.beginFrame(_deviceWidth, _deviceHeight, 0x000000);
     renderStage(painter);
     if (overlay)

@@ -43,6 +43,11 @@ public:
     /// Draws the stage tree only (between the painter's beginFrame and endFrame).
     void renderStage(Painter& painter);
 
+    /// False when nothing that the screen shows changed since the last frame this stage drew (the
+    /// frame loop may then keep the previous frame on screen). Anything that draws differently
+    /// without going through the display objects' setters must call markDisplayChanged().
+    bool needsRedraw() const { return displayRevision() != _renderedRevision; }
+
     /// The topmost object under a point in stage units; the stage itself when the point lies on the
     /// stage but on nothing that takes touches; nullptr outside the stage.
     DisplayObject* hitTest(Point stagePoint) override;
@@ -59,6 +64,7 @@ private:
     PixelRect _viewport;
     float _contentScale = 1;
     uint32_t _color = 0x000000;
+    uint64_t _renderedRevision = 0;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

@@ -39,10 +39,25 @@ Point Touch::getMovement(const DisplayObject* space) const {
     return getLocation(space) - getPreviousLocation(space);
 }
 
+void Touch::setTarget(const std::shared_ptr<DisplayObject>& t) {
+    _target = t;
+    _chain.clear();
+    for (DisplayObject* o = t.get(); o; o = o->parent()) _chain.push_back(o->weak_from_this());
+}
+
+std::vector<std::shared_ptr<DisplayObject>> Touch::bubbleChain() const {
+    std::vector<std::shared_ptr<DisplayObject>> out;
+    out.reserve(_chain.size());
+    for (auto& w : _chain) out.push_back(w.lock());
+    return out;
+}
+
 bool Touch::isTouching(const DisplayObject* object) const {
-    auto t = _target.lock();
-    for (const DisplayObject* o = t.get(); o; o = o->parent())
-        if (o == object) return true;
+    if (!object) return false;
+    // Compare by owner so that an address reused by a new object never matches.
+    std::weak_ptr<const DisplayObject> w = object->weak_from_this();
+    for (auto& c : _chain)
+        if (!c.owner_before(w) && !w.owner_before(c) && !c.expired()) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
@@ -55,7 +56,11 @@ public:
     void setBeganAt(Point p) { _beganAt = p; }
     void setTimestamp(double t) { _timestamp = t; }
     void setTapCount(int n) { _tapCount = n; }
-    void setTarget(const std::shared_ptr<DisplayObject>& t) { _target = t; }
+    /// Sets the target and remembers its parents at this moment: the touch keeps bubbling to them
+    /// (and counts as touching them) until it ends, even if the target moves meanwhile.
+    void setTarget(const std::shared_ptr<DisplayObject>& t);
+    /// The target and its parents when the target was set (expired entries are null).
+    std::vector<std::shared_ptr<DisplayObject>> bubbleChain() const;
 
 private:
     int _id;
@@ -65,6 +70,7 @@ private:
     double _timestamp = 0;
     int _tapCount = 0;
     std::weak_ptr<DisplayObject> _target;
+    std::vector<std::weak_ptr<DisplayObject>> _chain;
 };
 
 using TouchPtr = std::shared_ptr<Touch>;

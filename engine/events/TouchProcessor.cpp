@@ -158,8 +158,7 @@ void TouchProcessor::dispatch(const std::vector<TouchPtr>& updated,
         if (previous && previous.get() != touch->target()) previous->dispatchEvent(event, &visited);
     }
     for (auto& t : updated) {
-        auto target = t->targetPtr();
-        if (target) target->dispatchEvent(event, &visited);
+        if (t->targetPtr()) DisplayObject::dispatchAlongChain(event, t->bubbleChain(), &visited);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/display/DisplayObject.h"
 #include "engine/render/RenderTexture.h"
 
 #include <atomic>
@@ -109,6 +110,7 @@ void Texture::setPixels(std::vector<uint8_t> rgba, bool premultiplied) {
     if (!premultiplied) premultiplyAlpha(rgba);
     r._pixels = std::move(rgba);
     ++r._version;
+    DisplayObject::markDisplayChanged();
 }
 
 uint32_t Texture::pixelAt(float x, float y) const {

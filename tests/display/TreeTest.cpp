@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -233,6 +234,32 @@ TEST(Stage, LetterboxesTheDesignAreaInDevicePixels) {
     EXPECT_NEAR(p.y, 400, 1e-3f);
     Point d = s.stageToDevice({0, 0});
     EXPECT_NEAR(d.y, 100, 1e-3f);
+}
+
+TEST(Stage, RedrawIsNeededOnlyAfterAChange) {
+    auto stage = std::make_shared<Stage>(100);
+    auto q = std::make_shared<Quad>(10, 10);
+    stage->addChild(q);
+    NullPainter painter;
+    stage->render(painter);
+    EXPECT_FALSE(stage->needsRedraw());
+    stage->advanceTime(0.1);
+    q->setX(0); // no change
+    EXPECT_FALSE(stage->needsRedraw());
+    struct Change { const char* what; std::function<void()> apply; } changes[] = {
+        {"move", [&] { q->setX(5); }},
+        {"alpha", [&] { q->setAlpha(0.5f); }},
+        {"colour", [&] { q->setColor(0xFF0000); }},
+        {"visibility", [&] { q->setVisible(false); }},
+        {"removal", [&] { q->removeFromParent(); }},
+        {"addition", [&] { stage->addChild(q); }},
+    };
+    for (auto& c : changes) {
+        c.apply();
+        EXPECT_TRUE(stage->needsRedraw()) << c.what;
+        stage->render(painter);
+        EXPECT_FALSE(stage->needsRedraw()) << c.what;
+    }
 }
 
 TEST(Image, AbsentTextureRaisesAndTrimmedFramesKeepTheirSize) {
