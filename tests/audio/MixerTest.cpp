@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 using engine::Mixer;
@@ -246,4 +248,25 @@ TEST(SdlAudioBackend, OpensADeviceOrTheDummyAndFeedsGeneratedSoundWithoutStarvin
     EXPECT_GT(decoded->position(), elapsedMs * 0.5);
     EXPECT_LT(decoded->position(), elapsedMs * 1.5 + 100);
     EXPECT_GE(produced, static_cast<long>(ch->position() * mixer.sampleRate() / 1000));
+}
+
+TEST(SdlAudioBackend, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
+    const char* previous = SDL_getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    SDL_setenv("SDL_AUDIODRIVER", "no_such_audio_driver", 1);
+    {
+        audiotest::LogCapture log;
+        auto* backend = new engine::SdlAudioBackend();
+        Mixer mixer{std::unique_ptr<engine::SdlAudioBackend>(backend)};
+        EXPECT_TRUE(mixer.hasOutput());
+        EXPECT_TRUE(backend->isDummy());
+        EXPECT_EQ(log.countContaining("dummy"), 1);
+        auto ch = mixer.play(constant("c", 0.1f, 0.1f, 44100));
+        ASSERT_NE(ch, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mixer.update(0.1);
+        EXPECT_GT(ch->position(), 0.0);
+    }
+    if (previous) SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
 }
