@@ -71,6 +71,7 @@ struct PlatformState {
     std::unique_ptr<PlatformBackend> installed;
     std::string languageOverride;
     std::string appIdOverride;
+    std::string marketOverride;
     bool awake = false;
     bool quitRequested = false;
     std::function<void()> quitHandler;
@@ -181,6 +182,9 @@ std::optional<std::string> packagingDescriptor() {
 
 void setAppIdOverride(const std::string& appId) { state().appIdOverride = appId; }
 
+std::string marketOverride() { return state().marketOverride; }
+void setMarketOverride(const std::string& market) { state().marketOverride = market; }
+
 void quit() {
     PlatformState& s = state();
     if (!s.quitRequested) {
@@ -209,6 +213,7 @@ void resetPlatformState() {
     s.headless.clipboard.clear();
     s.languageOverride.clear();
     s.appIdOverride.clear();
+    s.marketOverride.clear();
     s.awake = false;
     s.quitRequested = false;
     s.quitHandler = nullptr;

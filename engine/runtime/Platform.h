@@ -39,6 +39,11 @@ void requestGarbageCollection();
 std::optional<std::string> packagingDescriptor();
 void setAppIdOverride(const std::string& appId);
 
+/// The store market a test run pretends to be built for (the bot's --market); "" when not set, in
+/// which case the advertising service's own answer counts.
+std::string marketOverride();
+void setMarketOverride(const std::string& market);
+
 /// Ends the application cleanly after the current frame (emits a "quit" event).
 void quit();
 

@@ -17,29 +17,36 @@ struct Rgb {
 
 class TestSceneShot : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const fs::path dir = fs::temp_directory_path() / ("bw-shot-" + std::to_string(::getpid()));
+    /// Runs the shot script at a screen size; returns the bot's exit status and loads the picture.
+    static int shoot(const std::string& screen, unsigned char*& pixels, int& width, int& height) {
+        const fs::path dir = fs::temp_directory_path() / ("bw-shot-" + std::to_string(::getpid()) + "-" + screen);
         fs::create_directories(dir);
         const std::string bot = std::string(BRINDLEWICKS_BINARY_DIR) + "/tools/bot/brindlewicks-bot";
         const std::string source = BRINDLEWICKS_SOURCE_DIR;
         const std::string command = "cd '" + dir.string() + "' && SDL_VIDEODRIVER=offscreen '" + bot +
-                                    "' --gl --root test --screen 1280x800 --package '" + source +
+                                    "' --gl --root test --screen " + screen + " --package '" + source +
                                     "/tests/fixtures' '" + source + "/tests/bot/scripts/test-scene-shot.txt' > bot.out";
-        s_exit = std::system(command.c_str());
-        s_pixels = stbi_load((dir / "test-scene.png").c_str(), &s_width, &s_height, nullptr, 3);
-        s_dir = dir;
+        const int status = std::system(command.c_str());
+        pixels = stbi_load((dir / "test-scene.png").c_str(), &width, &height, nullptr, 3);
+        fs::remove_all(dir);
+        return status;
+    }
+    static void SetUpTestSuite() {
+        s_exit = shoot("1280x800", s_pixels, s_width, s_height);
+        s_smallExit = shoot("640x400", s_small, s_smallWidth, s_smallHeight);
     }
     static void TearDownTestSuite() {
         stbi_image_free(s_pixels);
-        fs::remove_all(s_dir);
+        stbi_image_free(s_small);
     }
-    static Rgb at(int x, int y) {
-        const unsigned char* p = s_pixels + (size_t(y) * s_width + x) * 3;
+    static Rgb at(const unsigned char* pixels, int width, int x, int y) {
+        const unsigned char* p = pixels + (size_t(y) * width + x) * 3;
         return {p[0], p[1], p[2]};
     }
-    static void expectNear(int x, int y, Rgb want, int tolerance = 12) {
-        ASSERT_NE(s_pixels, nullptr);
-        const Rgb got = at(x, y);
+    static void expectNear(int x, int y, Rgb want, int tolerance = 12, bool small = false) {
+        const unsigned char* pixels = small ? s_small : s_pixels;
+        ASSERT_NE(pixels, nullptr);
+        const Rgb got = at(pixels, small ? s_smallWidth : s_width, x, y);
         EXPECT_NEAR(got.r, want.r, tolerance) << "at " << x << "," << y;
         EXPECT_NEAR(got.g, want.g, tolerance) << "at " << x << "," << y;
         EXPECT_NEAR(got.b, want.b, tolerance) << "at " << x << "," << y;
@@ -49,7 +56,10 @@ protected:
     static inline unsigned char* s_pixels = nullptr;
     static inline int s_width = 0;
     static inline int s_height = 0;
-    static inline fs::path s_dir;
+    static inline int s_smallExit = -1;
+    static inline unsigned char* s_small = nullptr;
+    static inline int s_smallWidth = 0;
+    static inline int s_smallHeight = 0;
 };
 
 constexpr Rgb kBackground{0x20, 0x20, 0x40};
@@ -61,7 +71,7 @@ TEST_F(TestSceneShot, BotWritesTheFrameAtScreenSize) {
     ASSERT_NE(s_pixels, nullptr);
     EXPECT_EQ(s_width, 1280);
     EXPECT_EQ(s_height, 800);
-    expectNear(1200, 700, kBackground);
+    expectNear(1000, 700, kBackground);
 }
 
 TEST_F(TestSceneShot, QuadCornersKeepTheirOwnColours) {
@@ -89,4 +99,17 @@ TEST_F(TestSceneShot, MasksClipUnderScaleAndRotation) {
     expectNear(200, 500, {255, 170, 0}); // the turned square's centre
     expectNear(200, 440, {255, 170, 0}); // a corner of the turned mask
     expectNear(140, 440, kBackground);   // inside the unturned content, outside the turned mask
+}
+
+TEST_F(TestSceneShot, OverlayIsDrawnAfterTheStageInDevicePixels) {
+    EXPECT_EQ(s_smallExit, 0);
+    ASSERT_NE(s_small, nullptr);
+    EXPECT_EQ(s_smallWidth, 640);
+    EXPECT_EQ(s_smallHeight, 400);
+    // The stage is scaled to half; the overlay's square keeps its 40 device pixels.
+    expectNear(610, 370, {0, 255, 255}, 12, true);
+    expectNear(585, 370, {255, 0, 0}, 12, true); // the stage's red corner, left of the square
+    expectNear(232, 52, {255, 255, 0}, 12, true); // lantern centre at half scale
+    expectNear(1250, 770, {0, 255, 255});        // and at full size, at the same distance in
+    expectNear(1210, 770, {255, 0, 0});
 }

@@ -149,6 +149,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     engine::setHttpSending(_options.httpSend);
     engine::setLanguageOverride(_options.language);
     engine::setAppIdOverride(_options.appId);
+    engine::setMarketOverride(_options.market);
     engine::setQuitHandler([this] { _quit = true; });
     if (!_options.packageDir.empty()) {
         engine::setPackageDir(_options.packageDir);

@@ -83,6 +83,18 @@ bool buildTestScene(engine::Stage& stage) {
     turned->setMask(mask);
     stage.addChild(turned);
 
+    // A corner of the stage under the native overlay layer, which is drawn after the stage in device
+    // pixels: its 40-pixel square sits 10 pixels in from the screen's bottom-right corner at any size.
+    auto under = std::make_shared<engine::Quad>(180, 150, 0xFF0000);
+    under->setName("under-overlay");
+    under->setPosition(stage.stageWidth() - 180, stage.stageHeight() - 150);
+    stage.addChild(under);
+    if (auto* app = engine::Application::current()) {
+        auto badge = std::make_shared<engine::Quad>(40, 40, 0x00FFFF);
+        badge->setPosition(float(app->screenWidth() - 50), float(app->screenHeight() - 50));
+        app->overlay().addChild(badge);
+    }
+
     // What the scene hears goes to the debug log, so scripts can check input end to end.
     std::weak_ptr<engine::Image> weakLantern = lantern;
     lantern->addEventListener(engine::Event::TOUCH, [weakLantern](engine::Event& e) {
