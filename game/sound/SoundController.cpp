@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Timers.h"
 #include "sound/DynamicSound.h"
+#include "sound/MixerSoundOutput.h"
 
 namespace {
 std::unique_ptr<SoundController> s_instance;
@@ -40,7 +41,8 @@ SoundController& SoundController::getInstance() {
 void SoundController::setOutput(std::shared_ptr<SoundOutput> a_output) { s_output = std::move(a_output); }
 
 std::shared_ptr<SoundOutput> SoundController::output() {
-    if (!s_output) s_output = std::make_shared<NoSoundOutput>();
+    // By default sounds go to the process's mixer (none yet means no channel).
+    if (!s_output) s_output = std::make_shared<MixerSoundOutput>();
     return s_output;
 }
 
