@@ -7,6 +7,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/Timers.h"
 #include "sound/DynamicSound.h"
 #include "sound/MixerSoundOutput.h"
@@ -231,7 +232,7 @@ bool SoundController::playRandomSoundFromGroup(const std::string& a_groupName, d
     const Group* g = getGroup(a_groupName);
     if (!g || g->members.empty()) return false;
     const int n = static_cast<int>(g->members.size());
-    int start = s_randomIndex ? s_randomIndex(n) : std::rand() % n;
+    int start = s_randomIndex ? s_randomIndex(n) : engine::randomInt(n);
     start = ((start % n) + n) % n;
     for (int step = 0; step < n; ++step) {
         const std::string& id = g->members[size_t((start + step) % n)];
