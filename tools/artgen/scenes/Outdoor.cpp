@@ -563,7 +563,7 @@ void moonlitLake(SceneBuilder& b) {
     cairo_fill(cr);
     tufts(b, 710, 990, hx(0x5A7A4A), 160);
     const int lake = b.addGround(60, 668, 520, 680, 0.3, 0.48, 0.65, 0.9);
-    const int shoreBand = b.addGround(16, 712, 780, 990, 0.65, 0.95, 0.9, 1.15);
+    const int shoreBand = b.addGround(16, 712, 760, 990, 0.65, 0.95, 0.75, 1.0);
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     room::finish(b, 0.55);
     b.light = hx(0xC8D8FF);
@@ -642,7 +642,7 @@ void carnivalNight(SceneBuilder& b) {
         paint::glow(cr, x, y, 14, (x / 36 % 2 ? hx(0xFFE080) : hx(0xFF80D0)).withAlpha(0.9), true);
     }
     tufts(b, 620, 990, hx(0x5A4A6A), 120);
-    const int ground = b.addGround(16, 712, 680, 990, 0.5, 0.95, 0.85, 1.15);
+    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.7, 1.0);
     const int sky = b.addAir(440, 120, 710, 420, 0.08);
     room::finish(b, 0.5);
     b.light = hx(0xFFD8F0);
