@@ -9,6 +9,7 @@
 #include <deque>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <thread>
 
 namespace engine {
@@ -19,6 +20,11 @@ struct VorbisCloser {
     void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
 };
 using VorbisPtr = std::unique_ptr<stb_vorbis, VorbisCloser>;
+
+// The longest sound the game will hold in memory (a tune of the package lasts about a minute).
+constexpr int MAX_SOUND_MINUTES = 20;
+
+std::int64_t maxFrames(int rate) { return static_cast<std::int64_t>(rate) * 60 * MAX_SOUND_MINUTES; }
 
 std::string baseName(const std::string& path) {
     std::string name = path;
@@ -83,6 +89,11 @@ public:
                 if (frames <= 0) break;
                 out = s._data + written * 2;
             } else {
+                if (written + frames > maxFrames(s._rate)) {
+                    note("Sound " + s._name + " is longer than " + std::to_string(MAX_SOUND_MINUTES) +
+                         " minutes; the rest is cut off");
+                    break;
+                }
                 grown.resize(static_cast<std::size_t>((written + frames) * 2));
                 out = grown.data() + written * 2;
             }
@@ -197,9 +208,13 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
         return s;
     }
     std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, static_cast<int>(info.sample_rate)));
-    const std::int64_t total = stb_vorbis_stream_length_in_samples(vorbis.get());
+    std::int64_t total = stb_vorbis_stream_length_in_samples(vorbis.get());
+    // A damaged file may claim any length: beyond the longest sound we accept, or when the memory
+    // is not there, decode it as a stream of unknown length instead (which stops at that limit).
+    if (total > maxFrames(info.sample_rate)) total = 0;
     if (total > 0) {
-        s->_buffer.reset(new float[static_cast<std::size_t>(total * 2)]);
+        s->_buffer.reset(new (std::nothrow) float[static_cast<std::size_t>(total * 2)]);
+        if (!s->_buffer) total = 0;
         s->_data = s->_buffer.get();
     }
     s->_totalFrames.store(std::max<std::int64_t>(0, total));

@@ -150,3 +150,18 @@ TEST(Sound, PackagedSoundsDecode) {
     }
     if (checked == 0) GTEST_SKIP() << "no cooked sounds in " << art;
 }
+
+TEST(Sound, AnAbsurdLengthInTheFileDoesNotExhaustMemory) {
+    auto bytes = audiotest::encodeOgg(2, 44100, 44100, [](long f, int) { return sine(f, 440, 44100); });
+    // The last page's granule position says how long the stream is: claim about 3 years.
+    std::size_t last = 0;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); ++i)
+        if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') last = i;
+    const std::uint64_t huge = 44100ull * 3600 * 24 * 365 * 3;
+    for (int b = 0; b < 8; ++b) bytes[last + 6 + b] = static_cast<unsigned char>(huge >> (8 * b));
+    audiotest::LogCapture log;
+    auto s = Sound::fromOgg("snd_liar", bytes);
+    s->waitUntilReady();
+    EXPECT_LE(s->lengthFrames(), 44100 * 2) << log.lines.size();
+    EXPECT_GE(s->lengthFrames(), 44100 / 2);
+}
