@@ -60,15 +60,13 @@ void arcBand(cairo_t* cr, double cx, double cy, double radius, double width, dou
     cairo_close_path(cr);
 }
 
+// A straight bar with round ends from (x0, y0) to (x1, y1).
 void barPath(cairo_t* cr, double x0, double y0, double x1, double y1, double w) {
-    const double dx = x1 - x0, dy = y1 - y0, len = std::hypot(dx, dy);
-    const double nx = -dy / len * w / 2, ny = dx / len * w / 2;
+    const double a = std::atan2(y1 - y0, x1 - x0), r = w / 2;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, x0 + nx, y0 + ny);
-    cairo_line_to(cr, x1 + nx, y1 + ny);
-    cairo_arc(cr, x1, y1, w / 2, std::atan2(ny, nx), std::atan2(ny, nx) + PI);
-    cairo_line_to(cr, x0 - nx, y0 - ny);
-    cairo_arc(cr, x0, y0, w / 2, std::atan2(-ny, -nx), std::atan2(-ny, -nx) + PI);
+    // Wound the same way as cairo's arcs and rectangles, so overlapping parts of a glyph unite.
+    cairo_arc(cr, x1, y1, r, a - PI / 2, a + PI / 2);
+    cairo_arc(cr, x0, y0, r, a + PI / 2, a + 3 * PI / 2);
     cairo_close_path(cr);
 }
 
@@ -215,10 +213,15 @@ std::vector<NamedImage> drawIcons() {
         arcBand(cr, x - r * 0.2, y, r * 0.42, r * 0.1, -0.8, 0.8);
         arcBand(cr, x - r * 0.2, y, r * 0.66, r * 0.1, -0.85, 0.85);
     }));
-    out.emplace_back("mute_sfx", button(200, [](cairo_t* cr, double x, double y, double r) {
-        notePath(cr, x, y, r * 0.62);
-        barPath(cr, x - r * 0.55, y - r * 0.55, x + r * 0.55, y + r * 0.55, r * 0.13);
-    }));
+    {
+        // Music off: the notes, and a slash drawn over them as its own glyph so its outline parts them.
+        Canvas c(200, 200);
+        const double r = roundBacking(c);
+        glyph(c, [&](cairo_t* cr) { notePath(cr, 100, 100, r * 0.62); }, 200 * 0.022);
+        glyph(c, [&](cairo_t* cr) { barPath(cr, 100 - r * 0.55, 100 - r * 0.55, 100 + r * 0.55, 100 + r * 0.55, r * 0.13); },
+              200 * 0.022);
+        out.emplace_back("mute_sfx", c.image());
+    }
     out.emplace_back("mute_all", button(200, [](cairo_t* cr, double x, double y, double r) {
         speakerPath(cr, x, y, r);
         barPath(cr, x + r * 0.12, y - r * 0.25, x + r * 0.6, y + r * 0.25, r * 0.12);
@@ -355,40 +358,42 @@ std::vector<NamedImage> drawIcons() {
         }, 3.5, Colour::hex(0xF3EBD6));
         out.emplace_back("bones", c.image());
     }
-    // Finger: a pointing hand for the zoom tutorial, pointing up.
+    // Finger: a pointing hand for the zoom tutorial, the index finger up, the others curled into the
+    // palm and the thumb folded across them.
     {
         Canvas c(128, 170);
+        const Colour skin = Colour::hex(0xFFF1E6);
         glyph(c, [](cairo_t* cr) {
-            // index finger
-            roundedRect(cr, 44, 10, 30, 92, 15);
-            // fist
-            roundedRect(cr, 30, 78, 78, 72, 24);
-            // curled fingers
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 86, 84, 16, 0, 2 * PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 100, 100, 14, 0, 2 * PI);
-            // thumb
-            cairo_new_sub_path(cr);
+            roundedRect(cr, 40, 8, 30, 100, 15);          // index finger
+            roundedRect(cr, 30, 74, 76, 86, 24);          // palm
+            for (int i = 0; i < 3; ++i) roundedRect(cr, 64, 70 + i * 24, 42, 28, 13);  // curled fingers
+            cairo_new_sub_path(cr);                        // thumb
             cairo_save(cr);
-            cairo_translate(cr, 30, 106);
-            cairo_rotate(cr, -0.6);
-            cairo_scale(cr, 24, 13);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
+            cairo_translate(cr, 50, 118);
+            cairo_rotate(cr, -0.45);
+            roundedRect(cr, -30, -13, 60, 26, 13);
             cairo_restore(cr);
-        }, 4.0, Colour::hex(0xFFF4EA));
+        }, 4.0, skin);
         cairo_t* cr = c.cr();
-        // nail
-        roundedRect(cr, 50, 16, 18, 18, 7);
-        cairo_set_source_rgba(cr, 0.85, 0.7, 0.7, 0.8);
-        cairo_fill(cr);
+        // Creases between the curled fingers, the thumb's edge and the fingernail.
+        const Colour ink = palette::TEAL_DARK.lighter(-0.25);
+        ink.use(cr);
         cairo_set_line_width(cr, 3);
-        palette::TEAL_DARK.lighter(-0.25).use(cr);
-        for (double y : {104.0, 120.0}) {
-            cairo_move_to(cr, 74, y);
-            cairo_line_to(cr, 100, y + 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int i = 1; i < 3; ++i) {
+            cairo_move_to(cr, 72, 70 + i * 24);
+            cairo_line_to(cr, 100, 70 + i * 24);
             cairo_stroke(cr);
         }
+        cairo_save(cr);
+        cairo_translate(cr, 50, 118);
+        cairo_rotate(cr, -0.45);
+        roundedRect(cr, -30, -13, 60, 26, 13);
+        cairo_restore(cr);
+        cairo_stroke(cr);
+        roundedRect(cr, 46, 14, 18, 20, 8);
+        cairo_set_source_rgba(cr, 0.93, 0.78, 0.78, 0.9);
+        cairo_fill(cr);
         out.emplace_back("finger", c.image());
     }
     return out;

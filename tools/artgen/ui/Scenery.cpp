@@ -275,6 +275,25 @@ Image drawMenuPicture(Random& rnd) {
     cairo_set_source_rgb(cr, 0.05, 0.04, 0.09);
     const double bats[][4] = {{0.68, 0.18, 1.5, 0.2}, {0.74, 0.12, 1.1, -0.6}, {0.86, 0.22, 1.3, 0.8}, {0.58, 0.3, 0.9, -0.2}, {0.93, 0.1, 0.8, 0.4}};
     for (const auto& b : bats) bat(cr, W * b[0], H * b[1], b[2], b[3]);
+    // A winding path climbs to the door, and fireflies drift over the meadow on the left.
+    cairo_move_to(cr, W * 0.5, H);
+    cairo_curve_to(cr, W * 0.62, H * 0.9, W * 0.66, H * 0.8, W * 0.77, H * 0.62);
+    cairo_line_to(cr, W * 0.8, H * 0.62);
+    cairo_curve_to(cr, W * 0.72, H * 0.8, W * 0.7, H * 0.92, W * 0.64, H);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.55, 0.5, 0.4, 0.35);
+    cairo_fill(cr);
+    for (int i = 0; i < 34; ++i) {
+        const double x = rnd.range(W * 0.03, W * 0.62), y = rnd.range(H * 0.55, H * 0.97), r = rnd.range(1.5, 3.2);
+        cairo_pattern_t* f = cairo_pattern_create_radial(x, y, 0, x, y, r * 5);
+        cairo_pattern_add_color_stop_rgba(f, 0, 0.95, 1, 0.6, 0.9);
+        cairo_pattern_add_color_stop_rgba(f, 0.25, 0.8, 1, 0.4, 0.35);
+        cairo_pattern_add_color_stop_rgba(f, 1, 0.6, 1, 0.3, 0);
+        cairo_set_source(cr, f);
+        cairo_arc(cr, x, y, r * 5, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(f);
+    }
     // Grass tufts along the bottom and a soft vignette.
     for (int i = 0; i < 220; ++i) {
         const double x = rnd.range(0, W), y = H - rnd.range(0, 40);
