@@ -92,6 +92,8 @@ public:
     void removeFromParent(bool dispose = false);
     std::shared_ptr<DisplayObject> sharedFromThis() { return weak_from_this().lock(); }
     bool isStageObject() const { return _isStage; }
+    /// True for containers (cheaper than a dynamic_cast on hot paths).
+    bool isContainer() const { return _isContainer; }
 
     // --- geometry ---------------------------------------------------------------------------------
     /// Local → parent coordinates.
@@ -157,6 +159,7 @@ public:
 protected:
     friend class DisplayObjectContainer;
     friend class Stage;
+    bool _isContainer = false;
     void setParent(DisplayObjectContainer* p) { _parent = p; }
     /// Lets a subclass compute the local transform itself (called when it is out of date); `m`
     /// holds the ordinary 2D transform of position, pivot, scale, rotation and skew.

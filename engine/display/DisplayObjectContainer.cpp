@@ -199,8 +199,8 @@ void DisplayObjectContainer::collectListeners(const std::string& type, std::vect
         if (auto self = sharedFromThis()) out.push_back(std::move(self));
     }
     for (auto& c : _children) {
-        if (auto* cc = dynamic_cast<DisplayObjectContainer*>(c.get())) {
-            cc->collectListeners(type, out);
+        if (c->isContainer()) {
+            static_cast<DisplayObjectContainer*>(c.get())->collectListeners(type, out);
         } else if (c->hasAnyListener() && c->hasEventListener(type)) {
             out.push_back(c);
         }

@@ -9,7 +9,7 @@ namespace engine {
 
 class DisplayObjectContainer : public DisplayObject {
 public:
-    DisplayObjectContainer() = default;
+    DisplayObjectContainer() { _isContainer = true; }
     ~DisplayObjectContainer() override;
 
     /// Adds `child` on top (moving it from its previous parent). Returns it.

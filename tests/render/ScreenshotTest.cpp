@@ -110,6 +110,17 @@ TEST_F(Screenshot, SceneOfAtlasImageCornerColoursMasksAndMovieClip) {
     panel->addChild(panelFill);
     panel->setMask(std::make_shared<Quad>(80, 80));
     stage->addChild(panel);
+    // Inside it, a turned stencil mask: only the part inside both masks shows.
+    auto inner = std::make_shared<Sprite>();
+    inner->setPosition(80, 40);
+    inner->setRotation(PI / 4);
+    auto innerFill = std::make_shared<Quad>(100, 100, 0x00FFFF);
+    innerFill->setPivot(50, 50);
+    inner->addChild(innerFill);
+    auto innerMask = std::make_shared<Quad>(40, 40);
+    innerMask->setPivot(20, 20);
+    inner->setMask(innerMask);
+    panel->addChild(inner);
 
     // A movie clip showing its second frame.
     auto mc = std::make_shared<MovieClip>(std::vector<TexturePtr>{green, blue, yellow}, 10);
@@ -143,6 +154,12 @@ TEST_F(Screenshot, SceneOfAtlasImageCornerColoursMasksAndMovieClip) {
     EXPECT_TRUE(near(at(px, W, 758, 178), {255, 0, 255}));
     EXPECT_TRUE(near(at(px, W, 598, 21), {0x20, 0x20, 0x20}));
     EXPECT_TRUE(near(at(px, W, 700, 183), {0x20, 0x20, 0x20}));
+    // The nested diamond round panel (80, 40) = device (760, 100), cut off at the panel's right edge.
+    EXPECT_TRUE(near(at(px, W, 750, 100), {0, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 710, 100), {0, 255, 255}));
+    EXPECT_TRUE(near(at(px, W, 700, 100), {255, 0, 255}));  // beyond the diamond's left tip (≈ 703)
+    EXPECT_TRUE(near(at(px, W, 770, 100), {0x20, 0x20, 0x20})); // outside the panel
+    EXPECT_TRUE(near(at(px, W, 720, 60), {255, 0, 255}));   // above the diamond
     // Movie clip at frame 1: blue.
     EXPECT_TRUE(near(at(px, W, 2 * 26, 2 * 136), {0, 0, 255}));
 
