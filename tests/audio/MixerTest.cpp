@@ -95,6 +95,15 @@ TEST(Mixer, StartOffsetStopAndRelevelling) {
     EXPECT_LT(mid, first);
     EXPECT_GT(mid, 0.0f);
     for (std::size_t i = 2 * 256; i < m.out().size(); ++i) ASSERT_EQ(m.out()[i], 0.0f) << i;
+    // …and the mixer lets go of it: nothing keeps a stopped sound alive.
+    std::weak_ptr<Sound> released;
+    {
+        auto tmp = constant("tmp", 0.1f, 0.1f, 44100);
+        released = tmp;
+        m.mixer.play(tmp)->stop();
+    }
+    m.mixer.update(0.01);
+    EXPECT_TRUE(released.expired());
 
     // Re-levelling ramps over one block to the new level, then holds it.
     auto c = m.mixer.play(constant("c", 0.5f, 0.5f, 44100));
