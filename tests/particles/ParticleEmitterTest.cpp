@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleQuads.h"
+#include "engine/particles/Snowfall.h"
 
 #include <gtest/gtest.h>
 
@@ -279,4 +280,30 @@ TEST(ParticleQuads, CornersFollowSizeAspectRotationAndClampedColour) {
     EXPECT_NEAR(v[0].y, 16, 1e-4f);
     EXPECT_NEAR(v[3].x, 8, 1e-4f);
     EXPECT_NEAR(v[3].y, 24, 1e-4f);
+}
+
+TEST(Snowfall, RunAheadSevenSecondsItFillsThePanelFromTheTop) {
+    ParticleConfig c;
+    ASSERT_TRUE(ParticleConfig::parse(snowfallPex(), c));
+    ParticleEmitter snow(c);
+    snow.setRandomSource(fixedRandom());
+    const float panelWidth = 728;
+    snow.setEmitterPosition(panelWidth * 0.5f, -24);
+    snow.setSpread(panelWidth * 0.5f, 0);
+    snow.start();
+    snow.advanceTime(7.0);
+    ASSERT_GT(snow.numParticles(), 60u);
+    int upper = 0, lower = 0;
+    for (const Particle& p : snow.particles()) {
+        EXPECT_GT(p.velocityY, 0) << "every flake falls";
+        EXPECT_GT(p.x, -60);
+        EXPECT_LT(p.x, panelWidth + 60);
+        (p.y < 250 ? upper : lower)++;
+    }
+    // Flakes from the top edge down past the middle: the panel is already snowing, not starting to.
+    EXPECT_GT(upper, 10);
+    EXPECT_GT(lower, 10);
+    float deepest = 0;
+    for (const Particle& p : snow.particles()) deepest = std::max(deepest, p.y);
+    EXPECT_GT(deepest, 450);
 }

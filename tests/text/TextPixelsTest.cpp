@@ -3,9 +3,11 @@
 #include "FontTestSupport.h"
 
 #include "engine/assets/AssetManager.h"
+#include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/Snowfall.h"
 #include "engine/render/GLPainter.h"
 #include "engine/runtime/Files.h"
 
@@ -154,20 +156,7 @@ TEST_F(TextPixels, PackageCaptionsAndParticlesDraw) {
 
     auto particle = assets.getTexture("particle");
     if (particle) {
-        particles::ParticleConfig snow;
-        snow.maxParticles = 120;
-        snow.lifespan = 6;
-        snow.lifespanVariance = 1;
-        snow.speed = 40;
-        snow.angle = 1.5708f;
-        snow.angleVariance = 0.3f;
-        snow.gravityY = 10;
-        snow.startSize = 16;
-        snow.startSizeVariance = 8;
-        snow.endSize = 10;
-        snow.startColor = {1, 1, 1, 0.9f};
-        snow.endColor = {1, 1, 1, 0.3f};
-        auto ps = std::make_shared<ParticleSystem>(snow, particle);
+        auto ps = ParticleSystem::fromPex(particles::snowfallPex(), particle);
         ps->setEmitterX(400);
         ps->setEmitterY(-10);
         ps->setEmitterXVariance(400);
@@ -195,4 +184,28 @@ TEST_F(TextPixels, PackageCaptionsAndParticlesDraw) {
               300);
     EXPECT_LT(timer->drawnFontSize(), 100.0f + 0.01f);
     EXPECT_TRUE(logLines.empty()) << logLines.front();
+}
+
+TEST_F(TextPixels, FieldsDrawInTheOverlayLayerAboveTheStage) {
+    // The stage shows a white backdrop; the overlay (device pixels) puts the crash page's dark text on it.
+    auto backdrop = std::make_shared<Quad>(800, 400, 0xFFFFFF);
+    stage->addChild(backdrop);
+    auto overlay = std::make_shared<Sprite>();
+    TextFormat f = fmt("OpenSans", 30, 0x101010);
+    f.bold = true;
+    f.hAlign = HAlign::Center;
+    auto page = TextField::create(W, H / 2.0f, "OOPS! SOMETHING WENT WRONG!\n\nSORRY ABOUT THAT :-(\n\n", f);
+    page->setY(H / 2.0f);
+    overlay->addChild(page);
+    page->bounds();
+    DRIVER_ALLOCATIONS_BEGIN;
+    stage->render(*painter, overlay.get());
+    pixels = painter->readFramebuffer();
+    DRIVER_ALLOCATIONS_END;
+    EXPECT_EQ(page->fieldWidth(), W);
+    const Rectangle ink = page->textBounds();
+    EXPECT_GT(count(static_cast<int>(ink.x), H / 2 + static_cast<int>(ink.y), static_cast<int>(ink.width),
+                    static_cast<int>(ink.height), {0x10, 0x10, 0x10}, 30),
+              1500);
+    EXPECT_EQ(count(0, 0, W, H / 2, {255, 255, 255}, 2), W * H / 2); // the upper half is untouched
 }
