@@ -313,26 +313,50 @@ Image drawMenuPicture(Random& rnd) {
 }
 
 Image drawPaper(int a_size, uint64_t a_seed) {
-    // Light, nearly neutral paper: the game tints it. Fibres and mottling come from periodic noise, so
-    // the tile repeats without a seam.
-    Noise mottle(a_seed, 4), fibre(a_seed ^ 0x5bd1e995u, 32), grain(a_seed ^ 0x9e3779b9u, 128);
-    Image img(a_size, a_size);
+    // Light, nearly neutral paper (the game tints it): soft mottling and a fine grain from periodic
+    // noise, and a felt of short curved fibres drawn wrapped around the edges, so the tile repeats
+    // without a seam.
+    Noise mottle(a_seed, 4), grain(a_seed ^ 0x9e3779b9u, 128);
+    Image base(a_size, a_size);
     for (int y = 0; y < a_size; ++y) {
         for (int x = 0; x < a_size; ++x) {
             const double u = static_cast<double>(x) / a_size, v = static_cast<double>(y) / a_size;
-            const double m = mottle.fbm(u * 4, v * 4, 4);
-            const double f = fibre.turbulence(u * 32, v * 32, 2);
-            const double g = grain.at(u * 128, v * 128);
-            double l = 0.9 + 0.05 * m - 0.05 * std::pow(1 - f, 6) + 0.018 * g;
-            l = std::clamp(l, 0.0, 1.0);
-            uint8_t* p = img.pixel(x, y);
+            const double l = std::clamp(0.9 + 0.045 * mottle.fbm(u * 4, v * 4, 4) + 0.014 * grain.at(u * 128, v * 128), 0.0, 1.0);
+            uint8_t* p = base.pixel(x, y);
             p[0] = static_cast<uint8_t>(std::lround(l * 255));
             p[1] = static_cast<uint8_t>(std::lround(l * 252));
             p[2] = static_cast<uint8_t>(std::lround(l * 246));
             p[3] = 255;
         }
     }
-    return img;
+    Canvas c(a_size, a_size);
+    c.drawImage(base, 0, 0);
+    cairo_t* cr = c.cr();
+    Random rnd(a_seed);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const int fibres = a_size * a_size / 180;
+    for (int i = 0; i < fibres; ++i) {
+        const double x = rnd.range(0, a_size), y = rnd.range(0, a_size);
+        const double angle = rnd.range(0, 2 * PI), len = rnd.range(6, 34), bend = rnd.range(-0.5, 0.5) * len;
+        const double dx = std::cos(angle) * len, dy = std::sin(angle) * len;
+        const bool dark = rnd.chance(0.7);
+        const double alpha = rnd.range(0.03, 0.09);
+        const double width = rnd.range(0.5, 1.3);
+        for (int oy = -1; oy <= 1; ++oy) {
+            for (int ox = -1; ox <= 1; ++ox) {
+                const double sx = x + ox * a_size, sy = y + oy * a_size;
+                if (sx + 40 < 0 || sy + 40 < 0 || sx - 40 > a_size || sy - 40 > a_size) continue;
+                cairo_move_to(cr, sx, sy);
+                cairo_curve_to(cr, sx + dx * 0.3 - dy / len * bend, sy + dy * 0.3 + dx / len * bend,
+                               sx + dx * 0.7 - dy / len * bend, sy + dy * 0.7 + dx / len * bend, sx + dx, sy + dy);
+                if (dark) cairo_set_source_rgba(cr, 0.45, 0.42, 0.38, alpha);
+                else cairo_set_source_rgba(cr, 1, 1, 1, alpha * 2);
+                cairo_set_line_width(cr, width);
+                cairo_stroke(cr);
+            }
+        }
+    }
+    return c.image();
 }
 
 Image drawLoading(const std::string& a_fontPath) {
