@@ -18,7 +18,13 @@ public:
 
     /// `a_clockMs` is the millisecond clock the log is stamped with (the runtime's clock by default).
     explicit GlobalErrorHandler(std::function<int64_t()> a_clockMs = {});
-    virtual ~GlobalErrorHandler() = default;
+    virtual ~GlobalErrorHandler();
+
+    /// Subscribes to the runtime's uncaught errors. The first one is reported to analytics with the
+    /// state log and handed to `a_showPage` (the crash page); later ones get neither.
+    void listen(std::function<void(const std::string& a_errorText)> a_showPage = {});
+    /// True once an uncaught error has been handled.
+    bool hasCaught() const { return _caught; }
 
     /// Appends a state stamped now, dropping the oldest beyond four.
     void trackState(const std::string& a_name);
@@ -34,4 +40,7 @@ private:
     std::function<int64_t()> _clockMs;
     int64_t _start = 0;
     std::deque<State> _states;
+    int _subscription = 0;
+    bool _caught = false;
+    std::function<void(const std::string&)> _showPage;
 };
