@@ -6,7 +6,12 @@
 #include "engine/display/Image.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
+#include "engine/display/Sprite3D.h"
 #include "engine/display/Stage.h"
+#include "engine/render/filters/BlurFilter.h"
+#include "engine/render/filters/ColorMatrixFilter.h"
+#include "engine/render/filters/DisplacementMapFilter.h"
+#include "engine/render/filters/GlowFilter.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/SystemClock.h"
@@ -15,6 +20,61 @@
 #include <memory>
 
 namespace bot {
+
+namespace {
+
+// A row of lanterns through the four filters, then a mirrored and a turning 3D container (what the
+// level's black-and-white and mirrored panels, the parallax view and the outlined captions use).
+void addFilterRow(engine::Stage& stage, const engine::TexturePtr& lanternTexture) {
+    auto lantern = [&](const std::string& name, float x, float y) {
+        auto img = std::make_shared<engine::Image>(lanternTexture);
+        img->setName(name);
+        img->setScale(3);
+        img->setPosition(x, y);
+        stage.addChild(img);
+        return img;
+    };
+    auto grey = std::make_shared<engine::ColorMatrixFilter>();
+    grey->adjustSaturation(-1);
+    lantern("filter-grey", 420, 280)->setFilter(grey);
+    lantern("filter-blur", 540, 280)->setFilter(std::make_shared<engine::BlurFilter>(2, 2));
+    lantern("filter-glow", 660, 280)->setFilter(std::make_shared<engine::GlowFilter>(0xFF00FF, 20, 1));
+    // A map whose blue rises left to right: the left of the picture is pulled from further left,
+    // the right from further right, so the lantern looks stretched outwards.
+    std::vector<uint8_t> map(32 * 32 * 4);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &map[(y * 32 + x) * 4];
+            p[0] = p[1] = 128;
+            p[2] = static_cast<uint8_t>(x * 255 / 31);
+            p[3] = 255;
+        }
+    auto displacement = std::make_shared<engine::DisplacementMapFilter>(
+        engine::Texture::fromPixels(32, 32, map), engine::ColorChannel::Blue, engine::ColorChannel::Blue, 16.0f, 0.0f);
+    lantern("filter-displacement", 780, 280)->setFilter(displacement);
+
+    auto panel = [&](const std::string& name, float x, float rotationY) {
+        auto p = std::make_shared<engine::Sprite3D>();
+        p->setName(name);
+        auto corners = std::make_shared<engine::Quad>(96, 96);
+        corners->setVertexColor(0, 0xFF0000);
+        corners->setVertexColor(1, 0x00FF00);
+        corners->setVertexColor(2, 0x0000FF);
+        corners->setVertexColor(3, 0xFFFFFF);
+        p->addChild(corners);
+        auto img = std::make_shared<engine::Image>(lanternTexture);
+        img->setScale(1.5f);
+        p->addChild(img);
+        p->setPivotX(48);
+        p->setPosition(x + 48, 280);
+        p->setRotationY(rotationY);
+        stage.addChild(p);
+    };
+    panel("mirrored", 920, -3.14159265f);
+    panel("turning", 1060, -0.9f);
+}
+
+} // namespace
 
 bool buildTestScene(engine::Stage& stage) {
     engine::AssetManager assets;
@@ -69,6 +129,8 @@ bool buildTestScene(engine::Stage& stage) {
     trimmed->setScale(4);
     trimmed->setPosition(950, 40);
     stage.addChild(trimmed);
+
+    addFilterRow(stage, assets.getTexture("lantern"));
 
     // A rotated masked container: the mask turns with it.
     auto turned = std::make_shared<engine::Sprite>();
