@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
-#include <random>
+#include <atomic>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,9 +167,10 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes) {
     std::error_code ec;
     fs::create_directories(folder, ec);
 
-    // Unique per call, so two writers of the same file never share a temporary.
-    static std::mt19937_64 rng{std::random_device{}()};
-    const fs::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(rng() % 1000000000));
+    // Unique per process and call, so two writers of the same file never share a temporary.
+    static std::atomic<uint64_t> counter{0};
+    const fs::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                                    std::to_string(counter.fetch_add(1)));
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {

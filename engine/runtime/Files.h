@@ -39,7 +39,8 @@ void setStorageDir(const std::filesystem::path& dir);
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 /// Writes a file so that a crash or power loss leaves either the old or the new content, never a
-/// torn one: a temporary file in the same folder, flushed to disk, renamed over the target, and the
+/// torn one: a temporary file in the same folder (named "." + file name + ".tmp" + a number, so that
+/// stale ones can be swept), flushed to disk, renamed over the target, and the
 /// folder flushed. Creates missing parent folders. Returns false (and logs one line) on failure, in
 /// which case the old file is untouched.
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view bytes);
