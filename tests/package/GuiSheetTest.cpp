@@ -64,6 +64,15 @@ TEST_F(PackageGui, FitsUnderTheThumbnailSheetAndHoldsEveryName) {
     EXPECT_EQ(s_atlas->byName.size(), s_atlas->regions.size()) << "a name is used twice";
 }
 
+TEST_F(PackageGui, MergedUnderTheThumbnailsItStaysWithinTheAtlasLimit) {
+    // The game stacks the thumbnail sheet over this one into one atlas of at most 2048 x 4096.
+    const Picture thumbs = readPicture("art/thumbs.png");
+    ASSERT_TRUE(thumbs.ok());
+    EXPECT_LE(s_sheet->width, thumbs.width) << "no wider than the thumbnail sheet";
+    EXPECT_LE(std::max(s_sheet->width, thumbs.width), 2048);
+    EXPECT_LE(thumbs.height + s_sheet->height, 4096);
+}
+
 TEST_F(PackageGui, PicturesLieOnTheSheetWithoutOverlapping) {
     const auto& rs = s_atlas->regions;
     for (const auto& r : rs) {

@@ -252,6 +252,18 @@ Buffer cackle(Random& rnd, double basePitch, int syllables, double syllableLen, 
         const size_t j1 = std::min(env.size() - 1, j + 1);
         v[i] *= static_cast<float>(env[j] + (env[j1] - env[j]) * (pos - j));
     }
+    // The breathy "h" at the start of every syllable.
+    std::vector<float> breath = noise(rnd, static_cast<double>(v.size()) / RATE);
+    bandpass(breath, formants[1], 1.5);
+    for (size_t i = 0; i < breath.size(); ++i) {
+        const double pos = static_cast<double>(i) * 1000 / RATE;
+        const size_t j = std::min(env.size() - 1, static_cast<size_t>(pos));
+        // Strong while a syllable opens (its envelope rising), faint otherwise.
+        const bool opening = j + 12 < env.size() && env[j] < 0.9 && env[j + 12] > env[j];
+        breath[i] *= static_cast<float>(opening ? 0.55 : 0.04 * env[j]);
+    }
+    lowpass(breath, 6000);
+    for (size_t i = 0; i < v.size(); ++i) v[i] += breath[i];
     Buffer b = mono(v);
     reverb(b, 0.6, 0.4, 0.25);
     return b;
