@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
+#include "engine/events/Event.h"
 #include "engine/events/TouchProcessor.h"
 #include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
@@ -487,6 +488,11 @@ void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
         guarded("key", [&] { l.key(key); });
         return !key.stopped;
     });
+    // The display tree hears every key too, on every object on the stage (layout tools listen there).
+    guarded("key", [&] {
+        KeyboardEvent event(Event::KEY_DOWN, keyCode, 0, ctrl, shift, alt);
+        _stage->broadcastEvent(event);
+    });
 }
 
 void Application::deliverWheel(double delta) {
@@ -609,6 +615,18 @@ void Application::handleSdlEvent(const SDL_Event& event) {
         injectFinger({it->second, phase, event.tfinger.x * _screenWidth, event.tfinger.y * _screenHeight});
         if (phase == FingerPhase::Ended) {
             _sdlFingers.erase(it);
+        }
+        break;
+    }
+    case SDL_KEYUP: {
+        const int code = keyCodeFromSdl(event.key.keysym.sym);
+        if (code != 0) {
+            const Uint16 mod = event.key.keysym.mod;
+            guarded("key", [&] {
+                KeyboardEvent up(Event::KEY_UP, code, 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,
+                                 (mod & KMOD_ALT) != 0);
+                _stage->broadcastEvent(up);
+            });
         }
         break;
     }

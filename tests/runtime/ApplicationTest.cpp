@@ -1,6 +1,10 @@
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/events/Event.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -146,6 +150,23 @@ TEST_F(ApplicationTest, ActivationListenersHearChangesOnlyAndKeysStopAtTheFirstS
     _app->injectKey(KEY_SEARCH);
     _app->runFrame(0.016);
     EXPECT_EQ(keys.back(), -KEY_SEARCH);
+}
+
+TEST_F(ApplicationTest, KeysReachEveryListenerOnTheStageToo) {
+    auto root = std::make_shared<Sprite>();
+    auto child = std::make_shared<Quad>(10, 10);
+    root->addChild(child);
+    _app->stage().addChild(root);
+    std::vector<std::string> heard;
+    root->addEventListener(Event::KEY_DOWN, [&](Event& e) {
+        heard.push_back("root " + std::to_string(static_cast<KeyboardEvent&>(e).keyCode()) +
+                        (static_cast<KeyboardEvent&>(e).shiftKey() ? " shift" : ""));
+    });
+    child->addEventListener(Event::KEY_DOWN, [&](Event&) { heard.push_back("child"); });
+    _app->injectKey(69, true);
+    _app->runFrame(0.016);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "root 69 shift"), heard.end());
 }
 
 TEST_F(ApplicationTest, TheFirstFingerIsAlsoTheNativeLayersMouse) {
