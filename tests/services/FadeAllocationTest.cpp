@@ -13,6 +13,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The sanitizers bring their own allocator, which a replaced operator new would fight with; the
+// count is taken in the plain builds.
+#if !defined(__SANITIZE_ADDRESS__)
+#define COUNTING_ALLOCATIONS 1
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -27,10 +31,14 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 class FadeAllocationTest : public ServiceTest {};
 
 TEST_F(FadeAllocationTest, SteadyFadeTicksAllocateNothingBeyondTheTimerItself) {
+#ifndef COUNTING_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting is off under the address sanitizer";
+#endif
     SoundController::setOutput(std::make_shared<RecordingSoundOutput>());
     SoundController& sc = SoundController::getInstance();
     Assets::initSounds();
