@@ -39,7 +39,31 @@ void cookPackage(const CookContext& ctx) {
     ctx.parallel(std::move(jobs));
 }
 
-int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, const fs::path& a_systemRoot) {
+namespace {
+
+void writeDepfile(const fs::path& a_file, const fs::path& a_target, const std::vector<fs::path>& a_inputs) {
+    auto escape = [](const std::string& a_p) {
+        std::string out;
+        for (char c : a_p) {
+            if (c == ' ' || c == '#' || c == '\\') out += '\\';
+            if (c == '$') out += '$';
+            out += c;
+        }
+        return out;
+    };
+    std::string text = escape(a_target.string()) + ":";
+    for (const auto& p : a_inputs) text += " \\\n  " + escape(p.string());
+    text += "\n";
+    FILE* f = std::fopen(a_file.c_str(), "w");
+    if (!f) throw CookError("cannot write " + a_file.string());
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, const fs::path& a_systemRoot,
+             const fs::path& a_depfile, const fs::path& a_depTarget) {
     const auto start = std::chrono::steady_clock::now();
     const fs::path out = fs::absolute(a_out).lexically_normal();
     const fs::path parent = out.parent_path();
@@ -53,6 +77,7 @@ int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, 
             CookContext ctx(temp, a_sourceDir, a_threads);
             ctx.setSystemRoot(a_systemRoot);
             cookPackage(ctx);
+            if (!a_depfile.empty()) writeDepfile(a_depfile, a_depTarget, ctx.sourcesRead());
         }
         if (fs::exists(out)) fs::rename(out, old);
         fs::rename(temp, out);

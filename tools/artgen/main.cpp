@@ -1,7 +1,8 @@
 // artgen: cooks the game's application package.
 //
 //   artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]
-//                                                 write the whole package into DIR
+//          [--depfile FILE --dep-target STAMP]     write the whole package into DIR (and the
+//                                                 repository files it read, for the build)
 //   artgen --preview DIR [--package PKG]          write contact sheets of a package (cooks one if no PKG)
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, preview, package, source, systemRoot = "/";
+    fs::path out, preview, package, source, systemRoot = "/", depfile, depTarget;
     int jobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         else if (a == "--source" && (v = value())) source = v;
         else if (a == "--jobs" && (v = value())) jobs = std::atoi(v);
         else if (a == "--system-root" && (v = value())) systemRoot = v;
+        else if (a == "--depfile" && (v = value())) depfile = v;
+        else if (a == "--dep-target" && (v = value())) depTarget = v;
         else return usage();
     }
     if (source.empty()) {
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!out.empty()) {
-        const int status = artgen::cookInto(out, source, jobs, systemRoot);
+        const int status = artgen::cookInto(out, source, jobs, systemRoot, depfile, depTarget);
         if (status != 0 || preview.empty()) return status;
         if (package.empty()) package = out;
     }

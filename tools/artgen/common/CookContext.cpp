@@ -133,9 +133,18 @@ fs::path CookContext::output(std::string_view a_relative) const {
 }
 
 fs::path CookContext::source(std::string_view a_relative) const {
-    fs::path p = _sourceDir / fs::path(a_relative);
+    fs::path p = fs::absolute(_sourceDir / fs::path(a_relative)).lexically_normal();
+    {
+        std::lock_guard lock(_sourcesMutex);
+        _sources.insert(p);
+    }
     if (!fs::is_regular_file(p)) fail("missing repository file " + p.string());
     return p;
+}
+
+std::vector<fs::path> CookContext::sourcesRead() const {
+    std::lock_guard lock(_sourcesMutex);
+    return {_sources.begin(), _sources.end()};
 }
 
 fs::path CookContext::requireSystemFile(const fs::path& a_path, std::string_view a_package) const {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,8 +59,11 @@ public:
     // The absolute path of a package file (a path relative to the package root, with '/'); its folder
     // is created.
     std::filesystem::path output(std::string_view a_relative) const;
-    // A file of the repository (relative to its root); fails naming it when it is missing.
+    // A file of the repository (relative to its root); fails naming it when it is missing. Every file
+    // asked for this way is an input of the cook: the build cooks again when one of them changes.
     std::filesystem::path source(std::string_view a_relative) const;
+    // The repository files asked for so far (sorted).
+    std::vector<std::filesystem::path> sourcesRead() const;
     // A file the cooker needs from the system (a font, say), looked up under the system root; fails
     // naming the file and the Debian package that provides it when it is missing.
     std::filesystem::path requireSystemFile(const std::filesystem::path& a_path, std::string_view a_package) const;
@@ -80,6 +85,8 @@ private:
     std::filesystem::path _outRoot;
     std::filesystem::path _sourceDir;
     std::filesystem::path _systemRoot = "/";
+    mutable std::mutex _sourcesMutex;
+    mutable std::set<std::filesystem::path> _sources;
     std::unique_ptr<WorkerPool> _pool;
 };
 
