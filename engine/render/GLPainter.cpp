@@ -1,6 +1,7 @@
 #include "engine/render/GLPainter.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Texture.h"
@@ -82,6 +83,7 @@ struct GpuTexture {
 } // namespace
 
 GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<bool>(true)) {
+    DriverAllocationScope driver;
     if (!SDL_GL_GetCurrentContext() && !glGetString(GL_VERSION))
         throw std::runtime_error("GLPainter needs a current OpenGL ES 2 context");
     _textured = compile(VERTEX_SHADER, TEXTURED_FRAGMENT);
@@ -102,6 +104,7 @@ GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<
 }
 
 GLPainter::~GLPainter() {
+    DriverAllocationScope driver;
     _filters.reset();
     // Textures outliving the painter must not delete names of a context that may be gone.
     *_alive = false;
@@ -225,6 +228,7 @@ void GLPainter::backendRestoreState() {
 }
 
 void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
+    DriverAllocationScope driver;
     _target = nullptr;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_frameFramebuffer);
     glDisable(GL_SCISSOR_TEST);
@@ -244,12 +248,14 @@ void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
 }
 
 void GLPainter::backendEndFrame() {
+    DriverAllocationScope driver;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glFlush();
 }
 
 void GLPainter::backendClear(const PixelRect& rect, uint32_t rgb) {
+    DriverAllocationScope driver;
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect.x, glRowOf(rect.y, rect.height), rect.width, rect.height);
     glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
@@ -298,6 +304,7 @@ void GLPainter::backendSetStencil(StencilStep step, int level) {
 }
 
 int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size_t quadCount) {
+    DriverAllocationScope driver;
     Program& prog = programFor(state);
     glUseProgram(prog.id);
     if (prog.projectionVersion != _projectionVersion) {
@@ -350,6 +357,7 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
 }
 
 std::vector<uint8_t> GLPainter::readPixels(int x, int y, int width, int height) const {
+    DriverAllocationScope driver;
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);
     if (width <= 0 || height <= 0) return px;
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -383,6 +391,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 // --- offscreen context -------------------------------------------------------------------------
 
 OffscreenContext::OffscreenContext(int width, int height) : _width(width), _height(height) {
+    DriverAllocationScope driver;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("No video for an offscreen context: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -426,6 +435,7 @@ OffscreenContext::OffscreenContext(int width, int height) : _width(width), _heig
 }
 
 OffscreenContext::~OffscreenContext() {
+    DriverAllocationScope driver;
     if (!_context) return;
     makeCurrent();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
