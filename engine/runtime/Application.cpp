@@ -11,6 +11,7 @@
 #include "engine/events/TouchProcessor.h"
 #include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
+#include "engine/runtime/DriverAllocations.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
@@ -64,6 +65,7 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     _overlay = std::make_shared<Sprite>();
     _touches = std::make_unique<TouchProcessor>(*_stage);
     if (!_options.headless && _glContext != nullptr) {
+        const DriverAllocations driver;
         _painter = std::make_unique<GLPainter>();
     } else {
         _painter = std::make_unique<NullPainter>();
@@ -125,6 +127,7 @@ static void setGlAttributes() {
 }
 
 void Application::initWindow() {
+    const DriverAllocations driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
@@ -167,6 +170,7 @@ void Application::initOffscreenGl() {
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
+    const DriverAllocations driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start offscreen video: ") + SDL_GetError());
     }

@@ -8,6 +8,7 @@
 #include "engine/render/GLPainter.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/DriverAllocations.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
@@ -259,9 +260,14 @@ std::optional<int> BotRunner::shot(const std::string& file) {
         return EXIT_MALFORMED;
     }
     if (!_glPainter) {
+        const engine::DriverAllocations driver;
         _glPainter = std::make_unique<engine::GLPainter>();
     }
-    _app->renderWith(*_glPainter);
+    {
+        // The first frame drawn compiles and uploads inside the driver.
+        const engine::DriverAllocations driver;
+        _app->renderWith(*_glPainter);
+    }
     std::error_code ec;
     const std::filesystem::path path(file);
     if (path.has_parent_path()) {
