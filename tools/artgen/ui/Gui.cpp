@@ -50,8 +50,7 @@ void cookPaper(const CookContext& ctx) {
 }
 
 void cookLoading(const CookContext& ctx) {
-    const auto& face = bitmapFontStyles()[0].face;
-    ctx.writePng("gui/loading.png", ui::drawLoading(ctx.requireSystemFile(face.path, face.debianPackage).string()));
+    ctx.writePng("gui/loading.png", ui::drawLoading());
 }
 
 }  // namespace artgen

@@ -26,7 +26,7 @@ Image drawMenuPicture(Random& a_random);
 // The drifting paper tile (seamless, power of two).
 Image drawPaper(int a_size, uint64_t a_seed);
 // The loading picture shown before the game's first frame.
-Image drawLoading(const std::string& a_fontPath);
+Image drawLoading();
 // A pumpkin, optionally with a lantern face.
 Image drawPumpkin(int a_w, int a_h, bool a_face);
 

@@ -1,8 +1,5 @@
 // The larger interface pictures: the menu illustration, the paper tile, the loading picture.
-#include <cairo-ft.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <cmath>
 
@@ -359,46 +356,38 @@ Image drawPaper(int a_size, uint64_t a_seed) {
     return c.image();
 }
 
-Image drawLoading(const std::string& a_fontPath) {
-    // A small bubbling cauldron beside the word "Loading", drawn at the size it is shown (device pixels).
-    const int W = 400, H = 120;
+Image drawLoading() {
+    // A bubbling cauldron with three glowing dots: no words, so it reads the same in every language.
+    // Drawn at the size it is shown (device pixels).
+    const int W = 320, H = 170;
     Canvas c(W, H);
     cairo_t* cr = c.cr();
     const std::vector<NamedImage> cauldron = drawCauldron();
-    c.drawImage(cauldron[0].second, 8, 14, 110, 103);
-    c.drawImage(cauldron[1].second, 8, 14, 110, 103);
-    for (int i = 0; i < 3; ++i) {
-        cairo_arc(cr, 52 + i * 13, 34 - i * 9.0, 4 + i * 1.5, 0, 2 * PI);
-        cairo_set_source_rgba(cr, 0.6, 1, 0.5, 0.9);
+    const double cw = 150, ch = 140, cx = (W - cw) / 2, cy = H - ch - 4;
+    c.drawImage(cauldron[0].second, cx, cy, cw, ch);
+    c.drawImage(cauldron[1].second, cx, cy, cw, ch);
+    // Bubbles rising from the brew.
+    const double bubbles[][3] = {{-22, -8, 6}, {4, -26, 8}, {24, -12, 5}, {-6, -48, 5}, {16, -60, 4}};
+    for (const auto& b : bubbles) {
+        cairo_arc(cr, W / 2.0 + b[0], cy + 40 + b[1], b[2], 0, 2 * PI);
+        cairo_set_source_rgba(cr, 0.75, 1, 0.6, 0.9);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
-    FT_Library lib;
-    FT_Init_FreeType(&lib);
-    FT_Face face;
-    if (FT_New_Face(lib, a_fontPath.c_str(), 0, &face) == 0) {
-        cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, FT_LOAD_NO_HINTING);
-        cairo_set_font_face(cr, cf);
-        // Fit the word into the space right of the cauldron.
-        double size = 58;
-        cairo_text_extents_t ext;
-        for (;;) {
-            cairo_set_font_size(cr, size);
-            cairo_text_extents(cr, "Loading...", &ext);
-            if (ext.x_advance <= W - 140 || size < 20) break;
-            size -= 2;
+    // Three dots on either side, growing towards the cauldron.
+    for (int side : {-1, 1}) {
+        for (int i = 0; i < 3; ++i) {
+            const double x = W / 2.0 + side * (cw / 2 + 14 + (2 - i) * 20), y = cy + ch * 0.55, r = 4 + i * 1.5;
+            cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 2.5);
+            cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 1, 0.7, 1);
+            cairo_pattern_add_color_stop_rgba(g, 0.4, 0.5, 0.95, 0.5, 0.8);
+            cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.9, 0.4, 0);
+            cairo_set_source(cr, g);
+            cairo_arc(cr, x, y, r * 2.5, 0, 2 * PI);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
         }
-        cairo_move_to(cr, 128, 80);
-        cairo_text_path(cr, "Loading...");
-        cairo_path_t* text = cairo_copy_path(cr);
-        cairo_new_path(cr);
-        glyph(c, [&](cairo_t* k) { cairo_append_path(k, text); }, 3.5);
-        cairo_path_destroy(text);
-        cairo_set_font_face(cr, nullptr);
-        cairo_font_face_destroy(cf);
-        FT_Done_Face(face);
     }
-    FT_Done_FreeType(lib);
     return c.image();
 }
 
