@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -27,6 +29,7 @@ int RenderTexture::liveCount() { return g_live; }
 std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     std::shared_ptr<RenderTexture> rt(new RenderTexture());
     ++g_live;
+    rt->_context = SDL_GL_GetCurrentContext();
     int limit = maxSize();
     rt->_width = std::clamp(width, 1, limit);
     rt->_height = std::clamp(height, 1, limit);
@@ -78,6 +81,9 @@ std::shared_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 
 RenderTexture::~RenderTexture() {
     --g_live;
+    // A filter may outlive the painter and its context (a display object kept in a static):
+    // the context took the names with it then, and another context's names must not be touched.
+    if (SDL_GL_GetCurrentContext() != _context) return;
     if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
     if (_stencil) glDeleteRenderbuffers(1, &_stencil);
     if (_texture) glDeleteTextures(1, &_texture);

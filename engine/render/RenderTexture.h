@@ -46,6 +46,8 @@ private:
 
     int _width = 0, _height = 0;
     GLuint _texture = 0, _framebuffer = 0, _stencil = 0;
+    /// The GL context the names belong to; they are deleted only while it is current.
+    void* _context = nullptr;
     bool _complete = false;
 };
 
