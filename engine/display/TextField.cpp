@@ -87,15 +87,16 @@ void TextField::render(Painter& painter) {
 
     // Vertices in texture space are rebuilt after a layout, or when a page's texture changed
     // (a vector page grew new glyphs: the coordinates stay, the texture object may be new).
-    bool rebuild = _drawnLayout != _block.layoutCount() || _draw.size() != batches.size();
+    const std::uint32_t color = 0xFF000000u | (_block.format().color & 0xFFFFFFu);
+    bool rebuild = _drawnLayout != _block.layoutCount() || _draw.size() != batches.size() || _drawnColor != color;
     for (std::size_t i = 0; i < batches.size() && !rebuild; ++i) {
         text::GlyphPage& page = font->page(static_cast<std::size_t>(batches[i].page));
         if (page.drawTexture() != _draw[i].texture) rebuild = true;
     }
     if (rebuild) {
         _drawnLayout = _block.layoutCount();
+        _drawnColor = color;
         _draw.resize(batches.size());
-        const std::uint32_t color = 0xFF000000u | (_block.format().color & 0xFFFFFFu);
         for (std::size_t i = 0; i < batches.size(); ++i) {
             const text::PageBatch& batch = batches[i];
             text::GlyphPage& page = font->page(static_cast<std::size_t>(batch.page));

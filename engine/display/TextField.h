@@ -77,6 +77,7 @@ private:
     mutable text::TextBlock _block;
     std::vector<DrawBatch> _draw;
     int _drawnLayout = -1;
+    std::uint32_t _drawnColor = 0;
 };
 
 using TextFieldPtr = std::shared_ptr<TextField>;

@@ -24,8 +24,12 @@ void TextBlock::setText(const std::string& text) {
 
 void TextBlock::setFormat(const TextFormat& format) {
     if (format == _format) return;
+    // The colour only tints the drawn glyphs; it does not move any of them.
+    TextFormat sameColor = format;
+    sameColor.color = _format.color;
+    const bool shapeChanged = !(sameColor == _format);
     _format = format;
-    invalidate();
+    if (shapeChanged) invalidate();
 }
 
 void TextBlock::setBoxSize(float width, float height) {

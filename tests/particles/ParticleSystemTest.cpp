@@ -1,4 +1,5 @@
 // The particle system as a display object: one draw call, never touched, harmless when broken.
+#include "engine/animation/Juggler.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/particles/ParticleSystem.h"
@@ -114,4 +115,17 @@ TEST(ParticleSystem, FadesWithItsParticlesAndStopsCleanly) {
     ps->stop(true);
     EXPECT_EQ(ps->numParticles(), 0u);
     EXPECT_EQ(painter.frame(*ps), 0);
+}
+
+TEST(ParticleSystem, RunsOnAClockWithoutBeingKeptAliveByIt) {
+    Juggler clock;
+    auto ps = std::make_shared<ParticleSystem>(burst(50), Texture::fromColor(8, 8, 0xFFFFFFFF));
+    clock.add(std::weak_ptr<Animatable>(ps));
+    ps->start();
+    clock.advanceTime(0.5);
+    EXPECT_NEAR(static_cast<double>(ps->numParticles()), 12, 1); // 25 a second
+    std::weak_ptr<ParticleSystem> gone = ps;
+    ps.reset();
+    EXPECT_TRUE(gone.expired());
+    clock.advanceTime(0.5); // the clock lets go of a system that is gone
 }

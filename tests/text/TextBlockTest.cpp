@@ -25,6 +25,11 @@ TEST_F(FontTest, TextBlockLaysOutOnlyAfterAChange) {
     block.setBoxSize(300, 100);
     block.batches();
     EXPECT_EQ(block.layoutCount(), 1);
+    f.color = 0x40BFBF; // tints, moves nothing
+    block.setFormat(f);
+    block.batches();
+    EXPECT_EQ(block.layoutCount(), 1);
+    EXPECT_EQ(block.format().color, 0x40BFBFu);
     const struct {
         const char* what;
         std::function<void()> change;

@@ -114,6 +114,13 @@ TEST_F(FontTest, FieldsAreLaidOutOnlyAfterAChangeAndNewGlyphsReachTheTexture) {
     EXPECT_EQ(painter.batches.at(0).texture, texture);
     EXPECT_GT(texture->version(), versionBefore);
     EXPECT_EQ(painter.frameStats().vertices, 8 * 4);
+
+    // A new colour reaches the vertices without a new layout.
+    tf->setColor(0xBF40BF);
+    painter.frame(*tf);
+    EXPECT_EQ(tf->layoutCount(), 2);
+    EXPECT_EQ(painter.batches.at(0).vertices.at(0).r, 0xBF);
+    EXPECT_EQ(painter.batches.at(0).vertices.at(0).g, 0x40);
 }
 
 TEST_F(FontTest, FieldWithAnUnknownFontStillShowsItsText) {
