@@ -11,6 +11,7 @@
 #include "engine/render/GLPainter.h"
 #include "engine/runtime/Files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -77,8 +78,8 @@ protected:
     // How many pixels of a rectangle are close to a colour.
     int count(int x0, int y0, int w, int h, Rgb want, int tolerance = 24) const {
         int n = 0;
-        for (int y = y0; y < y0 + h; ++y)
-            for (int x = x0; x < x0 + w; ++x) {
+        for (int y = std::max(0, y0); y < std::min(H, y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(W, x0 + w); ++x) {
                 const Rgb c = at(x, y);
                 n += std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
                      std::abs(c.b - want.b) <= tolerance;
