@@ -137,7 +137,8 @@ void LocalCookie::clear() {
 bool LocalCookie::flush() {
     std::error_code ec;
     fs::create_directories(_path.parent_path(), ec);
-    return engine::writeFileAtomic(_path.string(), _data.dump());
+    // Text that is not valid UTF-8 is stored with replacement characters rather than failing the flush.
+    return engine::writeFileAtomic(_path.string(), _data.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 void LocalCookie::reportFlushFailure() {
