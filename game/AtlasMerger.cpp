@@ -7,6 +7,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/assets/AssetManager.h"
+#include "engine/assets/TextureAtlas.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Files.h"
@@ -185,3 +187,14 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
 bool AtlasMerger::isDone() const { return _state->done; }
 bool AtlasMerger::merged() const { return _state->merged; }
 const std::optional<AtlasMerger::InMemoryAtlas>& AtlasMerger::inMemoryAtlas() const { return _state->inMemory; }
+
+bool AtlasMerger::addInMemoryAtlasTo(engine::AssetManager& a_assets) {
+    if (!_state->inMemory) return false;
+    InMemoryAtlas atlas = std::move(*_state->inMemory);
+    _state->inMemory.reset();
+    const auto description = engine::parseAtlasXml(atlas.xml, "atlas.xml");
+    if (!description) return false;
+    auto sheet = engine::Texture::fromPixels(atlas.image.width, atlas.image.height, std::move(atlas.image.rgba));
+    a_assets.addTextureAtlas("atlas", std::make_shared<engine::TextureAtlas>(sheet, *description));
+    return true;
+}

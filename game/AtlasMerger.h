@@ -10,6 +10,10 @@
 
 #include "engine/assets/ImageDecoder.h"
 
+namespace engine {
+class AssetManager;
+}
+
 class AtlasMerger {
 public:
     /// The result files, in the private storage folder.
@@ -32,6 +36,9 @@ public:
         std::string xml;
     };
     const std::optional<InMemoryAtlas>& inMemoryAtlas() const;
+    /// Puts the in-memory atlas into `a_assets` under the name "atlas" (what loading "atlas.png" and
+    /// "atlas.xml" would give) and releases it; false when there is none.
+    bool addInMemoryAtlasTo(engine::AssetManager& a_assets);
 
     /// The sum of the byte sizes of the four source files.
     static int64_t sourceStamp();

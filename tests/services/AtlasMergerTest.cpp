@@ -5,7 +5,9 @@
 
 #include "AtlasMerger.h"
 #include "ServiceFixture.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/assets/ImageDecoder.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/FrameTasks.h"
 #include "utils/SavePNG.h"
 
@@ -112,6 +114,14 @@ TEST_F(AtlasMergerTest, UnwritableStorageKeepsTheAtlasInMemoryAndNoStamp) {
     EXPECT_EQ(m.inMemoryAtlas()->image.height, 1064);
     EXPECT_NE(m.inMemoryAtlas()->xml.find("button_pause"), std::string::npos);
     EXPECT_TRUE(logged("AtlasMerger: the merged atlas could not be stored; using it from memory this start"));
+    // This start loads its shared assets from that atlas instead of the missing files.
+    engine::AssetManager assets;
+    ASSERT_TRUE(m.addInMemoryAtlasTo(assets));
+    auto pause = assets.getTexture("button_pause");
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(pause->width(), 4);
+    EXPECT_TRUE(assets.getTexture("thumb0"));
+    EXPECT_FALSE(m.inMemoryAtlas().has_value());
 }
 
 TEST_F(AtlasMergerTest, MissingSourcesStillCallBack) {
