@@ -103,7 +103,8 @@ public:
     /// Local → `targetSpace` coordinates (nullptr: the root's coordinates, the stage's for objects
     /// on the stage). The two must share a root; otherwise the identity is returned.
     Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
-    /// Bounds in `targetSpace` (nullptr: the root's coordinates).
+    /// Bounds in `targetSpace` (nullptr: the root's coordinates). Containers unite all their
+    /// children, hidden ones included; masks do not cut bounds down.
     virtual Rectangle getBounds(const DisplayObject* targetSpace) const = 0;
     /// Bounds in the parent's coordinates (in its own when it has no parent).
     Rectangle bounds() const;

@@ -19,7 +19,7 @@ DisplayObjectPtr DisplayObjectContainer::addChild(DisplayObjectPtr child) {
 DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
     if (!child) throw std::invalid_argument("Cannot add a null child");
     if (child.get() == this) throw std::invalid_argument("An object cannot be added as a child to itself");
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(this))
+    if (child->isContainer() && static_cast<DisplayObjectContainer*>(child.get())->contains(this))
         throw std::invalid_argument("An object cannot be added as a child to one of its descendants");
     if (index < 0 || index > numChildren()) throw std::out_of_range("Invalid child index " + std::to_string(index));
 
@@ -38,9 +38,9 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
     if (stage()) {
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+        if (child->isContainer()) {
             Event e(Event::ADDED_TO_STAGE);
-            c->broadcastEvent(e);
+            static_cast<DisplayObjectContainer*>(child.get())->broadcastEvent(e);
         } else {
             child->dispatchEventWith(Event::ADDED_TO_STAGE);
         }
@@ -61,15 +61,15 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     Event removed(Event::REMOVED, true);
     child->dispatchEvent(removed);
     if (stage()) {
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+        if (child->isContainer()) {
             Event e(Event::REMOVED_FROM_STAGE);
-            c->broadcastEvent(e);
+            static_cast<DisplayObjectContainer*>(child.get())->broadcastEvent(e);
         } else {
             child->dispatchEventWith(Event::REMOVED_FROM_STAGE);
         }
     }
-    // Listeners may have moved things around: find the child again.
-    int now = getChildIndex(child.get());
+    // Listeners may have moved things around: find the child again (usually still in place).
+    int now = index < numChildren() && _children[index] == child ? index : getChildIndex(child.get());
     if (now >= 0) {
         _children.erase(_children.begin() + now);
         child->setParent(nullptr);
@@ -81,7 +81,11 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
 
 void DisplayObjectContainer::removeChildren(int begin, int end, bool dispose) {
     if (end < 0 || end >= numChildren()) end = numChildren() - 1;
-    for (int i = begin; i <= end && begin < numChildren(); ++i) removeChildAt(begin, dispose);
+    if (begin < 0) begin = 0;
+    // From the top down, so that each removal is cheap even for thousands of children.
+    for (int i = end; i >= begin; --i) {
+        if (i < numChildren()) removeChildAt(i, dispose);
+    }
 }
 
 const DisplayObjectPtr& DisplayObjectContainer::getChildAt(int index) const {

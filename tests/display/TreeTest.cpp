@@ -195,6 +195,17 @@ TEST(Container, ChildOperations) {
     EXPECT_EQ(c->numChildren(), 0);
     c->addChild(b); // a disposed object can be added again
     EXPECT_EQ(c->numChildren(), 1);
+
+    // A range removal keeps what lies outside it, in order.
+    c->removeChildren();
+    std::vector<QuadPtr> five;
+    for (int i = 0; i < 5; ++i) five.push_back(std::static_pointer_cast<Quad>(c->addChild(std::make_shared<Quad>())));
+    c->removeChildren(1, 3, true);
+    ASSERT_EQ(c->numChildren(), 2);
+    EXPECT_EQ(c->getChildAt(0), five[0]);
+    EXPECT_EQ(c->getChildAt(1), five[4]);
+    EXPECT_TRUE(five[2]->isDisposed());
+    EXPECT_FALSE(five[4]->isDisposed());
 }
 
 TEST(Container, StageEventsAndEnterFrameReachEverythingOnStage) {
