@@ -11,22 +11,10 @@
 #include <filesystem>
 #include <string>
 
-namespace {
-
-std::filesystem::path besideExecutable() {
-    std::filesystem::path dir;
-    if (char* base = SDL_GetBasePath()) {
-        dir = base;
-        SDL_free(base);
-    }
-    return dir / "package";
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     engine::ApplicationOptions options;
-    std::filesystem::path package = besideExecutable();
+    // The build cooks its package into <build>/package, beside the folder the game is built in.
+    std::filesystem::path package = engine::findPackageBesideExecutable();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--package" && i + 1 < argc) {
@@ -38,7 +26,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    engine::setPackageDir(package);
+    if (!package.empty()) {
+        engine::setPackageDir(package);
+    }
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;

@@ -25,11 +25,8 @@ fs::path g_packageDir;
 fs::path g_storageDir;
 
 fs::path defaultPackageDir() {
-#ifdef BRINDLEWICKS_PACKAGE_DIR
-    return fs::path(BRINDLEWICKS_PACKAGE_DIR);
-#else
-    return fs::path("package");
-#endif
+    fs::path found = findPackageBesideExecutable();
+    return found.empty() ? fs::path("package") : found;
 }
 
 fs::path defaultStorageDir() {
@@ -59,6 +56,25 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 } // namespace
+
+fs::path findPackageBesideExecutable() {
+    fs::path dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    std::error_code ec;
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        const fs::path candidate = dir / "package";
+        if (fs::is_directory(candidate, ec)) {
+            return candidate;
+        }
+        const fs::path parent = dir.parent_path() == dir ? fs::path() : dir.parent_path();
+        // SDL's base path ends with a separator: the first parent_path only drops it.
+        dir = (parent.filename().empty() && !parent.empty()) ? parent.parent_path() : parent;
+    }
+    return {};
+}
 
 fs::path packageDir() {
     std::lock_guard lock(g_mutex);

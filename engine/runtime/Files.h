@@ -9,9 +9,13 @@
 
 namespace engine {
 
-/// The package folder. Defaults to BRINDLEWICKS_PACKAGE_DIR when compiled in, else "package".
+/// The package folder. Defaults to the one found beside the executable (see below), else "package".
 std::filesystem::path packageDir();
 void setPackageDir(const std::filesystem::path& dir);
+
+/// The "package" folder of the build that holds the running executable: the executable's own folder
+/// or one of the three above it (<build>/package for <build>/app/brindlewicks). Empty when none.
+std::filesystem::path findPackageBesideExecutable();
 
 /// Resolves a path inside the package ("gui/font1.xml"). Returns nothing for paths that are
 /// absolute or climb out of the package with "..".
