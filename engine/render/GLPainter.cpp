@@ -34,8 +34,13 @@ void main() {
 }
 )";
 
+// Texture coordinates of a large atlas need more than half-float precision on phone GPUs.
 const char* TEXTURED_FRAGMENT = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D uTexture;
 varying vec2 vTexCoord;
 varying vec4 vColor;

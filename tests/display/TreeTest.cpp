@@ -110,6 +110,13 @@ TEST(HitTest, RespectsVisibilityTouchabilityOrderAndMasks) {
     panel->setTouchable(false);
     EXPECT_EQ(stage->hitTest({250, 250}), stage.get());
     panel->setTouchable(true);
+    // A fully transparent object is not drawn but still takes touches (a touch shield).
+    auto shield = std::make_shared<Quad>(1000, 800, 0x000000);
+    shield->setAlpha(0);
+    stage->addChild(shield);
+    EXPECT_EQ(stage->hitTest({250, 250}), shield.get());
+    EXPECT_FALSE(shield->hasVisibleArea());
+    shield->removeFromParent(true);
 
     // A mask in the panel's coordinates (not in the tree), under a scaled and turned parent.
     auto m = std::make_shared<Quad>(50, 50);
