@@ -87,6 +87,7 @@ void Globals::resetForTests() {
     visibleGameWidth = 1024;
     visibleGameHeight = 800;
     screenWidth = screenHeight = 0;
+    stage = nullptr;
     main = nullptr;
     game = nullptr;
     assets.reset();

@@ -14,8 +14,9 @@ class Main;
 class Game;
 class Startup;
 namespace engine {
+class Application;
 class AssetManager;
-}
+} // namespace engine
 
 class Globals {
 public:
@@ -26,6 +27,8 @@ public:
     static inline int visibleGameHeight = 800;
     static inline double screenWidth = 0; ///< device pixels
     static inline double screenHeight = 0;
+    /// The runtime's native stage (its wheel events reach the level's sheets).
+    static inline engine::Application* stage = nullptr;
 
     static int leftBorder() { return (gameWidth - visibleGameWidth) / 2; }
     static int rightBorder() { return gameWidth - leftBorder(); }
