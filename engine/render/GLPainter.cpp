@@ -78,6 +78,7 @@ bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 struct GpuTexture {
     GLuint name = 0;
     int width = 0, height = 0;
+    int smoothing = -1; // the filtering last set (-1: none yet)
     std::weak_ptr<bool> alive;
     ~GpuTexture() {
         // Only while the painter (and so its context) that made the texture still exists.
@@ -190,13 +191,18 @@ int GLPainter::bindTexture(const Texture& root) {
             log("Texture of " + std::to_string(w) + "x" + std::to_string(h) +
                 " cannot repeat: repeating textures need power-of-two sizes");
         GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        GLint filter = root.smoothing() ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         slot.version = root.version();
         uploads = 1;
+    }
+    // Smoothing may be switched at any time.
+    int smooth = root.smoothing() ? 1 : 0;
+    if (gpu->smoothing != smooth) {
+        GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gpu->smoothing = smooth;
     }
     return uploads;
 }

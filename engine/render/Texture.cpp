@@ -102,6 +102,12 @@ Texture::~Texture() {
 
 int Texture::liveRootCount() { return g_liveRoots; }
 
+void Texture::setSmoothing(bool on) {
+    if (_root->_options.smoothing == on) return;
+    _root->_options.smoothing = on;
+    DisplayObject::markDisplayChanged();
+}
+
 void Texture::setPixels(std::vector<uint8_t> rgba, bool premultiplied) {
     Texture& r = *_root;
     if (r._renderTarget) throw std::logic_error("A render texture's pixels live on the GPU");

@@ -70,7 +70,7 @@ public:
 
     bool repeat() const { return _root->_options.repeat; }
     bool smoothing() const { return _root->_options.smoothing; }
-    void setSmoothing(bool on) { _root->_options.smoothing = on; }
+    void setSmoothing(bool on);
 
     /// Maps a point in 0…1 of the stored content (0,0 = the picture's top-left) to 0…1 of the root.
     Point mapUV(Point uv) const { return _uvToRoot.transformPoint(uv); }
