@@ -24,7 +24,8 @@ public:
     }
 
     const std::string& text() const { return _block.text(); }
-    void setText(const std::string& text);
+    /// Virtual so that fields with a cached look (a filter rendered once) can refresh it.
+    virtual void setText(const std::string& text);
 
     const TextFormat& format() const { return _block.format(); }
     void setFormat(const TextFormat& format);
