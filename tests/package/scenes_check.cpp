@@ -137,6 +137,33 @@ TEST_F(PackageScenes, ItemsAreManyDistinctAndOfEverySize) {
     EXPECT_GE(withGhosts, 3);
 }
 
+// No item hides another: two items' pictures (shadows included) never share more than 60 % of the
+// smaller one.
+TEST_F(PackageScenes, NoItemHidesAnother) {
+    for (int s = 0; s < SCENES; ++s) {
+        SCOPED_TRACE("scene " + std::to_string(s));
+        struct Box {
+            std::string name;
+            double x, y, w, h;
+        };
+        std::vector<Box> boxes;
+        for (const Item& it : s_scenes->at(s)) {
+            if (it.type != "normal") continue;
+            const Region* r = s_atlases->at(s).find(it.name);
+            ASSERT_NE(r, nullptr);
+            boxes.push_back({it.name, it.x, it.y, static_cast<double>(r->width), static_cast<double>(r->height)});
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const Box &a = boxes[i], &b = boxes[j];
+                const double w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+                const double h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+                if (w <= 0 || h <= 0) continue;
+                EXPECT_LE(w * h / std::min(a.w * a.h, b.w * b.h), 0.6) << a.name << " and " << b.name;
+            }
+    }
+}
+
 // The level draws its differences among the largest 30 % of the loser's remaining items and needs a
 // name not taken yet; with the hardest 24 differences this must never run dry, whatever the coin flips.
 TEST_F(PackageScenes, TwentyFourDifferencesCanAlwaysBeDrawn) {

@@ -111,10 +111,10 @@ Image flickerFrame(int f, int count) {
     cairo_paint(cr);
     Random r(hashName("flicker"));
     for (int k = 0; k < 18; ++k) {
-        const double x = r.range(8, s - 8), y = r.range(8, s - 8), phase = r.uniform(), size = r.range(1.5, 4.5);
+        const double x = r.range(26, s - 26), y = r.range(26, s - 26), phase = r.uniform(), size = r.range(1.5, 4.5);
         const double a = 0.5 + 0.5 * std::sin(2 * M_PI * (phase + static_cast<double>(f) / count));
         const Colour col = k % 3 == 0 ? hx(0x40BFBF) : k % 3 == 1 ? hx(0xFFE080) : hx(0xFFFFFF);
-        paint::glow(cr, x, y, size * 5, col.withAlpha(0.5 * a), true);
+        paint::glow(cr, x, y, size * 4.5, col.withAlpha(0.5 * a), true);
         cairo_arc(cr, x, y, size * (0.4 + 0.6 * a), 0, 2 * M_PI);
         col.withAlpha(a).use(cr);
         cairo_fill(cr);

@@ -256,7 +256,7 @@ void attic(SceneBuilder& b) {
         {"lamp", 0x1FA94, s2, 80},      {"yoyo", 0x1FA80, s2, 56},    {"umbrella", 0x1F302, beam, 120},
         {"kite", 0x1FA81, beam, 104},   {"hat", 0x1F3A9, box, 100},   {"mirror", 0x1FA9E, box, 130},
         {"palette", 0x1F3A8, box, 96},  {"boot", 0x1F462, box, 100},  {"mousetrap", 0x1FAA4, box, 60},
-        {"thread", 0x1F9F5, box, 54},   {"glove", 0x1F9E4, box, 78},  {"violin", 0x1F3BB, floor, 170},
+        {"thread", 0x1F9F5, s1, 54},    {"glove", 0x1F9E4, s1, 70},  {"violin", 0x1F3BB, floor, 170},
         {"drum", 0x1F941, floor, 130},  {"guitar", 0x1F3B8, floor, 170}, {"crate", 0x1F4E6, floor, 140},
         {"painting", 0x1F5BC, floor, 150}, {"shoe", 0x1F45E, floor, 84}, {"saxophone", 0x1F3B7, floor, 150},
         {"mouse", 0x1F401, box, 56},  {"television", 0x1F4FA, floor, 110}, {"candle", 0x1F56F, box, 80},
@@ -497,9 +497,8 @@ void castleHall(SceneBuilder& b) {
         cairo_stroke(cr);
         b.depthRect(x, 20, w, 230, 0.3);
     }
-    const int s1 = room::shelf(b, s, 16, 712, 420, 150);
-    const int s2 = room::shelf(b, s, 16, 712, 610, 170);
-    const int rail = b.addRail(16, 712, 280, 0.26);
+    const int s1 = room::shelf(b, s, 16, 712, 440, 135);
+    const int s2 = room::shelf(b, s, 16, 712, 620, 160);
     const int tbl = room::table(b, s, 6, 722, 830);
     const int floor = b.addGround(20, 708, 930, 990, 0.86, 0.95, 0.95, 1.05);
     room::light(b, 120, 500, 260, hx(0xFF9A40, 0.25));
@@ -508,7 +507,7 @@ void castleHall(SceneBuilder& b) {
     b.light = hx(0xFFE0C0);
     b.lightAmount = 0.12;
     b.place({
-        {"bell", 0x1F514, rail, 80},       {"horn", 0x1F4EF, rail, 100},     {"bow", 0x1F3F9, rail, 120},
+        {"bell", 0x1F514, tbl, 70},        {"horn", 0x1F4EF, tbl, 90},       {"bow", 0x1F3F9, floor, 130},
         {"shield", 0x1F6E1, s1, 120},      {"crown", 0x1F451, s1, 100},      {"trophy", 0x1F3C6, s1, 110},
         {"vase", 0x1F3FA, s1, 110},        {"pawn", 0x265F, s1, 70},         {"dragon", 0x1F409, s1, 140},
         {"swords", 0x2694, s2, 130},       {"dagger", 0x1F5E1, s2, 120},     {"key", 0x1F5DD, s2, 80},
@@ -520,7 +519,7 @@ void castleHall(SceneBuilder& b) {
         {"dog", 0x1F415, floor, 150},      {"horse", 0x1F40E, floor, 170},   {"rat", 0x1F400, floor, 70},
         {"bone", 0x1F9B4, floor, 80},      {"chain", 0x26D3, floor, 80},
     });
-    b.addGhost("spirit", decor::spirit(364, 330, 100, hx(0xE0F0FF), false));
+    b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }
 
 // A harvest barn: red plank walls, a hay loft, golden light.

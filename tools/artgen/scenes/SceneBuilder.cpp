@@ -190,10 +190,14 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         h = g.height() * s;
     };
 
-    // Lines first (shelves and rails): spread their items along them with random gaps.
-    for (size_t si = 0; si < _surfaces.size(); ++si) {
+    // Lines first (shelves, then rails): spread their items along them with random gaps.
+    std::vector<size_t> lines;
+    for (size_t si = 0; si < _surfaces.size(); ++si)
+        if (_surfaces[si].kind == Rest::Shelf) lines.push_back(si);
+    for (size_t si = 0; si < _surfaces.size(); ++si)
+        if (_surfaces[si].kind == Rest::Hang) lines.push_back(si);
+    for (size_t si : lines) {
         const Surface& sf = _surfaces[si];
-        if (sf.kind != Rest::Shelf && sf.kind != Rest::Hang) continue;
         std::vector<Sized> row;
         for (const ItemSpec& it : a_items)
             if (it.surface == static_cast<int>(si)) row.push_back({&it, it.size});
@@ -227,8 +231,16 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
             if (sf.kind == Rest::Shelf) {
                 put(*row[i].spec, r, x + widths[i] / 2, sf.y0 + 2, false, sf.depth0 + 0.07, sf.y0);
             } else {
-                const double drop = rnd.range(4, 34);
                 const double cx = x + widths[i] / 2;
+                // The string length that keeps the item clearest of what is already there.
+                double drop = 4, best = 1e9;
+                for (int k = 0; k < 8; ++k) {
+                    const double d = 4 + k * 5 + rnd.range(0, 4);
+                    const Rect box{static_cast<int>(cx - r.glyph.width / 2.0), static_cast<int>(sf.y0 + d), r.glyph.width,
+                                   r.glyph.height};
+                    const double o = overlap(box);
+                    if (o < best - 1e-9) best = o, drop = d;
+                }
                 // The string and its nail belong to the wall: they stay when the item is taken away.
                 cairo_t* c = cr();
                 string.use(c);
