@@ -155,6 +155,44 @@ TEST_F(PainterFilters, MirroredPanelShowsThePictureReversed) {
     EXPECT_NEAR(std::max(leftEdge->x, rightEdge->x), right + 1, 1.5);
 }
 
+TEST_F(PainterFilters, TurnedPanelIsTexturedInPerspective) {
+    // A picture with one white column in its middle (u = 0.5), turned a radian in front of the
+    // camera: in perspective the middle of the picture is not the middle of its projected edges.
+    std::vector<uint8_t> px(80 * 40 * 4, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 80; ++x) {
+            uint8_t* p = &px[(size_t(y) * 80 + x) * 4];
+            bool stripe = x == 39 || x == 40;
+            p[0] = stripe ? 255 : 0;
+            p[1] = stripe ? 255 : 0;
+            p[2] = stripe ? 255 : 120;
+            p[3] = 255;
+        }
+    auto panel = std::make_shared<Sprite3D>();
+    panel->addChild(std::make_shared<Image>(Texture::fromPixels(80, 40, px, {.smoothing = false})));
+    panel->setPivot(40, 20);
+    panel->setPosition(W / 2.0f, H / 2.0f);
+    panel->setRotationY(1.0f);
+    stage->addChild(panel);
+    frame();
+    auto middle = panel->localToStage3D({40, 20});
+    auto leftEdge = panel->localToStage3D({0, 20});
+    auto rightEdge = panel->localToStage3D({80, 20});
+    ASSERT_TRUE(middle && leftEdge && rightEdge);
+    float affineMiddle = (leftEdge->x + rightEdge->x) / 2;
+    ASSERT_GT(std::fabs(middle->x - affineMiddle), 3.0f) << "the turn must be strong enough to tell";
+    int stripeAt = -1;
+    for (int x = 0; x < W; ++x) {
+        Rgb c = at(x, H / 2);
+        if (c.r > 200 && c.g > 200) {
+            stripeAt = x;
+            break;
+        }
+    }
+    ASSERT_GE(stripeAt, 0);
+    EXPECT_NEAR(stripeAt + 0.5f, middle->x, 1.5f);
+}
+
 TEST_F(PainterFilters, DisplacementThroughThePainterFollowsTheFormula) {
     // An 8 x 4 picture whose pixels tell their column (red = 30·x + 15), shown at (40, 30) at
     // scale 1, with a map that reads blue: 255 pulls from two pixels right, 0 from two left.
