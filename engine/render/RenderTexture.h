@@ -6,6 +6,9 @@
 // Like every texture of the engine, texture row 0 (v = 0) is the top of the picture: whatever draws
 // into a render texture maps the top of its content to framebuffer row 0 (clip y = −1), the
 // opposite of the screen's projection.
+//
+// Draw a display object into one with Painter::renderToTarget (inside a frame); show one in an
+// Image (or anything that takes a texture) through Texture::fromRenderTexture.
 #include <GLES2/gl2.h>
 
 #include <cstdint>
