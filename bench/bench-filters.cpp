@@ -93,10 +93,15 @@ int main() {
             cachedMs += frameMs(*stage, painter);
             cachedCalls = std::max(cachedCalls, painter.frameStats().drawCalls);
         }
+        // The same passes again with the programs already compiled: what each later blur() costs.
+        chain->clearCache();
+        chain->cache();
+        double warmMs = frameMs(*stage, painter);
         std::printf("blur_scene_plain_draw_calls=%d\n", plainCalls);
         std::printf("blur_scene_plain_frame_ms=%.2f\n", plainMs);
         std::printf("blur_first_frame_draw_calls=%d\n", firstCalls);
         std::printf("blur_first_frame_ms=%.2f\n", firstMs);
+        std::printf("blur_second_first_frame_ms=%.2f\n", warmMs);
         std::printf("blur_cached_draw_calls=%d\n", cachedCalls);
         std::printf("blur_cached_frame_ms=%.2f\n", cachedMs / N);
         scene->setFilter(nullptr);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -30,10 +31,18 @@ public:
     void drawContent(RenderTexture& target, const Rectangle& area) override {
         ++contentDraws;
         if (_w == 0 || _h == 0) return;
+        // Nearest sampling of the picture into the target's pixels (exact at one pixel a unit).
+        std::vector<uint8_t> px(size_t(target.width()) * target.height() * 4, 0);
+        for (int ty = 0; ty < target.height(); ++ty)
+            for (int tx = 0; tx < target.width(); ++tx) {
+                int x = int(std::floor(area.x + (tx + 0.5f) * area.width / target.width()));
+                int y = int(std::floor(area.y + (ty + 0.5f) * area.height / target.height()));
+                if (x < 0 || y < 0 || x >= _w || y >= _h) continue;
+                std::copy_n(&_pixels[(size_t(y) * _w + x) * 4], 4, &px[(size_t(ty) * target.width() + tx) * 4]);
+            }
         glBindTexture(GL_TEXTURE_2D, target.glTexture());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, int(-area.x), int(-area.y), _w, _h, GL_RGBA, GL_UNSIGNED_BYTE,
-                        _pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, target.width(), target.height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     void drawResult(const FilterImage& result) override {
@@ -42,10 +51,13 @@ public:
         lastPixels = result.texture->readPixels();
     }
 
-    /// The result's pixel under the object's point (x, y) (pixel centres at half units).
+    /// The result's pixel under the middle of the object's unit square at (x, y).
     Rgba at(int x, int y) const {
-        int px = x - int(std::lround(last.area.x)), py = y - int(std::lround(last.area.y));
+        int px = int(std::floor((x + 0.5f - last.area.x) * last.scaleX));
+        int py = int(std::floor((y + 0.5f - last.area.y) * last.scaleY));
         EXPECT_TRUE(px >= 0 && py >= 0 && px < last.texture->width() && py < last.texture->height());
+        px = std::clamp(px, 0, last.texture->width() - 1);
+        py = std::clamp(py, 0, last.texture->height() - 1);
         const uint8_t* p = &lastPixels[(size_t(py) * last.texture->width() + px) * 4];
         return {p[0], p[1], p[2], p[3]};
     }
@@ -195,16 +207,17 @@ TEST_F(FilterPixels, BlurSpreadsEachDirectionByItsOwnStrength) {
 }
 
 TEST_F(FilterPixels, WideBlurTakesSeveralPassesAndStaysNormalised) {
-    std::vector<uint8_t> px(5 * 5 * 4, 255); // opaque white 5 x 5
-    BlurFilter filter(3, 3);
-    PictureHost host(5, 5, px);
+    std::vector<uint8_t> px(40 * 40 * 4, 255); // opaque white 40 x 40
+    BlurFilter filter(8, 8);
+    PictureHost host(40, 40, px);
     long before = renderer->passCount();
     filter.render(*renderer, host);
-    EXPECT_GT(renderer->passCount() - before, 2);
+    EXPECT_GT(renderer->passCount() - before, 2) << "several passes a direction";
+    EXPECT_EQ(host.last.scaleX, 0.5f) << "a strong blur runs at half the resolution";
     long sum = 0;
-    for (int y = int(host.last.area.y); y < int(host.last.area.bottom()); ++y)
-        for (int x = int(host.last.area.x); x < int(host.last.area.right()); ++x) sum += host.at(x, y).a;
-    EXPECT_NEAR(sum / 255.0, 25.0, 1.5);
+    for (size_t i = 3; i < host.lastPixels.size(); i += 4) sum += host.lastPixels[i];
+    sum = long(sum / (host.last.scaleX * host.last.scaleY));
+    EXPECT_NEAR(sum / 255.0, 1600.0, 1600 * 0.015) << "the light is spread, not lost";
 }
 
 TEST_F(FilterPixels, StrongGlowMakesASolidOutline) {

@@ -3,6 +3,7 @@
 #include "engine/render/filters/FilterRenderer.h"
 #include "engine/render/filters/FilterShaders.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,6 +22,11 @@ BlurFilter::BlurFilter(float blurX, float blurY, float resolution) {
 FilterPadding BlurFilter::padding() const {
     float x = blurReach(_blurX), y = blurReach(_blurY);
     return {x, x, y, y};
+}
+
+float BlurFilter::effectiveResolution() const {
+    constexpr float STRONG = 2.0f;
+    return std::max(_blurX, _blurY) >= STRONG ? resolution() * 0.5f : resolution();
 }
 
 FilterImage BlurFilter::process(FilterRenderer& renderer, const FilterImage& input) {

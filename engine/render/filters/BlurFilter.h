@@ -1,6 +1,8 @@
 #pragma once
 // A Gaussian blur with its own strength in each direction. A strength of 1 is a standard deviation
-// of two units of the object's own coordinates; 0 leaves that direction sharp.
+// of two units of the object's own coordinates; 0 leaves that direction sharp. Strong blurs
+// (strength 2 and more) run at half the resolution: a result that soft looks the same, for a
+// quarter of the pixels and half the samples each.
 #include "engine/render/filters/FragmentFilter.h"
 
 namespace engine {
@@ -20,6 +22,7 @@ public:
     void setBlurY(float v) { _blurY = v > 0 ? v : 0; }
 
     FilterPadding padding() const override;
+    float effectiveResolution() const override;
     FilterImage process(FilterRenderer& renderer, const FilterImage& input) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/render/filters/FilterRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -53,7 +54,8 @@ void FragmentFilter::render(FilterRenderer& renderer, FilterHost& host) {
     Rectangle area(bounds.x - pad.left, bounds.y - pad.top, bounds.width + pad.left + pad.right,
                    bounds.height + pad.top + pad.bottom);
     Point density = host.pixelScale();
-    float sx = std::fabs(density.x) * _resolution, sy = std::fabs(density.y) * _resolution;
+    float resolution = effectiveResolution();
+    float sx = std::fabs(density.x) * resolution, sy = std::fabs(density.y) * resolution;
     if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return;
     // Keep inside the GPU's limit by lowering the density, never by cropping.
     float limit = static_cast<float>(RenderTexture::maxSize());
@@ -88,6 +90,12 @@ void FragmentFilter::render(FilterRenderer& renderer, FilterHost& host) {
 void FragmentFilter::releaseTargetsExcept(const RenderTexturePtr& keep) {
     for (auto& t : _targets)
         if (t != keep) t.reset();
+}
+
+float FilterChain::effectiveResolution() const {
+    float r = resolution();
+    for (const auto& f : _filters) r = std::min(r, f->effectiveResolution());
+    return r;
 }
 
 FilterPadding FilterChain::padding() const {

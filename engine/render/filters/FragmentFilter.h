@@ -54,6 +54,9 @@ public:
     /// Pixel density of the passes relative to the object's on-screen density (1 = full).
     float resolution() const { return _resolution; }
     void setResolution(float value) { _resolution = value > 0 ? value : 1; }
+    /// The density the passes really run at, relative to the object's on-screen one: the
+    /// resolution, lowered by filters whose result is smooth enough not to need every pixel.
+    virtual float effectiveResolution() const { return _resolution; }
 
     /// Render once on the next draw and keep showing that result until clearCache().
     void cache();
@@ -111,6 +114,8 @@ public:
     const std::vector<FragmentFilterPtr>& filters() const { return _filters; }
 
     FilterPadding padding() const override;
+    /// The lowest of its own and its filters' (one density serves the whole chain).
+    float effectiveResolution() const override;
     FilterImage process(FilterRenderer& renderer, const FilterImage& input) override;
     void dispose() override;
     void releaseTargetsExcept(const RenderTexturePtr& keep) override;
