@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "DisplayHelper.h"
+#include "GameConfig.h"
+#include "SpinningCoin.h"
 #include "Globals.h"
 #include "Popup.h"
 #include "engine/animation/Juggler.h"
@@ -80,7 +82,10 @@ protected:
         sc.addGroup("music");
         sc.addGroup("coins");
         for (const char* id : {"snd_ping", "snd_coin"}) sc.addLibrarySound(engine::Sound::silent(id), 1, {"sfx"});
+        Globals::gameConfig = std::make_unique<GameConfig>();
     }
+
+    RoundsData& progress() { return *Globals::gameConfig->roundsData; }
 
     void TearDown() override {
         app.reset();
@@ -92,6 +97,7 @@ protected:
     }
 
     void resetAll() {
+        SpinningCoin::resetFrames();
         Popup::reset();
         SoundController::getInstance().dispose();
         SoundController::setOutput(nullptr);
