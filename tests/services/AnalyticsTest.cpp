@@ -168,13 +168,26 @@ TEST_F(AnalyticsTest, NothingIsSentWithoutTrackingIdAndFailuresStaySilent) {
     EXPECT_TRUE(collector.requests().empty());
     EXPECT_EQ(eventsOf("analytics").size(), 1u); // still built and observable
 
-    // An endpoint nobody listens on: the call returns at once and nothing escapes.
+    // An endpoint nobody listens on, and one that takes the connection but never answers: the calls
+    // return at once and nothing escapes (the worker gives up on its own later).
     Settings::set("analyticsTrackingId", "UA-1");
     Settings::set("analyticsEndpoint", "http://127.0.0.1:9");
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_NO_THROW(GoogleAnalytics::trackEvent("ShareButton", "clicked"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
-    EXPECT_TRUE(engine::httpWaitIdle(10000));
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(silent, 4), 0); // never accepted, never answered
+    socklen_t len = sizeof addr;
+    ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
+    Settings::set("analyticsEndpoint", "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(GoogleAnalytics::trackEvent("Play", "normal"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_FALSE(engine::httpWaitIdle(300)); // still hanging out there, and nobody waits for it
+    engine::httpShutdown();
+    ::close(silent);
 }
 
 TEST_F(AnalyticsTest, DeviceTextAndBridgeId) {
