@@ -305,13 +305,13 @@ Buffer drumroll1(Random& rnd) {
 Buffer drumroll2(Random& rnd) {
     // A roll that swells into a hit and a cymbal.
     Buffer b = roll(rnd, 1.4, true, false);
-    b.mix(kick(0.5), 1.42, 1.0);
-    b.mix(snare(rnd, 0.3, 1.0), 1.42, 1.0);
+    b.mix(kick(0.5), 1.42, 0.55);
+    b.mix(snare(rnd, 0.3, 1.0), 1.42, 0.5);
     std::vector<float> cym = noise(rnd, 1.6);
     highpass(cym, 5000);
     bandpass(cym, 8000, 0.5);
     expDecay(cym, 0.35);
-    b.mix(cym, 1.42, 1.2, 0.2);
+    b.mix(cym, 1.42, 0.8, 0.2);
     reverb(b, 0.6, 0.4, 0.2);
     return b;
 }
