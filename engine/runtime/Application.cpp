@@ -542,6 +542,7 @@ void Application::handleSdlEvent(const SDL_Event& event) {
     };
     switch (event.type) {
     case SDL_QUIT:
+    case SDL_APP_TERMINATING:
         _quit = true;
         break;
     case SDL_APP_WILLENTERBACKGROUND:

@@ -3,6 +3,7 @@
 // activation, and the services that hang off the frame (timers, frame tasks, asset uploads). One
 // instance per process, reached statically from anywhere.
 #include "engine/runtime/Input.h"
+#include "engine/runtime/UncaughtErrors.h"
 
 #include <cstdint>
 #include <deque>
@@ -105,6 +106,12 @@ public:
     int addFingerListener(std::function<void(const FingerInput&)> listener);
     /// Removes a listener of any kind; safe while listeners are being called.
     void removeListener(int id);
+
+    /// Errors that escape every handler during a frame (timers, clocks, touches, keys, enter-frame,
+    /// loading) come here once each, newest handler first; the frame loop goes on. Same as
+    /// engine::addUncaughtErrorHandler.
+    int addUncaughtErrorHandler(UncaughtErrorHandler handler) { return engine::addUncaughtErrorHandler(std::move(handler)); }
+    void removeUncaughtErrorHandler(int id) { engine::removeUncaughtErrorHandler(id); }
 
     /// Input from outside a window (bot, tests), handled at the start of the next frame in order.
     void injectFinger(const FingerInput& finger);
