@@ -28,8 +28,13 @@ struct State {
     GoogleAnalytics::DeviceInfo deviceInfo;
 };
 
-State& state() {
+State& rawState() {
     static State s;
+    return s;
+}
+
+State& state() {
+    State& s = rawState();
     if (!s.identityRead) {
         s.identityRead = true;
         s.version = AppUtils::getAppVersion().value_or("");
@@ -89,10 +94,7 @@ void GoogleAnalytics::setDeviceInfoProvider(DeviceInfo a_provider) { state().dev
 const std::string& GoogleAnalytics::deviceDescription() { return state().device; }
 const std::string& GoogleAnalytics::appId() { return state().appId; }
 
-void GoogleAnalytics::reset() {
-    State& s = state();
-    s = State{};
-}
+void GoogleAnalytics::reset() { rawState() = State{}; }
 
 GoogleAnalytics::Params GoogleAnalytics::baseParameters() {
     State& s = state();

@@ -64,6 +64,7 @@ TEST_F(FadeAllocationTest, SteadyFadeTicksAllocateNothingBeyondTheTimerItself) {
     const long withFades = g_allocations.load() - before;
 
     EXPECT_TRUE(sc.isFading("music"));
+    RecordProperty("timer_allocations_per_100_firings", static_cast<int>(timerOnly));
     EXPECT_EQ(withFades, timerOnly);
     sc.dispose();
     SoundController::setOutput(nullptr);
