@@ -1,24 +1,18 @@
 #include "engine/particles/ParticleEmitter.h"
 
+#include "engine/runtime/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 
 namespace engine::particles {
 
-namespace {
-std::mt19937& defaultEngine() {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
-}
-} // namespace
-
-void ParticleEmitter::seedDefaultRandom(std::uint32_t seed) { defaultEngine().seed(seed); }
-
 float ParticleEmitter::defaultRandom() {
-    // 24 random bits give an exact float in [0, 1).
-    return static_cast<float>(defaultEngine()() >> 8) * (1.0f / 16777216.0f);
+    // Particles take their chance from the game's ordinary random source, so a seeded run (the bot's
+    // --random-seed) repeats its effects exactly.
+    const float r = static_cast<float>(engine::randomUnit());
+    return r < 1.0f ? r : 0.99999994f;
 }
 
 ParticleEmitter::ParticleEmitter(const ParticleConfig& config)

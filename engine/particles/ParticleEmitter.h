@@ -67,8 +67,7 @@ public:
     /// Random numbers for this emitter (tests give a fixed sequence).
     void setRandomSource(RandomSource random) { _random = std::move(random); }
 
-    /// The random source every new emitter starts with; seedable so runs can be repeated.
-    static void seedDefaultRandom(std::uint32_t seed);
+    /// The random source every new emitter starts with: the game's ordinary one (engine::randomUnit).
     static float defaultRandom();
 
 private:

@@ -4,6 +4,7 @@
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleQuads.h"
 #include "engine/particles/Snowfall.h"
+#include "engine/runtime/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -306,4 +307,22 @@ TEST(Snowfall, RunAheadSevenSecondsItFillsThePanelFromTheTop) {
     float deepest = 0;
     for (const Particle& p : snow.particles()) deepest = std::max(deepest, p.y);
     EXPECT_GT(deepest, 450);
+}
+
+TEST(ParticleEmitter, SeedingTheGamesRandomSourceRepeatsARunExactly) {
+    ParticleConfig c;
+    ASSERT_TRUE(ParticleConfig::parse(SNOW_PEX, c));
+    auto run = [&](std::uint64_t seed) {
+        engine::seedRandom(seed);
+        ParticleEmitter e(c); // the default source: the game's ordinary random numbers
+        e.start();
+        e.advanceTime(3.0);
+        std::vector<float> xs;
+        for (const Particle& p : e.particles()) xs.push_back(p.x);
+        return xs;
+    };
+    const auto a = run(42), b = run(42), other = run(43);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, other);
 }
