@@ -256,11 +256,11 @@ void attic(SceneBuilder& b) {
         {"lamp", 0x1FA94, s2, 80},      {"yoyo", 0x1FA80, s2, 56},    {"umbrella", 0x1F302, beam, 120},
         {"kite", 0x1FA81, beam, 104},   {"hat", 0x1F3A9, box, 100},   {"mirror", 0x1FA9E, box, 130},
         {"palette", 0x1F3A8, box, 96},  {"boot", 0x1F462, box, 100},  {"mousetrap", 0x1FAA4, box, 60},
-        {"thread", 0x1F9F5, s1, 54},    {"glove", 0x1F9E4, s1, 70},  {"violin", 0x1F3BB, floor, 170},
-        {"drum", 0x1F941, floor, 130},  {"guitar", 0x1F3B8, floor, 170}, {"crate", 0x1F4E6, floor, 140},
-        {"painting", 0x1F5BC, floor, 150}, {"shoe", 0x1F45E, floor, 84}, {"saxophone", 0x1F3B7, floor, 150},
-        {"mouse", 0x1F401, box, 56},  {"television", 0x1F4FA, floor, 110}, {"candle", 0x1F56F, box, 80},
-        {"broom", 0x1F9F9, floor, 160},
+        {"thread", 0x1F9F5, s1, 54},    {"glove", 0x1F9E4, s1, 70},  {"violin", 0x1F3BB, floor, 150},
+        {"drum", 0x1F941, floor, 130},  {"guitar", 0x1F3B8, floor, 150}, 
+        {"painting", 0x1F5BC, floor, 150}, {"shoe", 0x1F45E, floor, 84}, {"saxophone", 0x1F3B7, floor, 130},
+        {"mouse", 0x1F401, floor, 56},  {"lantern", 0x1F3EE, beam, 80}, {"candle", 0x1F56F, floor, 80},
+        {"broom", 0x1F9F9, floor, 150},
     });
     b.addGhost("moonbeam", decor::mist(b.seed("dust"), 200, 500, hx(0xFFF1C8), 0.22));
     b.addGhost("spirit", decor::spirit(150, 470, 90, hx(0xFFF4E0), false));

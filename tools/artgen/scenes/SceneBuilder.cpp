@@ -144,8 +144,16 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         cairo_t* s = sc.cr();
         if (rest == Rest::Shelf || rest == Rest::Ground) {
             // A soft contact shadow where the item meets what it stands on.
-            const double cx = gb.x + gb.width / 2.0, cy = gb.y + gb.height - 2.0;
-            const double rx = gb.width * 0.47, ry = std::max(4.0, gb.width * 0.075);
+            // Under the part that touches the ground: the opaque span of the lowest rows (a leaning
+            // broom stands on its bristles, not on its whole width).
+            int fx0 = gb.x + gb.width, fx1 = gb.x;
+            for (int y = gb.y + gb.height * 82 / 100; y < gb.y + gb.height; ++y)
+                for (int x = gb.x; x < gb.x + gb.width; ++x)
+                    if (body.pixel(x, y)[3] > 100) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+            if (fx1 < fx0) fx0 = gb.x, fx1 = gb.x + gb.width;
+            const double foot = std::max<double>(fx1 - fx0 + 1, gb.width * 0.3);
+            const double cx = (fx0 + fx1 + 1) / 2.0, cy = gb.y + gb.height - 2.0;
+            const double rx = std::min(gb.width * 0.5, foot * 0.6), ry = std::max(4.0, rx * 0.16);
             cairo_save(s);
             cairo_translate(s, cx, cy);
             cairo_scale(s, rx, ry);
@@ -269,9 +277,12 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         const Surface& sf = _surfaces[it->surface];
         double bestScore = 1e9, bestX = 0, bestY = 0, bestSize = it->size;
         const bool known = done.count(it->name) > 0;
-        for (int attempt = 0; attempt < 400 && bestScore > 0.02; ++attempt) {
+        // In a crowded band an item that finds no clear spot tries again a little smaller.
+        double shrink = 1.0;
+        for (int attempt = 0; attempt < 1600 && bestScore > 0.02; ++attempt) {
+            if (attempt > 0 && attempt % 400 == 0 && bestScore > 0.3 && !known) shrink *= 0.88;
             const double t = rnd.uniform();
-            double size = it->size;
+            double size = it->size * shrink;
             if (sf.kind == Rest::Ground && !known) size *= lerp(sf.scale0, sf.scale1, t);
             if (known) {
                 const Rendered& r = done.at(it->name);
