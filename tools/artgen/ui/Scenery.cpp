@@ -241,7 +241,7 @@ Image drawMenuPicture(Random& rnd) {
     // A bare crooked tree on the left of the house.
     cairo_set_source_rgb(cr, 0.06, 0.09, 0.11);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    const double tx = W * 0.6, ty = H * 0.72;
+    const double tx = W * 0.62, ty = H * 0.74;
     cairo_set_line_width(cr, 14);
     cairo_move_to(cr, tx, ty + 10);
     cairo_curve_to(cr, tx + 5, ty - 50, tx - 20, ty - 90, tx - 10, ty - 150);
