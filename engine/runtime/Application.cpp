@@ -54,30 +54,40 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
     }
     _screenWidth = std::max(1, _options.screenWidth);
     _screenHeight = std::max(1, _options.screenHeight);
-    if (!_options.headless) {
-        initWindow();
-    } else if (_options.offscreenGl) {
-        initOffscreenGl();
-    }
-    // The design size is fixed here, once; later window changes letterbox the same stage.
-    _stage = std::make_shared<Stage>(Stage::designWidthFor(_screenWidth, _screenHeight));
-    _stage->setDeviceSize(_screenWidth, _screenHeight);
-    _overlay = std::make_shared<Sprite>();
-    _touches = std::make_unique<TouchProcessor>(*_stage);
-    if (!_options.headless && _glContext != nullptr) {
-        const DriverAllocations driver;
-        _painter = std::make_unique<GLPainter>();
-    } else {
-        _painter = std::make_unique<NullPainter>();
-    }
-    if (_options.audio && Mixer::current() == nullptr) {
-        std::unique_ptr<AudioBackend> backend;
-        if (_options.headless) {
-            backend = std::make_unique<NullAudioBackend>();
-        } else {
-            backend = std::make_unique<SdlAudioBackend>();
+    try {
+        if (!_options.headless) {
+            initWindow();
+        } else if (_options.offscreenGl) {
+            initOffscreenGl();
         }
-        _mixer = std::make_unique<Mixer>(std::move(backend));
+        // The design size is fixed here, once; later window changes letterbox the same stage.
+        _stage = std::make_shared<Stage>(Stage::designWidthFor(_screenWidth, _screenHeight));
+        _stage->setDeviceSize(_screenWidth, _screenHeight);
+        _overlay = std::make_shared<Sprite>();
+        _touches = std::make_unique<TouchProcessor>(*_stage);
+        if (!_options.headless && _glContext != nullptr) {
+            const DriverAllocations driver;
+            _painter = std::make_unique<GLPainter>();
+        } else {
+            _painter = std::make_unique<NullPainter>();
+        }
+        if (_options.audio && Mixer::current() == nullptr) {
+            std::unique_ptr<AudioBackend> backend;
+            if (_options.headless) {
+                backend = std::make_unique<NullAudioBackend>();
+            } else {
+                backend = std::make_unique<SdlAudioBackend>();
+            }
+            _mixer = std::make_unique<Mixer>(std::move(backend));
+        }
+    } catch (...) {
+        // No destructor runs for a half-made application: undo what was made.
+        _mixer.reset();
+        _painter.reset();
+        _touches.reset();
+        releaseWindow();
+        g_instance = nullptr;
+        throw;
     }
 }
 
@@ -91,19 +101,26 @@ Application::~Application() {
     }
     _painter.reset();
     _mixer.reset();
+    releaseWindow();
+    g_instance = nullptr;
+}
+
+void Application::releaseWindow() {
     if (_glContext != nullptr) {
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_glContext));
+        _glContext = nullptr;
     }
     if (_window != nullptr) {
         SDL_DestroyWindow(_window);
+        _window = nullptr;
     }
     if (!_options.headless) {
         setPlatformBackend(nullptr);
     }
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _ownsVideo = false;
     }
-    g_instance = nullptr;
 }
 
 Application& Application::instance() {

@@ -140,6 +140,7 @@ private:
 
     void initWindow();
     void initOffscreenGl();
+    void releaseWindow();
     void handleSdlEvent(const SDL_Event& event);
     void dispatchPending();
     void setActive(bool active);
