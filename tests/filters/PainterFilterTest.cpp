@@ -267,6 +267,13 @@ TEST_F(PainterFilters, CachedBlurredBackdropIsOneQuadAFrame) {
     EXPECT_EQ(still.r, c.r);
 
     scene->getChildAt(0)->setVisible(true);
+    // Disposing the scene lets go of the kept picture; the filter works again if the scene is reused.
+    scene->dispose();
+    EXPECT_LT(RenderTexture::liveCount(), targets);
+    frame();
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(at(4, 30).r, c.r);
+
     scene->setFilter(nullptr);
     EXPECT_EQ(frame(), plain) << "without the filter the scene draws as before";
 }
