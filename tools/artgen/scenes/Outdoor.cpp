@@ -136,7 +136,7 @@ void pumpkinPatch(SceneBuilder& b) {
         {"chestnut", 0x1F330, field, 48}, {"hedgehog", 0x1F994, field, 90},  {"squirrel", 0x1F43F, field, 96},
         {"bucket", 0x1FAA3, field, 92},   {"log", 0x1FAB5, field, 110},      {"boot", 0x1F462, field, 90},
         {"axe", 0x1FA93, field, 110},     {"snail", 0x1F40C, field, 54},     {"bat", 0x1F987, sky, 96},
-        {"moon", 0x1F319, sky, 70},       {"scarecrow", 0x1F9E5, field, 150},
+        {"moon", 0x1F319, sky, 70},       {"coat", 0x1F9E5, field, 150},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 420, 50, hx(0xFFE08A)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 600, 160, hx(0xE8D8FF), 0.3));
@@ -202,7 +202,7 @@ void graveyard(SceneBuilder& b) {
         {"wolf", 0x1F43A, ground, 110},      {"rat", 0x1F400, ground, 70},      {"crystal", 0x1F52E, ground, 76},
         {"chain", 0x26D3, ground, 80},       {"snake", 0x1F40D, ground, 110},   {"frog", 0x1F438, ground, 58},
         {"mushroom", 0x1F344, ground, 50},   {"broom", 0x1F9F9, ground, 150},   {"bat", 0x1F987, sky, 100},
-        {"scroll", 0x1F4DC, ground, 96},     {"cauldron", 0x1F372, ground, 110},
+        {"scroll", 0x1F4DC, ground, 96},     {"pot", 0x1F372, ground, 110},
     });
     b.addGhost("spirit", decor::spirit(600, 420, 130, hx(0xC8FFE0), true));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 220, hx(0xBFE8FF), 0.35));
@@ -648,14 +648,14 @@ void carnivalNight(SceneBuilder& b) {
     b.light = hx(0xFFD8F0);
     b.lightAmount = 0.1;
     b.place({
-        {"balloon", 0x1F388, sky, 130},    {"star", 0x2B50, sky, 70},          {"fireworks", 0x1F386, sky, 110},
+        {"balloon", 0x1F388, sky, 130},    {"star", 0x2B50, sky, 70},          {"rocket", 0x1F680, sky, 110},
         {"ticket", 0x1F39F, ground, 96},   {"popcorn", 0x1F37F, ground, 110},  {"lollipop", 0x1F36D, ground, 90},
         {"mask", 0x1F3AD, ground, 120},    {"drum", 0x1F941, ground, 120},     {"clown", 0x1F921, ground, 110},
         {"ferris", 0x1F3A1, ground, 160},  {"carousel", 0x1F3A0, ground, 160}, {"coaster", 0x1F3A2, ground, 150},
         {"tent", 0x1F3AA, ground, 170},    {"teddy", 0x1F9F8, ground, 130},    {"dice", 0x1F3B2, ground, 56},
         {"target", 0x1F3AF, ground, 100},  {"pinata", 0x1FA85, ground, 120},   {"trumpet", 0x1F3BA, ground, 110},
         {"hotdog", 0x1F32D, ground, 90},   {"icecream", 0x1F366, ground, 80},  {"soda", 0x1F964, ground, 90},
-        {"sparkler", 0x1F387, ground, 100}, {"wand", 0x1FA84, ground, 90},     {"hat", 0x1F3A9, ground, 96},
+        {"yoyo", 0x1FA80, ground, 70}, {"wand", 0x1FA84, ground, 90},     {"hat", 0x1F3A9, ground, 96},
         {"bowling", 0x1F3B3, ground, 100}, {"eightball", 0x1F3B1, ground, 60}, {"crown", 0x1F451, ground, 80},
         {"duck", 0x1F986, ground, 70},     {"gift", 0x1F381, ground, 100},     {"trophy", 0x1F3C6, ground, 110},
         {"medal", 0x1F3C5, ground, 80},    {"pretzel", 0x1F968, ground, 60},
