@@ -84,6 +84,9 @@ TEST_F(PackageScenes, EveryPieceIsATextureOfItsSceneAndTheBackgroundComesFirst) 
         EXPECT_EQ(bg->height, PICTURE_H);
         const Picture sheet = readPicture("art/scenes/" + atlas.imagePath);
         ASSERT_TRUE(sheet.ok());
+        // Within what every phone GPU takes as one texture.
+        EXPECT_LE(sheet.width, 2048);
+        EXPECT_LE(sheet.height, 2048);
         for (const Item& it : items) {
             const Region* r = atlas.find(it.name);
             ASSERT_NE(r, nullptr) << it.name;
