@@ -85,8 +85,11 @@ void Painter::renderObject(DisplayObject& object) {
     DisplayObject* mask = object.mask().get();
     if (mask) {
         if (mask->parent()) {
-            // A mask that sits in the tree is placed where it sits.
-            pushMask(*mask, mask->getTransformationMatrix(nullptr), nullptr);
+            // A mask that sits in the tree is placed where it sits, measured from the masked
+            // object, so that it also holds inside render targets and perspective containers.
+            Matrix mv = mask->getTransformationMatrix(&object);
+            mv.concat(_state.modelview);
+            pushMask(*mask, mv, _state.matrix3D);
         } else {
             Matrix mv = mask->transformationMatrix();
             mv.concat(_state.modelview);

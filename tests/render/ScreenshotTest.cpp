@@ -6,6 +6,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/render/GLPainter.h"
+#include "engine/render/RenderTexture.h"
 
 #include <gtest/gtest.h>
 
@@ -201,4 +202,37 @@ TEST_F(Screenshot, BlendModesAlphaAndRepeatingTexture) {
     EXPECT_TRUE(near(at(px, W, 415, 5), {0, 0, 0}));
     EXPECT_TRUE(near(at(px, W, 405 + 20, 5), {255, 255, 255}));
     EXPECT_TRUE(near(at(px, W, 405 + 70, 5 + 10), {255, 255, 255}));
+}
+
+TEST_F(Screenshot, MaskInTheTreeHoldsOnScreenAndInsideARenderTarget) {
+    auto scene = std::make_shared<Sprite>();
+    scene->setPosition(100, 0);
+    stage->addChild(scene);
+    auto fill = std::make_shared<Quad>(200, 200, 0xFF0000);
+    scene->addChild(fill);
+    auto window = std::make_shared<Quad>(50, 50);
+    window->setPosition(25, 25);
+    scene->addChild(window); // in the tree: placed by its own position
+    fill->setMask(window);
+
+    auto px = frame();
+    // Device pixels: the window covers (250…350) × (50…150).
+    EXPECT_TRUE(near(at(px, W, 260, 60), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, W, 340, 140), {255, 0, 0}));
+    EXPECT_TRUE(near(at(px, W, 240, 60), {0x20, 0x20, 0x20}));
+    EXPECT_TRUE(near(at(px, W, 360, 60), {0x20, 0x20, 0x20}));
+
+    // The scene drawn into a 100 × 100 target, one pixel a unit from its own origin.
+    auto target = RenderTexture::create(100, 100); // transparent
+    context->makeCurrent();                        // the frame draws into the context's own buffer
+    painter->beginFrame(W, H);
+    painter->renderToTarget(*target, *scene, Matrix());
+    painter->endFrame();
+    auto tp = target->readPixels();
+    auto alphaAt = [&](int x, int y) { return tp[(static_cast<size_t>(y) * 100 + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(30, 30), 255);
+    EXPECT_EQ(tp[(30 * 100 + 30) * 4], 255);
+    EXPECT_EQ(alphaAt(70, 70), 255);
+    EXPECT_EQ(alphaAt(20, 30), 0);
+    EXPECT_EQ(alphaAt(80, 30), 0);
 }
