@@ -163,6 +163,14 @@ public:
         float dy = area.height > 0 ? static_cast<float>(_painter._viewport.height) / area.height : 1.0f;
         return {std::hypot(m.a, m.b) * dx, std::hypot(m.c, m.d) * dy};
     }
+    std::optional<Rectangle> visibleArea() override {
+        // Seen through a perspective the inverse is no plain rectangle; draw everything then.
+        if (_painter._state.matrix3D) return std::nullopt;
+        Matrix toObject = _painter._state.modelview;
+        if (toObject.determinant() == 0) return std::nullopt;
+        toObject.invert();
+        return toObject.transformRect(_painter._projectionArea);
+    }
     void drawContent(RenderTexture& target, const Rectangle& area) override {
         Matrix m(static_cast<float>(target.width()) / area.width, 0, 0,
                  static_cast<float>(target.height()) / area.height, 0, 0);

@@ -20,6 +20,8 @@ int RenderTexture::maxSize() {
         glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &rb);
         if (rb > 0) size = std::min(size, rb);
         if (size <= 0) size = 2048;
+        // Beyond this a single target costs more memory than a phone can spare (64 MB at 4096²).
+        size = std::min(size, 4096);
     }
     return size;
 }

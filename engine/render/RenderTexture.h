@@ -39,7 +39,7 @@ public:
     /// Premultiplied RGBA rows from the top of the picture (tests and screenshots).
     std::vector<uint8_t> readPixels() const;
 
-    /// Largest side a target may have on this GL driver.
+    /// Largest side a target may have: the GL driver's limit, and never more than 4096.
     static int maxSize();
     /// Targets alive (leak checks).
     static int liveCount();

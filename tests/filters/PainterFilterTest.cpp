@@ -111,6 +111,27 @@ TEST_F(PainterFilters, BlackAndWhitePanelInAScaledLayer) {
     expectRgb(90, 40, {0, 0, 255});
 }
 
+TEST_F(PainterFilters, ZoomedInPanelFiltersOnlyWhatShowsAtFullDensity) {
+    // A picture zoomed far beyond any texture size: the grey panel still shows a one-unit column.
+    auto panel = std::make_shared<Sprite>();
+    stage->addChild(panel);
+    auto backdrop = std::make_shared<Quad>(40000, 40000, 0x0000FF);
+    backdrop->setPosition(-20000, -20000);
+    panel->addChild(backdrop);
+    auto column = std::make_shared<Quad>(1, H, 0xFFFFFF);
+    column->setX(80);
+    panel->addChild(column);
+    auto filter = std::make_shared<ColorMatrixFilter>();
+    filter->adjustSaturation(-1);
+    panel->setFilter(filter);
+    frame();
+    expectRgb(80, 50, {255, 255, 255});
+    expectRgb(79, 50, {29, 29, 29});
+    expectRgb(81, 50, {29, 29, 29});
+    expectRgb(0, 0, {29, 29, 29});
+    expectRgb(W - 1, H - 1, {29, 29, 29});
+}
+
 TEST_F(PainterFilters, MirroredPanelShowsThePictureReversed) {
     auto panel = std::make_shared<Sprite3D>();
     panel->addChild(std::make_shared<Image>(halves(80, 60)));

@@ -51,6 +51,16 @@ void FragmentFilter::render(FilterRenderer& renderer, FilterHost& host) {
     if (!(bounds.width > 0 && bounds.height > 0) || !std::isfinite(bounds.width) || !std::isfinite(bounds.height))
         return;
     FilterPadding pad = padding();
+    if (!_cacheRequested) {
+        // A live result only needs what shows now (plus what spreads into view), so a zoomed-in
+        // picture filters at full density instead of being squeezed into one texture whole.
+        if (auto visible = host.visibleArea()) {
+            Rectangle reach(visible->x - pad.right, visible->y - pad.bottom, visible->width + pad.left + pad.right,
+                            visible->height + pad.top + pad.bottom);
+            bounds = bounds.intersection(reach);
+            if (bounds.isEmpty()) return;
+        }
+    }
     Rectangle area(bounds.x - pad.left, bounds.y - pad.top, bounds.width + pad.left + pad.right,
                    bounds.height + pad.top + pad.bottom);
     Point density = host.pixelScale();

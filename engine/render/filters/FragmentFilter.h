@@ -30,6 +30,9 @@ public:
     virtual Rectangle contentBounds() = 0;
     /// Device pixels per unit of the object's own coordinates along x and y, as it shows now.
     virtual Point pixelScale() = 0;
+    /// The part of the object's own coordinates that the present target shows (nothing outside it
+    /// needs drawing for a live result); nullopt when that is not known.
+    virtual std::optional<Rectangle> visibleArea() { return std::nullopt; }
     /// Draws the object (without its filter, at full alpha) into `target` so that the rectangle
     /// `area` of its own coordinates fills the target (top of the area at texture row 0).
     virtual void drawContent(RenderTexture& target, const Rectangle& area) = 0;
