@@ -19,12 +19,9 @@ engine::Juggler& sharedClock() {
 #ifdef BRINDLEWICKS_HAS_MAIN
     return Main::juggler();
 #else
-    // Until the scene manager exists, a clock of its own hung from the root clock.
-    static std::shared_ptr<engine::Juggler> clock = [] {
-        auto c = std::make_shared<engine::Juggler>();
-        engine::rootClock().addOwned(c);
-        return c;
-    }();
+    // Without the scene manager, a clock of its own hung from the root clock (again after a purge).
+    static auto clock = std::make_shared<engine::Juggler>();
+    if (!engine::rootClock().contains(clock.get())) engine::rootClock().add(std::weak_ptr<engine::Animatable>(clock));
     return *clock;
 #endif
 }
