@@ -1,4 +1,6 @@
 // Brindlewicks: full screen on the desktop. Developers may pass --package DIR and --windowed WxH.
+#include "Startup.h"
+
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
@@ -36,7 +38,10 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         engine::Application app(options);
-        app.run();
+        {
+            Startup game(app);
+            app.run();
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Brindlewicks cannot start: %s\n", e.what());
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brindlewicks", e.what(), nullptr);

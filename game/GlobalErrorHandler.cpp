@@ -1,6 +1,7 @@
 #include "GlobalErrorHandler.h"
 
 #include "GoogleAnalytics.h"
+#include "engine/core/EventStream.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 
@@ -12,6 +13,7 @@ GlobalErrorHandler::GlobalErrorHandler(std::function<int64_t()> a_clockMs) : _cl
 void GlobalErrorHandler::trackState(const std::string& a_name) {
     _states.push_back({a_name, _clockMs()});
     while (_states.size() > numberOfStatesToLog) _states.pop_front();
+    engine::emitEvent({{"ev", "state"}, {"name", a_name}});
 }
 
 int64_t GlobalErrorHandler::secondsSince(int64_t a_timeMs) const { return (_clockMs() - a_timeMs) / 1000; }

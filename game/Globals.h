@@ -43,7 +43,8 @@ public:
     static inline std::unique_ptr<AdWrapper> adWrapper;
     static inline std::shared_ptr<GlobalErrorHandler> globalErrorHandler;
     static inline Startup* startUp = nullptr;
-    static inline std::function<void()> removeLoaderFunction;
+    /// Takes the loading picture away once and then calls its argument (set by Startup).
+    static inline std::function<void(std::function<void()>)> removeLoaderFunction;
 
     // Player choice and level hand-over.
     static inline int currentLevel = 0;

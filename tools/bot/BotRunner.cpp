@@ -1,5 +1,7 @@
 #include "BotRunner.h"
 
+#include "GameBot.h"
+#include "Startup.h"
 #include "TestScene.h"
 #include "Tree.h"
 
@@ -17,7 +19,9 @@
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
@@ -102,10 +106,17 @@ std::optional<BotOptions> parseOptions(int argc, const char* const* argv, std::s
                 return std::nullopt;
             }
             o.randomSeed = static_cast<uint64_t>(n);
+        } else if (arg == "--level-seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
+                error = "--level-seed needs a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            o.levelSeed = static_cast<uint32_t>(n);
         } else if (arg == "--root") {
             if (!value(o.root)) return std::nullopt;
-            if (o.root != "empty" && o.root != "test") {
-                error = "--root is empty or test";
+            if (o.root != "game" && o.root != "empty" && o.root != "test") {
+                error = "--root is game, empty or test";
                 return std::nullopt;
             }
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -169,6 +180,9 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
 }
 
 BotRunner::~BotRunner() {
+    if (_game) {
+        stopGame(_game);
+    }
     _glPainter.reset(); // while its context still exists
     _app.reset();
     engine::removeLogSink(_logSink);
@@ -179,6 +193,8 @@ BotRunner::~BotRunner() {
 void BotRunner::buildRoot() {
     if (_options.root == "test") {
         buildTestScene(_app->stage());
+    } else if (_options.root == "game") {
+        _game = startGame(*_app, {_options.market, _options.levelSeed});
     }
 }
 
@@ -190,6 +206,17 @@ std::function<void(nlohmann::json&)>& BotRunner::dumpExtras() {
 double BotRunner::virtualSeconds() const { return double(_frames) / double(_options.fps); }
 
 void BotRunner::frame() {
+    if (_game && gameIsLoading()) {
+        // The start-up's loading (atlas merge, decoding on workers) takes no virtual time: frames of
+        // (next to) no length run until it is done, so every later event has the same virtual time each run.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (gameIsLoading() && !_quit && std::chrono::steady_clock::now() < limit) {
+            _app->runFrame(1e-6); // clocks must advance for delayed calls of 0 s to fire
+            if (gameIsLoading()) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        }
+    }
     const int64_t before = engine::runtimeMs();
     ++_frames;
     _app->runFrame(1.0 / double(_options.fps));

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class Startup;
+
 namespace engine {
 class Application;
 class DisplayObject;
@@ -36,7 +38,8 @@ struct BotOptions {
     std::string appId;
     std::optional<uint64_t> randomSeed;
     bool httpSend = false;
-    std::string root = "empty"; // "empty" or "test"
+    std::optional<uint32_t> levelSeed; // overrides the level-mode seed after start-up (test aid)
+    std::string root = "game"; // "game" (the real game), "empty" or "test"
     std::string script;         // a file, or "-" for standard input
 };
 
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<EventPrinter> _printer;
     std::unique_ptr<engine::Application> _app;
     std::unique_ptr<engine::GLPainter> _glPainter; // made at the first shot
+    std::unique_ptr<Startup> _game;                // the real game (--root game)
     uint64_t _frames = 0;
     bool _quit = false;
     int _logSink = 0;

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
         std::cerr << "bot: " << error << "\n"
                   << "usage: brindlewicks-bot [--package DIR] [--storage DIR] [--screen WxH] [--lang CODE]\n"
                      "                        [--market NAME] [--clock-ms EPOCH_MS] [--fps N] [--gl]\n"
-                     "                        [--app-id ID] [--random-seed N] [--http-send] [--root empty|test]\n"
+                     "                        [--app-id ID] [--random-seed N] [--http-send] [--level-seed N]\n"
+                     "                        [--root game|empty|test]\n"
                      "                        SCRIPT|-\n";
         return bot::EXIT_MALFORMED;
     }

@@ -1,0 +1,198 @@
+#include "Main.h"
+
+#include "AtlasMerger.h"
+#include "DisplayHelper.h"
+#include "GoogleAnalytics.h"
+#include "Globals.h"
+#include "Transition.h"
+#include "Scenes/Scene.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/core/EventStream.h"
+#include "sound/MuteButtonControl.h"
+#include "Assets.h"
+
+#include "engine/core/Log.h"
+#include "engine/display/Quad.h"
+#include "engine/display/Stage.h"
+#include "engine/events/Event.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+#include <cmath>
+
+namespace {
+
+bool isBonusScene(const std::string& a_name) { return a_name == "pachinko" || a_name == "prizes"; }
+
+} // namespace
+
+const std::vector<Main::SceneEntry>& Main::sceneTable() {
+    // A scene joins the game by filling in its maker here.
+    static const std::vector<SceneEntry> table = {
+        {"menu", "menu", nullptr},
+        {"game", "game", nullptr},
+        {"roundselect", "rsel", nullptr},
+        {"progress", "prog", nullptr},
+        {"pachinko", "pach", nullptr},
+        {"prizes", "priz", nullptr},
+    };
+    return table;
+}
+
+const std::vector<std::string>& Main::sharedAssetFiles() {
+    static const std::vector<std::string> files = {
+        "art/scenes/sceneData.xml", "config.xml", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml",
+        "gui/seamless_paper_texture.png",
+    };
+    return files;
+}
+
+Main::Main() {
+    setName("main");
+    Globals::main = this;
+    addEventListener(engine::Event::ADDED_TO_STAGE, [this](engine::Event&) { onAddedToStage(); });
+}
+
+Main::~Main() {
+    if (Globals::main == this) Globals::main = nullptr;
+}
+
+void Main::dispose() {
+    if (_jugglerId) {
+        engine::rootClock().removeByID(_jugglerId);
+        _jugglerId = 0;
+    }
+    if (_currentScene) {
+        _currentScene->dispose();
+        _currentScene.reset();
+    }
+    engine::Sprite::dispose();
+}
+
+void Main::sizeStage(double a_screenWidth, double a_screenHeight) {
+    const double stageWidth = a_screenWidth / (a_screenHeight / Globals::gameHeight);
+    if (auto* app = engine::Application::current()) {
+        app->stage().setStageSize(float(stageWidth), float(Globals::gameHeight));
+    }
+    Globals::gameWidth = int(stageWidth);
+    Globals::visibleGameWidth = int(a_screenWidth / a_screenHeight * Globals::gameHeight);
+    Globals::visibleGameHeight = Globals::gameHeight;
+}
+
+void Main::onAddedToStage() {
+    if (_started) return;
+    _started = true;
+    _jugglerId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(juggler));
+
+    double sw = Globals::screenWidth;
+    double sh = Globals::screenHeight;
+    if (!(sw > 0 && sh > 0)) {
+        auto* app = engine::Application::current();
+        sw = app ? app->screenWidth() : 1280;
+        sh = app ? app->screenHeight() : 800;
+    }
+    sizeStage(sw, sh);
+
+    // The backdrop while loading: black at the top, deep teal at the bottom.
+    auto backdrop = std::make_shared<engine::Quad>(float(Globals::gameWidth), float(Globals::gameHeight), 0x000000);
+    backdrop->setName("loading_backdrop");
+    backdrop->setVertexColor(engine::Quad::BOTTOM_LEFT, 0x007979);
+    backdrop->setVertexColor(engine::Quad::BOTTOM_RIGHT, 0x007979);
+    addChild(backdrop);
+
+    if (!engine::isPackageFolder("")) {
+        const std::string message = "Main: the game's package folder " + engine::packageDir().string() + " is missing";
+        engine::log(message);
+        throw engine::Error(message);
+    }
+    _atlasMerger = std::make_unique<AtlasMerger>([this] {
+        // The merger may call back from its own constructor: load on the next frame instead.
+        Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
+    });
+}
+
+void Main::loadSharedAssets() {
+    auto assets = std::make_shared<engine::AssetManager>(1.0f, false);
+    Globals::assets = assets;
+    for (const std::string& file : sharedAssetFiles()) {
+        // The paper is repeated across the screen, so it needs power-of-two sides.
+        const bool repeated = file == "gui/seamless_paper_texture.png";
+        assets->setForcePowerOfTwo(repeated);
+        assets->enqueue(file);
+    }
+    assets->setForcePowerOfTwo(false);
+    if (!(_atlasMerger && _atlasMerger->addInMemoryAtlasTo(*assets))) {
+        assets->enqueue(AtlasMerger::_atlas_png().string());
+        assets->enqueue(AtlasMerger::_atlas_xml().string());
+    }
+    assets->loadQueue([this](double ratio) {
+        if (ratio == 1.0) onAssetsLoaded();
+    });
+}
+
+void Main::onAssetsLoaded() {
+    const auto& assets = *Globals::assets;
+    // Without these the game cannot show a single screen: say which file is missing and stop here.
+    std::string missing;
+    if (!assets.getXml("sceneData")) missing = "art/scenes/sceneData.xml";
+    else if (!assets.getXml("config")) missing = "config.xml";
+    else if (!assets.getTextureAtlas("atlas")) missing = AtlasMerger::_atlas_xml().string();
+    else if (!assets.getTexture("seamless_paper_texture")) missing = "gui/seamless_paper_texture.png";
+    if (!missing.empty()) {
+        const std::string message = "Main: the shared asset " + missing + " is missing";
+        engine::log(message);
+        throw engine::Error(message);
+    }
+
+    Assets::initMusic();
+    // StarParticlePool::init() joins here once the star particles exist.
+    Globals::init();
+    if (afterGlobalsInit) afterGlobalsInit();
+    MuteButtonControl::setMuteState();
+    if (Globals::removeLoaderFunction) {
+        const auto removeLoader = Globals::removeLoaderFunction;
+        juggler->delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
+    }
+}
+
+void Main::introReady() {
+    removeChildren(0, -1, true);
+    _ready = true;
+    setScene("menu");
+}
+
+void Main::setScene(const std::string& a_name, int a_extra) {
+    juggler->purge();
+    if (!isBonusScene(a_name)) previousScene = a_name;
+    scene = a_name;
+
+    std::shared_ptr<Transition> transition;
+    if (_currentScene) {
+        transition = std::make_shared<Transition>();
+        // Keep the old scene alive until this switch returns: the caller may be one of its callbacks.
+        const std::shared_ptr<Scene> old = std::move(_currentScene);
+        old->removeFromParent();
+        old->dispose();
+        engine::requestGarbageCollection();
+    }
+
+    DisplayHelper::assetManager = Globals::assets;
+
+    for (const SceneEntry& entry : sceneTable()) {
+        if (a_name != entry.name) continue;
+        if (entry.create) {
+            _currentScene = entry.create(*this, a_extra);
+            if (_currentScene) addChildAt(_currentScene, 0);
+        }
+        if (Globals::globalErrorHandler) Globals::globalErrorHandler->trackState(entry.state);
+        break;
+    }
+
+    if (Globals::adWrapper) Globals::adWrapper->setGameScreen(a_name);
+    GoogleAnalytics::trackPageView(a_name);
+    engine::emitEvent({{"ev", "scene"}, {"name", a_name}});
+
+    if (transition && !Globals::screenShotMode) addChild(transition);
+}

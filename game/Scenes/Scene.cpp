@@ -1,0 +1,160 @@
+#include "Scenes/Scene.h"
+
+#include "DisplayHelper.h"
+#include "FullScreen.h"
+#include "Globals.h"
+#include "InterfaceItems/Mute.h"
+#include "Main.h"
+#include "sound/SoundController.h"
+
+#include "engine/core/Log.h"
+
+namespace {
+
+/// Points the display helpers at the shared store for one call and puts the old one back after.
+class SharedStoreScope {
+public:
+    SharedStoreScope() : _saved(DisplayHelper::assetManager) {
+        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
+    }
+    ~SharedStoreScope() { DisplayHelper::assetManager = _saved; }
+
+private:
+    std::shared_ptr<engine::AssetManager> _saved;
+};
+
+} // namespace
+
+Scene::Scene() { FullScreen::refresh(); }
+
+Scene::~Scene() {
+    if (_softButtons) _softButtons->dispose();
+}
+
+void Scene::back(const std::any& a_action, std::any a_param, bool a_showButton) {
+    if (_softButtons) _softButtons->dispose();
+    _softButtons = std::make_unique<SoftButtons>([this](const std::any&) { onBack(); });
+
+    if (!a_action.has_value()) {
+        _backAction = nullptr;
+        _backParam.reset();
+    } else if (const auto* name = std::any_cast<std::string>(&a_action)) {
+        const std::string sceneName = *name;
+        _backAction = [](const std::any& p) {
+            if (Globals::main) Globals::main->setScene(std::any_cast<std::string>(p));
+        };
+        _backParam = sceneName;
+    } else if (const auto* f = std::any_cast<Action>(&a_action)) {
+        const Action action = *f;
+        if (action) {
+            _backAction = [action](const std::any&) { action(); };
+        } else {
+            _backAction = nullptr;
+        }
+        _backParam = std::move(a_param);
+    } else if (const auto* pf = std::any_cast<ParamAction>(&a_action)) {
+        _backAction = *pf;
+        _backParam = std::move(a_param);
+    } else {
+        engine::log(std::string("Scene.back: an action of type ") + a_action.type().name() +
+                    " is neither a scene name nor a function; the back action stays as it was");
+    }
+
+    if (a_showButton) {
+        if (_homeButton) {
+            _homeButton->removeFromParent(true);
+            _homeButton.reset();
+        }
+        SharedStoreScope store;
+        _homeButton = std::make_shared<ImageButton>("home", [this] { onBack(); }, false, 30);
+        _homeButton->setName("home");
+        _homeButton->setPosition(float(Globals::gameWidth - 50), 50);
+        addChild(_homeButton);
+    } else if (_homeButton) {
+        _homeButton->removeFromParent(true);
+        _homeButton.reset();
+    }
+}
+
+void Scene::onBack() {
+    if (_homeButton) {
+        SoundController::getInstance().playSound("snd_ping");
+        const std::weak_ptr<DisplayObject> weakSelf = weak_from_this();
+        engine::TweenOptions options;
+        options.transition = engine::Easing(engine::Transition::EaseOut);
+        options.repeatCount = 2;
+        options.reverse = true;
+        options.onComplete = [this, weakSelf] {
+            if (weakSelf.lock()) runBackAction();
+        };
+        Main::juggler->tween(_homeButton, 0.1, std::move(options)).scaleTo(0.8);
+        return;
+    }
+    runBackAction();
+}
+
+void Scene::runBackAction() {
+    if (!_backAction) return;
+    // The action may switch scenes and so dispose this one: call copies.
+    const ParamAction action = _backAction;
+    const std::any param = _backParam;
+    action(param);
+}
+
+void Scene::disposeBack() {
+    if (_homeButton) {
+        _homeButton->removeFromParent(true);
+        _homeButton.reset();
+    }
+    _backAction = nullptr;
+    _backParam.reset();
+    if (_softButtons) {
+        _softButtons->dispose();
+        _softButtons.reset();
+    }
+}
+
+void Scene::playBackgroundMusic() {
+    SoundController& sc = SoundController::getInstance();
+    if (!sc.isSoundPlaying("music")) sc.playSound("music", 0);
+}
+
+void Scene::showMute() {
+    SharedStoreScope store;
+    muteButton = std::make_shared<Mute>(true);
+    muteButton->setName("mute");
+    // The blast sits behind the icon, in the button's own 300-unit frame.
+    auto blast = DisplayHelper::createCenterAddImage("blast", *muteButton, 150, 150, 1.7, 1.7, 0, false, 0);
+    blast->setColor(0x000000);
+    blast->setAlpha(0.3f);
+    muteButton->setWidth(60);
+    muteButton->setHeight(60);
+    muteButton->setPosition(float(Globals::leftBorder() + 20), float(Globals::gameHeight - 100));
+    addChild(muteButton);
+}
+
+engine::ImagePtr Scene::addGameMenuScreen() {
+    SharedStoreScope store;
+    auto picture = DisplayHelper::createAddImage("menu-rotated", *this, 0, 0, 1, 1, 0);
+    const float aspect = picture->width() / picture->height();
+    picture->setHeight(float(Globals::gameHeight));
+    picture->setWidth(float(Globals::gameHeight) * aspect);
+    if (picture->width() < float(Globals::gameWidth)) picture->setWidth(float(Globals::gameWidth));
+    picture->setX(float(Globals::leftBorder()));
+    return picture;
+}
+
+void Scene::dispose() {
+    if (_softButtons) {
+        _softButtons->dispose();
+        _softButtons.reset();
+    }
+    if (_homeButton) {
+        _homeButton->removeFromParent(true);
+        _homeButton.reset();
+    }
+    _backAction = nullptr;
+    _backParam.reset();
+    muteButton.reset();
+    engine::Sprite::dispose();
+}

@@ -1,0 +1,151 @@
+#include "Startup.h"
+
+#include "Assets.h"
+#include "BSOD.h"
+#include "DisplayHelper.h"
+#include "FullScreen.h"
+#include "GlobalErrorHandler.h"
+#include "Globals.h"
+#include "GoogleAnalytics.h"
+#include "Main.h"
+#include "sound/SoundController.h"
+#include "utils/LocalCookie.h"
+#include "utils/Translations.h"
+#include "utils/Web.h"
+
+#include "engine/assets/ImageDecoder.h"
+#include "engine/core/Log.h"
+#include "engine/display/Image.h"
+#include "engine/display/Stage.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/Timers.h"
+
+Startup::Startup(engine::Application& a_app) : _app(a_app) {
+    GoogleAnalytics::init();
+    LocalCookie::init(Globals::gameID());
+    Translations::setLanguage(Translations::LANG_SYSTEM);
+    Assets::initSounds();
+    FullScreen::set(_app);
+
+    Globals::startUp = this;
+    Globals::removeLoaderFunction = [this](std::function<void()> a_introReady) { removeLoader(a_introReady); };
+    showLoader();
+
+    _activateListener = _app.addActivateListener([this] { handleActivate(); });
+    _deactivateListener = _app.addDeactivateListener([this] { handleDeactivate(); });
+    Globals::stage = &_app;
+
+    Globals::globalErrorHandler = std::make_shared<GlobalErrorHandler>();
+    Globals::globalErrorHandler->listen([this](const std::string& a_text) { showCrashPage(a_text); });
+
+    // Text needs its typefaces before the first field is made.
+    DisplayHelper::registerFonts();
+    _main = std::make_shared<Main>();
+    _app.stage().addChild(_main);
+    _app.start();
+}
+
+Startup::~Startup() {
+    stopCapturingNativeMouseEvents();
+    if (_resumeTimer) engine::clearTimer(_resumeTimer);
+    _app.removeListener(_activateListener);
+    _app.removeListener(_deactivateListener);
+    if (_main) {
+        _main->removeFromParent();
+        _main->dispose();
+    }
+    if (_loader) _loader->removeFromParent(true);
+    if (_bsod) _bsod->removeFromParent(true);
+    if (Globals::startUp == this) Globals::startUp = nullptr;
+    Globals::removeLoaderFunction = nullptr;
+}
+
+void Startup::showLoader() {
+    const auto bytes = engine::readPackageFile("gui/loading.png");
+    std::string error;
+    auto image = bytes ? engine::decodeImage(*bytes, &error) : std::nullopt;
+    if (!image) {
+        engine::log("Startup: the loading picture gui/loading.png cannot be shown" +
+                    (error.empty() ? std::string() : " (" + error + ")"));
+        return;
+    }
+    engine::premultiplyDecoded(*image);
+    engine::TextureOptions options;
+    options.smoothing = true;
+    auto texture = engine::Texture::fromPixels(image->width, image->height, std::move(image->rgba), options);
+    _loader = std::make_shared<engine::Image>(texture);
+    _loader->setName("loader");
+    _loader->setPosition(float(Globals::screenWidth / 2 - _loader->width() / 2), float(Globals::screenHeight * 0.7));
+    _app.overlay().addChild(_loader);
+}
+
+void Startup::removeLoader(const std::function<void()>& a_introReadyCallBack) {
+    Globals::removeLoaderFunction = nullptr;
+    if (_loader) {
+        _loader->removeFromParent(true);
+        _loader.reset();
+    }
+    if (a_introReadyCallBack) a_introReadyCallBack();
+}
+
+void Startup::startCapturingNativeMouseEvents() {
+    if (_clickListener) return;
+    _clickListener = _app.addNativeMouseListener([this](const engine::NativeMouseInput& input) {
+        if (input.type == engine::NativeMouseInput::Type::Click) onMouseUp();
+    });
+}
+
+void Startup::stopCapturingNativeMouseEvents() {
+    if (!_clickListener) return;
+    _app.removeListener(_clickListener);
+    _clickListener = 0;
+}
+
+void Startup::onMouseUp() {
+    if (mouseAction == "OPEN_MARROWBY") Web::getURL(Translations::string("url_marrowby"));
+    else if (mouseAction == "OPEN_MORE_GAMES") Web::getURL(Translations::string("url_moregames"));
+    mouseAction = "";
+}
+
+void Startup::pause() {
+    SoundController::getInstance().pauseGroupSounds("all");
+    _app.stop();
+    isPaused = true;
+}
+
+void Startup::resume() {
+    SoundController::getInstance().resumeGroupSounds("all");
+    _app.start();
+    isPaused = false;
+}
+
+void Startup::handleDeactivate() {
+    if (_resumeTimer) {
+        // Sent away again before the resume came: stay paused.
+        engine::clearTimer(_resumeTimer);
+        _resumeTimer = 0;
+    }
+    pause();
+    engine::keepScreenAwake(false);
+    if (Globals::globalErrorHandler) Globals::globalErrorHandler->trackState("handleDeactivate");
+}
+
+void Startup::handleActivate() {
+    _app.clearAndPresent();
+    if (_resumeTimer) engine::clearTimer(_resumeTimer);
+    _resumeTimer = engine::setTimeout(RESUME_DELAY_MS, [this] {
+        _resumeTimer = 0;
+        resume();
+    });
+    engine::keepScreenAwake(true);
+    FullScreen::refresh();
+    if (Globals::globalErrorHandler) Globals::globalErrorHandler->trackState("handleActivate");
+}
+
+void Startup::showCrashPage(const std::string& a_errorText) {
+    _bsod = std::make_shared<BSOD>(a_errorText);
+    _app.overlay().addChild(_bsod);
+    _bsod->build();
+}

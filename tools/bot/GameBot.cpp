@@ -1,0 +1,140 @@
+#include "GameBot.h"
+
+#include "BotRunner.h"
+
+#include "AdWrapper.h"
+#include "DisplayHelper.h"
+#include "FullScreen.h"
+#include "GameConfig.h"
+#include "GlobalErrorHandler.h"
+#include "Globals.h"
+#include "Main.h"
+#include "RoundsData.h"
+#include "Startup.h"
+#include "utils/Translations.h"
+
+#include "engine/animation/Juggler.h"
+#include "engine/core/EventStream.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+#include <iostream>
+
+namespace bot {
+namespace {
+
+std::optional<int> needGame(const Command& c) {
+    if (Globals::main != nullptr && Globals::main->isReady()) return std::nullopt;
+    std::cerr << "bot: line " << c.line << ": " << c.name << " needs the game to have started (until scene menu)\n";
+    return EXIT_MALFORMED;
+}
+
+void dumpGame(nlohmann::json& out) {
+    Main* main = Globals::main;
+    out["scene"] = main ? main->scene : "";
+    out["previous_scene"] = main ? main->previousScene : "";
+    out["game_width"] = Globals::gameWidth;
+    out["left_border"] = Globals::leftBorder();
+    out["right_border"] = Globals::rightBorder();
+    out["language"] = Translations::language();
+    out["state_log"] = Globals::globalErrorHandler ? Globals::globalErrorHandler->makeStateLog() : "";
+    out["market"] = Globals::market;
+    out["seed"] = Globals::seed;
+    out["hard_mode"] = Globals::isHardMode();
+    out["current_level"] = Globals::currentLevel;
+    out["cheat"] = Globals::cheat;
+    out["mute_state"] = Globals::muteState();
+    if (Globals::gameConfig && Globals::gameConfig->roundsData) {
+        const RoundsData& r = *Globals::gameConfig->roundsData;
+        out["coins"] = r.coins();
+        out["cauldrons"] = r.cauldrons();
+        out["completed_levels"] = r.completedLevels();
+        out["unlocked_rounds"] = r.unlockedRounds();
+        out["last_bobbin_played"] = r.lastBobbinPlayed();
+        out["total_levels_played"] = r.totalLevelsPlayed();
+        out["round_select_demo_shown"] = r.roundSelectDemoShown();
+    }
+}
+
+} // namespace
+
+void registerGameCommands() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+
+    BotRunner::addCommand("goto", 1, 2, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (auto stop = needGame(c)) return stop;
+        const int extra = c.words.size() > 1 ? int(c.numbers[1]) : -1;
+        Globals::main->setScene(c.words[0], extra);
+        return std::nullopt;
+    });
+    BotRunner::addCommand("set-level", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        Globals::currentLevel = int(c.numbers[0]);
+        return std::nullopt;
+    });
+    BotRunner::addCommand("throw", 0, -1, [](BotRunner& runner, const Command& c) -> std::optional<int> {
+        std::string message;
+        for (const std::string& w : c.words) message += (message.empty() ? "" : " ") + w;
+        if (message.empty()) message = "thrown by the script";
+        // Raised from the root clock's dispatch, where a game callback would raise it.
+        engine::rootClock().delayCall([message] { throw engine::Error(message); }, 0);
+        runner.frame();
+        return std::nullopt;
+    });
+    BotRunner::addCommand("hard", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (c.words[0] != "on" && c.words[0] != "off") {
+            std::cerr << "bot: line " << c.line << ": hard needs on or off\n";
+            return EXIT_MALFORMED;
+        }
+        Globals::setIsHardMode(c.words[0] == "on");
+        return std::nullopt;
+    });
+    BotRunner::addCommand("levels", 0, 0, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (auto stop = needGame(c)) return stop;
+        GameConfig& config = *Globals::gameConfig;
+        for (int level = 0; level < config.totalLevels; ++level) {
+            engine::emitEvent({{"ev", "level"},
+                               {"level", level},
+                               {"round", config.getRoundForLevel(level)},
+                               {"scene", config.getSceneIdForLevel(level)},
+                               {"mirrored", config.isMirrorLevel(level)},
+                               {"black_and_white", config.isBlackAndWhiteLevel(level)},
+                               {"timed", config.isTimedLevel(level)},
+                               {"snow", config.isSnowLevel(level)}});
+        }
+        return std::nullopt;
+    });
+    BotRunner::dumpExtras() = dumpGame;
+}
+
+bool gameIsLoading() {
+    return Globals::main != nullptr && !Globals::main->isReady() && engine::uncaughtErrorCount() == 0;
+}
+
+std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOptions& options) {
+    registerGameCommands();
+    auto ads = std::make_shared<RecordingAdService>();
+    if (!options.market.empty()) ads->market = options.market;
+    AdWrapper::setService(ads);
+    if (options.levelSeed) {
+        const uint32_t seed = *options.levelSeed;
+        Main::afterGlobalsInit = [seed] {
+            Globals::seed = seed;
+            if (Globals::gameConfig) Globals::gameConfig->resetLevels();
+        };
+    }
+    return std::make_unique<Startup>(app);
+}
+
+void stopGame(std::unique_ptr<Startup>& startup) {
+    startup.reset();
+    Main::afterGlobalsInit = nullptr;
+    Main::juggler->purge();
+    AdWrapper::setService(nullptr);
+    FullScreen::resetForTests();
+    DisplayHelper::resetForTests();
+    Globals::resetForTests();
+}
+
+} // namespace bot
