@@ -185,8 +185,13 @@ bool writeFileAtomic(const fs::path& path, std::string_view bytes) {
 
     // Unique per process and call, so two writers of the same file never share a temporary.
     static std::atomic<uint64_t> counter{0};
-    const fs::path temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter.fetch_add(1)));
+    std::string tempName = ".";
+    tempName += path.filename().string();
+    tempName += ".tmp";
+    tempName += std::to_string(::getpid());
+    tempName += '-';
+    tempName += std::to_string(counter.fetch_add(1));
+    const fs::path temp = folder / tempName;
 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
