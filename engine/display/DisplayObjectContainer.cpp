@@ -212,7 +212,11 @@ void DisplayObjectContainer::collectListeners(const std::string& type, std::vect
 }
 
 void DisplayObjectContainer::broadcastEvent(Event& event) {
+    // The enter-frame broadcast runs every frame: reuse the list's storage instead of growing a new
+    // one each time (a broadcast from inside a broadcast simply gets a fresh list).
+    static thread_local std::vector<DisplayObjectPtr> spare;
     std::vector<DisplayObjectPtr> targets;
+    targets.swap(spare);
     bool selfUnowned = !weak_from_this().lock() && hasEventListener(event.type());
     collectListeners(event.type(), targets);
     if (selfUnowned) {
@@ -225,6 +229,8 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
         resetEvent(event);
         t->dispatchEvent(event);
     }
+    targets.clear();
+    if (targets.capacity() > spare.capacity()) spare.swap(targets);
 }
 
 } // namespace engine
