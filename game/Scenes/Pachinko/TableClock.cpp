@@ -1,0 +1,5 @@
+#include "TableClock.h"
+
+namespace pachinko {
+engine::Juggler& tableClock() { return engine::rootClock(); }
+} // namespace pachinko
