@@ -17,7 +17,7 @@ namespace EffectsHost {
 
 engine::Juggler& sharedClock() {
 #ifdef BRINDLEWICKS_HAS_MAIN
-    return Main::juggler();
+    return *Main::juggler;
 #else
     // Without the scene manager, a clock of its own hung from the root clock (again after a purge).
     static auto clock = std::make_shared<engine::Juggler>();
