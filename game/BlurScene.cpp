@@ -8,7 +8,7 @@
 #include "engine/render/filters/FragmentFilter.h"
 
 void BlurScene::blur() {
-    engine::DisplayObjectContainer* scene = EffectsHost::currentScene ? EffectsHost::currentScene() : nullptr;
+    engine::DisplayObjectContainer* scene = EffectsHost::shownScene();
     if (!scene) {
         engine::log("BlurScene: no scene to blur");
         return;

@@ -4,10 +4,8 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObject.h"
 
-#if __has_include("Main.h")
 #include "Main.h"
-#define BRINDLEWICKS_HAS_MAIN 1
-#endif
+#include "Scenes/Scene.h"
 
 namespace {
 engine::DisplayObject* g_root = nullptr;
@@ -15,24 +13,16 @@ engine::DisplayObject* g_root = nullptr;
 
 namespace EffectsHost {
 
-engine::Juggler& sharedClock() {
-#ifdef BRINDLEWICKS_HAS_MAIN
-    return *Main::juggler;
-#else
-    // Without the scene manager, a clock of its own hung from the root clock (again after a purge).
-    static auto clock = std::make_shared<engine::Juggler>();
-    if (!engine::rootClock().contains(clock.get())) engine::rootClock().add(std::weak_ptr<engine::Animatable>(clock));
-    return *clock;
-#endif
-}
+engine::Juggler& sharedClock() { return *Main::juggler; }
 
 engine::DisplayObject* screenRoot() {
     if (g_root) return g_root;
-#ifdef BRINDLEWICKS_HAS_MAIN
     return Globals::main;
-#else
-    return nullptr;
-#endif
+}
+
+engine::DisplayObjectContainer* shownScene() {
+    if (currentScene) return currentScene();
+    return Globals::main ? Globals::main->currentScene().get() : nullptr;
 }
 
 void setScreenRoot(engine::DisplayObject* a_root) { g_root = a_root; }

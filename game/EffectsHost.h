@@ -16,6 +16,8 @@ engine::Juggler& sharedClock();
 engine::DisplayObject* screenRoot();
 /// Shakes `a_root` instead of Globals::main (nullptr goes back to Globals::main).
 void setScreenRoot(engine::DisplayObject* a_root);
-/// The scene manager reports the scene it shows through this (nullptr or unset: no scene).
+/// The scene BlurScene freezes: the scene manager's current scene, unless `currentScene` is set.
+engine::DisplayObjectContainer* shownScene();
+/// Overrides where the scene on show comes from (tools and tests without a scene manager).
 inline std::function<engine::DisplayObjectContainer*()> currentScene;
 } // namespace EffectsHost

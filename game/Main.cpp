@@ -1,4 +1,5 @@
 #include "Main.h"
+#include "StarParticlePool.h"
 
 #include "AtlasMerger.h"
 #include "DisplayHelper.h"
@@ -147,7 +148,7 @@ void Main::onAssetsLoaded() {
     }
 
     Assets::initMusic();
-    // StarParticlePool::init() joins here once the star particles exist.
+    StarParticlePool::init();
     Globals::init();
     if (afterGlobalsInit) afterGlobalsInit();
     MuteButtonControl::setMuteState();

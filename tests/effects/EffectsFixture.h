@@ -8,6 +8,7 @@
 #include "BlurScene.h"
 #include "EffectsHost.h"
 #include "Globals.h"
+#include "Main.h"
 #include "Shake.h"
 #include "SpinningHeart.h"
 #include "StarParticlePool.h"
@@ -63,6 +64,8 @@ protected:
         SpinningHeart::resetFramesForTests();
         EffectsHost::sharedClock().purge();
         engine::resetRootClock();
+        // The shared clock hangs from the root clock as it does while the game's root exists.
+        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
         Globals::resetForTests();
     }
 
