@@ -5,6 +5,7 @@
 #include "DisplayHelper.h"
 #include "GoogleAnalytics.h"
 #include "Globals.h"
+#include "StarParticlePool.h"
 #include "Transition.h"
 #include "Scenes/Scene.h"
 #include "engine/assets/AssetManager.h"
@@ -19,6 +20,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Platform.h"
+#include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 
 #include <cmath>
@@ -29,9 +31,9 @@ bool isBonusScene(const std::string& a_name) { return a_name == "pachinko" || a_
 
 } // namespace
 
-const std::vector<Main::SceneEntry>& Main::sceneTable() {
+std::vector<Main::SceneEntry>& Main::sceneTable() {
     // A scene joins the game by filling in its maker here.
-    static const std::vector<SceneEntry> table = {
+    static std::vector<SceneEntry> table = {
         {"menu", "menu", nullptr},
         {"game", "game", nullptr},
         {"roundselect", "rsel", nullptr},
@@ -85,7 +87,7 @@ void Main::sizeStage(double a_screenWidth, double a_screenHeight) {
 void Main::onAddedToStage() {
     if (_started) return;
     _started = true;
-    _jugglerId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(juggler));
+    _jugglerId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(jugglerPtr()));
 
     double sw = Globals::screenWidth;
     double sh = Globals::screenHeight;
@@ -106,11 +108,13 @@ void Main::onAddedToStage() {
     if (!engine::isPackageFolder("")) {
         const std::string message = "Main: the game's package folder " + engine::packageDir().string() + " is missing";
         engine::log(message);
-        throw engine::Error(message);
+        // Raised from the next timer dispatch, where the crash page catches it.
+        engine::setTimeout(0, [message] { throw engine::Error(message); });
+        return;
     }
     _atlasMerger = std::make_unique<AtlasMerger>([this] {
         // The merger may call back from its own constructor: load on the next frame instead.
-        Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
+        Main::juggler().delayCall([this] { loadSharedAssets(); }, 0);
     });
 }
 
@@ -154,7 +158,7 @@ void Main::onAssetsLoaded() {
     MuteButtonControl::setMuteState();
     if (Globals::removeLoaderFunction) {
         const auto removeLoader = Globals::removeLoaderFunction;
-        juggler->delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
+        juggler().delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
     }
 }
 
@@ -165,7 +169,7 @@ void Main::introReady() {
 }
 
 void Main::setScene(const std::string& a_name, int a_extra) {
-    juggler->purge();
+    juggler().purge();
     if (!isBonusScene(a_name)) previousScene = a_name;
     scene = a_name;
 

@@ -17,7 +17,11 @@ class Main : public engine::Sprite {
 public:
     /// The shared clock of every game animation and delayed call; hangs from the root clock while a
     /// Main exists, and is purged at every scene switch.
-    static inline std::shared_ptr<engine::Juggler> juggler = std::make_shared<engine::Juggler>();
+    static engine::Juggler& juggler() { return *jugglerPtr(); }
+    static const std::shared_ptr<engine::Juggler>& jugglerPtr() {
+        static const auto clock = std::make_shared<engine::Juggler>();
+        return clock;
+    }
 
     /// One row of the scene table: the scene name, the state the crash log records, and how the
     /// scene is made (empty while the game has no such scene: the name then creates nothing).
@@ -26,7 +30,8 @@ public:
         const char* state;
         std::function<std::shared_ptr<Scene>(Main& a_main, int a_extra)> create;
     };
-    static const std::vector<SceneEntry>& sceneTable();
+    /// The table itself (tests may give a name a stand-in scene).
+    static std::vector<SceneEntry>& sceneTable();
 
     /// Every file of the shared store, in loading order (package paths; the atlas comes last).
     static const std::vector<std::string>& sharedAssetFiles();

@@ -21,17 +21,29 @@
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
+#include "engine/runtime/UncaughtErrors.h"
 
 Startup::Startup(engine::Application& a_app) : _app(a_app) {
     GoogleAnalytics::init();
     LocalCookie::init(Globals::gameID());
-    Translations::setLanguage(Translations::LANG_SYSTEM);
-    Assets::initSounds();
+    // Without its package the game can only show the crash page: Main names the missing folder.
+    const bool havePackage = engine::isPackageFolder("");
+    if (havePackage) {
+        try {
+            Translations::setLanguage(Translations::LANG_SYSTEM);
+        } catch (const std::exception& e) {
+            // Raised again from the first timer dispatch, so that the crash page shows it.
+            const std::string message = std::string("Startup: ") + e.what();
+            engine::log(message);
+            engine::setTimeout(0, [message] { throw engine::Error(message); });
+        }
+        Assets::initSounds();
+    }
     FullScreen::set(_app);
 
     Globals::startUp = this;
     Globals::removeLoaderFunction = [this](std::function<void()> a_introReady) { removeLoader(a_introReady); };
-    showLoader();
+    if (havePackage) showLoader();
 
     _activateListener = _app.addActivateListener([this] { handleActivate(); });
     _deactivateListener = _app.addDeactivateListener([this] { handleDeactivate(); });

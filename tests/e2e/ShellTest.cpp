@@ -1,0 +1,351 @@
+// The game's shell in one process: the real start-up on the cooked package, scene switches with a
+// stand-in scene, the back action, activation, and the crash page.
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "AdWrapper.h"
+#include "BSOD.h"
+#include "DisplayHelper.h"
+#include "FullScreen.h"
+#include "GlobalErrorHandler.h"
+#include "Globals.h"
+#include "GoogleAnalytics.h"
+#include "Main.h"
+#include "Scenes/Scene.h"
+#include "SoftButtons.h"
+#include "Startup.h"
+#include "Transition.h"
+#include "utils/LocalCookie.h"
+#include "utils/Translations.h"
+
+#include "engine/animation/Juggler.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/core/EventStream.h"
+#include "engine/core/Log.h"
+#include "engine/display/Stage.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/Timers.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+namespace {
+
+/// A scene that records what happened to it.
+class ProbeScene : public Scene {
+public:
+    static inline int made = 0;
+    static inline int disposed = 0;
+    ProbeScene() { ++made; }
+    void dispose() override {
+        ++disposed;
+        Scene::dispose();
+    }
+    using Scene::onBack;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    std::filesystem::path storage;
+    std::vector<nlohmann::json> events;
+    std::vector<std::string> logLines;
+    int logSink = 0;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<Startup> startup;
+    std::vector<Main::SceneEntry> savedTable;
+
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        storage = std::filesystem::temp_directory_path() /
+                  ("bw-shell-" + std::to_string(::getpid()) + "-" + info->name());
+        std::filesystem::remove_all(storage);
+        engine::setPackageDir(BRINDLEWICKS_PACKAGE_DIR);
+        engine::setStorageDir(storage);
+        engine::setLogToStderr(false);
+        logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
+        engine::setEventSink([this](const nlohmann::json& e) { events.push_back(e); });
+        engine::resetTimers();
+        engine::resetUncaughtErrors();
+        engine::resetRootClock();
+        ProbeScene::made = ProbeScene::disposed = 0;
+        savedTable = Main::sceneTable();
+        for (auto& entry : Main::sceneTable()) {
+            entry.create = [](Main&, int) { return std::make_shared<ProbeScene>(); };
+        }
+        AdWrapper::setService(std::make_shared<RecordingAdService>());
+    }
+
+    void TearDown() override {
+        startup.reset();
+        app.reset();
+        Main::sceneTable() = savedTable;
+        Main::juggler().purge();
+        engine::removeLogSink(logSink);
+        engine::setEventSink(nullptr);
+        AdWrapper::setService(nullptr);
+        FullScreen::resetForTests();
+        DisplayHelper::resetForTests();
+        Globals::resetForTests();
+        LocalCookie::resetForTests();
+        Translations::reset();
+        GoogleAnalytics::reset();
+        engine::resetTimers();
+        engine::resetUncaughtErrors();
+        engine::resetPlatformState();
+        std::error_code ec;
+        std::filesystem::remove_all(storage, ec);
+    }
+
+    void start(int w = 1280, int h = 800) {
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.screenWidth = w;
+        options.screenHeight = h;
+        app = std::make_unique<engine::Application>(options);
+        startup = std::make_unique<Startup>(*app);
+    }
+
+    /// Runs frames of almost no length until the start-up has switched to its first scene.
+    void startAndWaitForMenu(int w = 1280, int h = 800) {
+        start(w, h);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Globals::main->isReady() && engine::uncaughtErrorCount() == 0 &&
+               std::chrono::steady_clock::now() < limit) {
+            app->runFrame(1e-6);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        ASSERT_TRUE(Globals::main->isReady()) << (logLines.empty() ? "" : logLines.back());
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) app->runFrame(1.0 / 60.0);
+    }
+
+    std::vector<std::string> eventNames(const std::string& kind) const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e.value("ev", "") == kind) out.push_back(e.value("name", ""));
+        return out;
+    }
+
+    Transition* transitionOnTop() const {
+        Main& main = *Globals::main;
+        if (main.numChildren() == 0) return nullptr;
+        return dynamic_cast<Transition*>(main.getChildAt(main.numChildren() - 1).get());
+    }
+};
+
+TEST_F(ShellTest, StartUpRunsInOrderAndSizesTheStage) {
+    startAndWaitForMenu(1024, 768);
+    // The loading picture is gone, the backdrop too; the first scene sits alone under Main.
+    EXPECT_EQ(startup->loader(), nullptr);
+    EXPECT_FALSE(Globals::removeLoaderFunction);
+    EXPECT_EQ(Globals::gameWidth, 1066);
+    EXPECT_EQ(Globals::main->scene, "menu");
+    EXPECT_EQ(Globals::main->numChildren(), 1);
+    EXPECT_EQ(transitionOnTop(), nullptr) << "the first switch has no fade";
+    EXPECT_TRUE(Globals::gameConfig && Globals::adWrapper && Globals::assets);
+    EXPECT_NE(Globals::assets->getTexture("home"), nullptr);
+    EXPECT_NE(Globals::assets->getTexture("seamless_paper_texture"), nullptr);
+    EXPECT_EQ(eventNames("state"), (std::vector<std::string>{"handleActivate", "menu"}));
+    EXPECT_EQ(eventNames("scene"), (std::vector<std::string>{"menu"}));
+    const auto ads = std::dynamic_pointer_cast<RecordingAdService>(AdWrapper::service());
+    ASSERT_TRUE(ads);
+    EXPECT_FALSE(ads->calls.empty());
+}
+
+TEST_F(ShellTest, GameWidthFollowsTheScreen) {
+    struct Case {
+        double w, h;
+        int gameWidth;
+    };
+    for (const Case& c : {Case{1024, 768, 1066}, Case{1280, 1024, 1000}, Case{1920, 1080, 1422}, Case{2048, 1536, 1066}}) {
+        Main::sizeStage(c.w, c.h);
+        EXPECT_EQ(Globals::gameWidth, c.gameWidth) << c.w << "x" << c.h;
+        EXPECT_EQ(Globals::visibleGameWidth, c.gameWidth);
+    }
+}
+
+TEST_F(ShellTest, SceneSwitchStepsAndTheFade) {
+    startAndWaitForMenu();
+    Main& main = *Globals::main;
+    bool oldCallRan = false;
+    Main::juggler().delayCall([&] { oldCallRan = true; }, 0.5);
+
+    main.setScene("pachinko");
+    EXPECT_EQ(main.previousScene, "menu") << "bonus scenes do not count";
+    EXPECT_EQ(ProbeScene::disposed, 1);
+    ASSERT_NE(transitionOnTop(), nullptr);
+    EXPECT_EQ(main.getChildIndex(main.currentScene().get()), 0) << "the new scene goes to the bottom";
+
+    main.setScene("nowhere");
+    EXPECT_EQ(main.previousScene, "nowhere") << "a name without a scene still counts";
+    EXPECT_EQ(main.currentScene(), nullptr);
+    main.setScene("roundselect");
+    EXPECT_EQ(eventNames("state").back(), "rsel");
+
+    // The fade: clear after 33 frames still showing, gone on the 34th.
+    Transition* fade = transitionOnTop();
+    ASSERT_NE(fade, nullptr);
+    frames(33);
+    EXPECT_EQ(transitionOnTop(), fade);
+    frames(1);
+    EXPECT_EQ(transitionOnTop(), nullptr);
+    frames(30);
+    EXPECT_FALSE(oldCallRan) << "a delayed call of an old scene never runs after a switch";
+}
+
+TEST_F(ShellTest, BackActionsByKeyAndHomeButton) {
+    startAndWaitForMenu();
+    Main& main = *Globals::main;
+    auto scene = std::dynamic_pointer_cast<ProbeScene>(main.currentScene());
+    ASSERT_TRUE(scene);
+
+    int plainCalls = 0;
+    std::any received;
+    scene->back(Scene::Action([&] { ++plainCalls; }), false);
+    EXPECT_EQ(scene->homeButton(), nullptr);
+    app->injectKey(SoftButtons::KEY_BACK);
+    frames(1);
+    EXPECT_EQ(plainCalls, 1);
+
+    scene->back(Scene::ParamAction([&](const std::any& p) { received = p; }), std::any(7), false);
+    app->injectKey(SoftButtons::KEY_BACKSPACE);
+    frames(1);
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(std::any_cast<int>(received), 7);
+
+    // An action of another kind is refused and the old one kept.
+    scene->back(std::any(3.5), {}, false);
+    EXPECT_NE(logLines.back().find("Scene.back"), std::string::npos);
+    app->injectKey(SoftButtons::KEY_BACK);
+    frames(1);
+    EXPECT_TRUE(received.has_value());
+
+    // No action: the key is still kept from the system but does nothing.
+    scene->back(std::any(), {}, false);
+    engine::KeyInput key;
+    key.keyCode = SoftButtons::KEY_BACK;
+    scene->keyHook()->checkKeypress(key);
+    EXPECT_TRUE(key.defaultPrevented);
+
+    // A scene name: the home button plays its bounce first, then the switch happens.
+    scene->back("roundselect");
+    ASSERT_NE(scene->homeButton(), nullptr);
+    EXPECT_FLOAT_EQ(scene->homeButton()->x(), float(Globals::gameWidth - 50));
+    scene->onBack();
+    EXPECT_EQ(main.scene, "menu");
+    frames(15);
+    EXPECT_EQ(main.scene, "roundselect");
+    EXPECT_EQ(ProbeScene::disposed, 1);
+}
+
+TEST_F(ShellTest, KeysWithoutABackCallbackReachTheSystem) {
+    int menu = 0, search = 0;
+    SoftButtons keys({}, [&] { ++menu; }, [&] { ++search; });
+    engine::KeyInput back;
+    back.keyCode = SoftButtons::KEY_BACK;
+    keys.checkKeypress(back);
+    EXPECT_FALSE(back.defaultPrevented);
+    for (int code : {SoftButtons::KEY_MENU, SoftButtons::KEY_SEARCH, 37}) {
+        engine::KeyInput k;
+        k.keyCode = code;
+        keys.checkKeypress(k);
+    }
+    EXPECT_EQ(menu, 1);
+    EXPECT_EQ(search, 1);
+}
+
+TEST_F(ShellTest, DeactivationPausesAndActivationResumesHalfASecondLater) {
+    startAndWaitForMenu();
+    app->injectActivation(false);
+    frames(1);
+    EXPECT_TRUE(startup->isPaused);
+    EXPECT_FALSE(app->isStarted());
+    EXPECT_EQ(eventNames("state").back(), "handleDeactivate");
+
+    app->injectActivation(true);
+    app->runFrame(0.0);
+    EXPECT_EQ(eventNames("state").back(), "handleActivate");
+    app->runFrame(0.499);
+    EXPECT_TRUE(startup->isPaused);
+    app->runFrame(0.001);
+    EXPECT_FALSE(startup->isPaused);
+    EXPECT_TRUE(app->isStarted());
+    EXPECT_TRUE(engine::isScreenKeptAwake());
+}
+
+TEST_F(ShellTest, NativeClickRelayOpensOnlyWhatATouchAsked) {
+    startAndWaitForMenu();
+    startup->startCapturingNativeMouseEvents();
+    auto click = [&] {
+        app->injectFinger({0, engine::FingerPhase::Began, 10, 10});
+        app->injectFinger({0, engine::FingerPhase::Ended, 10, 10});
+        frames(1);
+    };
+    click();
+    EXPECT_TRUE(engine::headlessOpenedUrls().empty());
+    startup->mouseAction = "OPEN_MORE_GAMES";
+    click();
+    EXPECT_EQ(engine::headlessOpenedUrls().size(), 1u);
+    EXPECT_EQ(startup->mouseAction, "");
+    startup->stopCapturingNativeMouseEvents();
+    startup->stopCapturingNativeMouseEvents();
+    startup->mouseAction = "OPEN_MARROWBY";
+    click();
+    EXPECT_EQ(engine::headlessOpenedUrls().size(), 1u);
+}
+
+TEST_F(ShellTest, CrashPageReportsOnceAndRevealsOnALongPress) {
+    startAndWaitForMenu();
+    int pages = 0;
+    auto raise = [&](const std::string& message) {
+        engine::rootClock().delayCall([message] { throw engine::Error(message); }, 0);
+        frames(1);
+    };
+    raise("first failure");
+    raise("second failure");
+    int exceptions = 0;
+    for (const auto& e : events)
+        if (e.value("ev", "") == "analytics" && e["params"].value("t", "") == "exception") {
+            ++exceptions;
+            EXPECT_NE(e["params"].value("exd", "").find("first failure"), std::string::npos);
+            EXPECT_NE(e["params"].value("exd", "").find("menu:"), std::string::npos);
+        }
+    EXPECT_EQ(exceptions, 1);
+    for (int i = 0; i < app->overlay().numChildren(); ++i)
+        if (dynamic_cast<BSOD*>(app->overlay().getChildAt(i).get())) ++pages;
+    EXPECT_EQ(pages, 1);
+    ASSERT_TRUE(startup->crashPage());
+    EXPECT_NE(startup->crashPage()->errorText().find("first failure"), std::string::npos);
+
+    // A press held exactly 2000 ms ends the game; one held 2001 ms shows the error instead.
+    BSOD& page = *startup->crashPage();
+    page.onPress();
+    engine::advanceTimers(2001);
+    page.onRelease();
+    EXPECT_TRUE(page.revealed());
+    EXPECT_FALSE(engine::quitRequested());
+    EXPECT_NE(page.textField()->text().find("first failure"), std::string::npos);
+    page.onPress();
+    engine::advanceTimers(2000);
+    page.onRelease();
+    EXPECT_TRUE(engine::quitRequested());
+}
+
+TEST_F(ShellTest, MissingPackageShowsTheCrashPage) {
+    engine::setPackageDir(storage / "no-such-package");
+    start();
+    frames(3);
+    ASSERT_TRUE(startup->crashPage());
+    bool named = false;
+    for (const auto& line : logLines) named = named || line.find("no-such-package") != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
+} // namespace
