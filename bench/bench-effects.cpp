@@ -71,7 +71,7 @@ int main() {
     engine::Application app(options);
     Globals::gameWidth = Globals::visibleGameWidth = 1280;
     engine::seedRandom(7);
-    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler)); // as while the game runs
+    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr())); // as while the game runs
 
     auto root = std::make_shared<engine::Sprite>();
     app.stage().addChild(root);
