@@ -15,5 +15,5 @@ public:
                          double fontSize = 78, int a_type = 1);
 
     /// Changes the text; an outlined caption draws its outline again for the new text once.
-    void setText(const std::string& text);
+    void setText(const std::string& text) override;
 };

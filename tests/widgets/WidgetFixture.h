@@ -34,6 +34,8 @@ class WidgetTest : public ::testing::Test {
 protected:
     static inline std::shared_ptr<engine::AssetManager> s_gui;
     std::unique_ptr<engine::Application> app;
+    /// Set in a subclass's constructor for tests that look at pixels.
+    bool offscreenGl = false;
     std::filesystem::path storage;
     std::vector<std::string> logLines;
     std::vector<nlohmann::json> events;
@@ -47,6 +49,10 @@ protected:
         s_gui->enqueue("gui/font1.xml");
         s_gui->enqueue("gui/font2.xml");
         s_gui->enqueue("gui/font3.xml");
+        // The window panels' paper repeats, so it loads at power-of-two sides as the game loads it.
+        s_gui->setForcePowerOfTwo(true);
+        s_gui->enqueue("gui/seamless_paper_texture.png");
+        s_gui->setForcePowerOfTwo(false);
         s_gui->loadQueueNow();
         DisplayHelper::registerFonts();
     }
@@ -67,6 +73,7 @@ protected:
 
         engine::ApplicationOptions options;
         options.headless = true;
+        options.offscreenGl = offscreenGl;
         options.audio = false;
         options.screenWidth = 1280;
         options.screenHeight = 800;
