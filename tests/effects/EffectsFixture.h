@@ -65,7 +65,7 @@ protected:
         EffectsHost::sharedClock().purge();
         engine::resetRootClock();
         // The shared clock hangs from the root clock as it does while the game's root exists.
-        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
+        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
         Globals::resetForTests();
     }
 
