@@ -8,6 +8,12 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite3D.h"
 #include "engine/display/Stage.h"
+#include "engine/animation/Juggler.h"
+#include "engine/display/TextField.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/Snowfall.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/runtime/Files.h"
 #include "engine/render/filters/BlurFilter.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "engine/render/filters/DisplacementMapFilter.h"
@@ -17,7 +23,9 @@
 #include "engine/runtime/SystemClock.h"
 #include "engine/runtime/Timers.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace bot {
 
@@ -72,6 +80,96 @@ void addFilterRow(engine::Stage& stage, const engine::TexturePtr& lanternTexture
     };
     panel("mirrored", 920, -3.14159265f);
     panel("turning", 1060, -0.9f);
+}
+
+// A tiny bitmap font baked here from 3 × 5 bit patterns (digits and a colon), one texel per bit,
+// so the bitmap-font path can be looked at without the cooked package.
+std::shared_ptr<engine::text::BitmapFont> registerDigitFont() {
+    static const char* const glyphs[11] = {"111101101101111", "010110010010111", "111001111100111",
+                                           "111001111001111", "101101111001001", "111100111001111",
+                                           "111100111101111", "111001001001001", "111101111101111",
+                                           "111101111001111", "000010000010000"};
+    const int cell = 4, pageW = 64, pageH = 8;
+    std::vector<uint8_t> page(pageW * pageH * 4, 0);
+    std::string chars;
+    for (int g = 0; g < 11; ++g) {
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 3; ++col)
+                if (glyphs[g][row * 3 + col] == '1') {
+                    uint8_t* p = &page[((row + 1) * pageW + g * cell + col) * 4];
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+        const int id = g < 10 ? '0' + g : ':';
+        chars += "<char id=\"" + std::to_string(id) + "\" x=\"" + std::to_string(g * cell) +
+                 "\" y=\"1\" width=\"3\" height=\"5\" xoffset=\"0\" yoffset=\"1\" xadvance=\"4\" page=\"0\"/>";
+    }
+    auto pageTexture = engine::Texture::fromPixels(pageW, pageH, page);
+    pageTexture->setSmoothing(false);
+    const std::string xml = "<font><info face=\"digits\" size=\"7\"/><common lineHeight=\"7\" base=\"6\"/>"
+                            "<pages><page id=\"0\" file=\"digits_0.png\"/></pages><chars count=\"11\">" +
+                            chars + "</chars></font>";
+    return engine::text::FontRegistry::registerBitmapFont(
+        xml, [&](const std::string& name) { return name == "digits_0" ? pageTexture : nullptr; }, "test digits");
+}
+
+// Captions in a vector face and in a bitmap font, and snow falling inside a clipped window: the
+// text fields and particle systems of the engine, drawn like everything else.
+void addTextAndSnow(engine::Stage& stage) {
+    namespace fs = std::filesystem;
+    using engine::text::FontRegistry;
+    const fs::path manifest = engine::packageDir() / "fonts" / "fonts.xml";
+    if (!(fs::exists(manifest) && FontRegistry::registerFontManifest(manifest.string()) > 0)) {
+        FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
+        FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", true);
+    }
+    engine::text::TextFormat vector;
+    vector.font = "OpenSans";
+    vector.size = 30;
+    vector.color = 0xFFE08A;
+    vector.bold = true;
+    auto caption = std::make_shared<engine::TextField>(420, 50, "Find the differences!", vector);
+    caption->setName("caption-vector");
+    caption->setPosition(400, 430);
+    stage.addChild(caption);
+
+    if (registerDigitFont()) {
+        engine::text::TextFormat digits;
+        digits.font = "digits_0";
+        digits.size = 42;
+        digits.color = 0x80FFB0;
+        auto clock = std::make_shared<engine::TextField>(300, 60, "12:34", digits);
+        clock->setName("caption-bitmap");
+        clock->setPosition(460, 490);
+        stage.addChild(clock);
+    }
+
+    // A soft round flake.
+    std::vector<uint8_t> dot(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float dx = (x - 7.5f) / 7.5f, dy = (y - 7.5f) / 7.5f;
+            const float a = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            uint8_t* p = &dot[(y * 16 + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(a * 255);
+        }
+    auto window = std::make_shared<engine::Sprite>();
+    window->setName("snow-window");
+    window->setPosition(860, 420);
+    auto sky = std::make_shared<engine::Quad>(300, 200, 0x10305A);
+    window->addChild(sky);
+    auto snow = engine::ParticleSystem::fromPex(engine::particles::snowfallPex(),
+                                                engine::Texture::fromPixels(16, 16, dot));
+    snow->setName("snow");
+    snow->setEmitterX(150);
+    snow->setEmitterY(-10);
+    snow->setEmitterXVariance(150);
+    snow->start();
+    snow->advanceTime(7); // already snowing when the scene opens
+    engine::rootClock().add(std::weak_ptr<engine::Animatable>(snow));
+    window->addChild(snow);
+    window->setMask(std::make_shared<engine::Quad>(300, 200));
+    stage.addChild(window);
 }
 
 } // namespace
@@ -131,6 +229,7 @@ bool buildTestScene(engine::Stage& stage) {
     stage.addChild(trimmed);
 
     addFilterRow(stage, assets.getTexture("lantern"));
+    addTextAndSnow(stage);
 
     // A rotated masked container: the mask turns with it.
     auto turned = std::make_shared<engine::Sprite>();
