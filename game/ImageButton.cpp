@@ -12,6 +12,10 @@ ImageButton::ImageButton(const std::string& a_texture, Callback a_callback, bool
     : _callback(std::move(a_callback)), _touchParent(a_touchParent), _touchMargin(a_touchMargin) {
     image = DisplayHelper::createCenterAddImage(a_texture, *this);
     addEventListener(engine::Event::ADDED, [this](engine::Event& e) { onAdded(e); });
+    // A button that listened on its parent stops when it leaves that parent.
+    addEventListener(engine::Event::REMOVED, [this](engine::Event& e) {
+        if (e.target() == this && _touchParent) stopListening();
+    });
 }
 
 ImageButton::ImageButton(const std::string& a_texture, ArgCallback a_callback, bool a_touchParent, int a_touchMargin,

@@ -62,6 +62,9 @@ TEST_F(ImageButtonTest, ListensOnItsParentPassesItsArgumentAndConsumesTheTouch) 
     tap(500, 500); // far from the picture, but on its parent
     EXPECT_EQ(got, std::vector<int>{7});
     EXPECT_EQ(bubbled, 0);
+    b->removeFromParent();
+    tap(500, 500); // the old parent no longer presses it
+    EXPECT_EQ(got.size(), 1u);
 
     // Without a callback a press neither sounds nor fails.
     auto silent = std::make_shared<ImageButton>("home");
