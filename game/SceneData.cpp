@@ -24,8 +24,11 @@ void SceneData::loadLevel(int a_level, std::function<void()> a_callback) {
     if (!hasPicture || !hasAtlas)
         engine::log("SceneData: scene " + std::to_string(a_level) + " has no picture files (" + base +
                     (hasPicture ? ".xml" : ".png") + " is missing)");
-    if (hasPicture) assets->enqueue(base + ".png");
-    if (hasAtlas) assets->enqueue(base + ".xml");
+    // Half an atlas is no atlas: queue the pair only when both are there (one log line, not three).
+    if (hasPicture && hasAtlas) {
+        assets->enqueue(base + ".png");
+        assets->enqueue(base + ".xml");
+    }
     if (engine::packageFileExists(base + "map.png")) assets->enqueue(base + "map.png");
 
     const int loading = a_level;

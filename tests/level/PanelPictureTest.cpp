@@ -110,6 +110,13 @@ TEST_F(PanelPictureTest, SnowFallsOverBothCopies) {
     right->mirror(0, true);
     advance(0.1);
     shoot("snow");
+    // Snow, a mirror and a grey copy must not break the pair into many batches: each copy is its
+    // atlas plus its flakes, clipped by a scissor, and the grey one one filter pass more.
+    left->desaturate(0, true);
+    shoot("snow-grey");
+    const int drawCalls = gl->frameStats().drawCalls;
+    std::cerr << "panel_pair_draw_calls=" << drawCalls << "\n";
+    EXPECT_LE(drawCalls, 12);
     EXPECT_GT(left->snowSystem()->numParticles(), 20u);
     // The flakes lie inside the picture's width, from the top edge well down the picture.
     const auto bounds = left->snowSystem()->getBounds(left->innerPanel().get());

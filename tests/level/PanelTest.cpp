@@ -78,6 +78,16 @@ TEST_F(PanelTest, SceneWithoutPictureFilesLogsOnceAndStillCallsBack) {
     load(5);
     EXPECT_EQ(logsContaining("scene 5 has no picture files"), 1);
     EXPECT_FALSE(SceneData::hasMap);
+    // An atlas description without its picture: the same single line.
+    std::filesystem::copy_file(package / "art/scenes/4.xml", package / "art/scenes/8.xml");
+    logLines.clear();
+    load(8);
+    EXPECT_EQ(logLines.size(), 1u) << (logLines.empty() ? "" : logLines[0]);
+    EXPECT_EQ(logsContaining("8.png is missing"), 1);
+    // A panel of it is empty but harmless.
+    auto panel = std::make_shared<Panel>(true);
+    EXPECT_TRUE(panel->items().empty());
+    EXPECT_EQ(panel->getRandomItem(1), nullptr);
 }
 
 TEST_F(PanelTest, BuildsThePictureFromTheSceneFile) {
