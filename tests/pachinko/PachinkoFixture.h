@@ -14,6 +14,9 @@
 #include "Assets.h"
 #include "GameConfig.h"
 #include "Globals.h"
+#include "Main.h"
+#include "Scenes/Pachinko/CauldronBubbles.h"
+#include "Scenes/Pachinko/SelfDestroyingBoom.h"
 #include "Scenes/Pachinko/Bat.h"
 #include "Scenes/Pachinko/LedCounter.h"
 #include "Scenes/Pachinko/Pachinko.h"
@@ -90,6 +93,9 @@ protected:
     void resetAll() {
         LedCounter::cleanTextures();
         Bat::cleanTextures();
+        CauldronBubbles::cleanTextures();
+        SelfDestroyingBoom::cleanTextures();
+        Main::juggler().purge();
         Pachinko::assets.reset();
         SoundController::getInstance().dispose();
         SoundController::setOutput(nullptr);
@@ -99,9 +105,11 @@ protected:
         engine::resetRootClock();
     }
 
-    /// Advances the table's clock in frames of 1/60 s.
+    /// The game's shared clock, which runs everything on the table.
+    engine::Juggler& clock() { return Main::juggler(); }
+    /// Advances the shared clock in frames of 1/60 s.
     void advance(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) engine::rootClock().advanceTime(1.0 / 60);
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) clock().advanceTime(1.0 / 60);
     }
 
     int soundsPlayed(const std::string& prefix) const {

@@ -1,5 +1,7 @@
 #include "TableClock.h"
 
+#include "Main.h"
+
 namespace pachinko {
-engine::Juggler& tableClock() { return engine::rootClock(); }
+engine::Juggler& tableClock() { return Main::juggler(); }
 } // namespace pachinko
