@@ -13,7 +13,7 @@ engine::DisplayObject* g_root = nullptr;
 
 namespace EffectsHost {
 
-engine::Juggler& sharedClock() { return Main::juggler(); }
+engine::Juggler& sharedClock() { return *Main::juggler; }
 
 engine::DisplayObject* screenRoot() {
     if (g_root) return g_root;

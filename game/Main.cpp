@@ -87,7 +87,7 @@ void Main::sizeStage(double a_screenWidth, double a_screenHeight) {
 void Main::onAddedToStage() {
     if (_started) return;
     _started = true;
-    _jugglerId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(jugglerPtr()));
+    _jugglerId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(juggler));
 
     double sw = Globals::screenWidth;
     double sh = Globals::screenHeight;
@@ -114,7 +114,7 @@ void Main::onAddedToStage() {
     }
     _atlasMerger = std::make_unique<AtlasMerger>([this] {
         // The merger may call back from its own constructor: load on the next frame instead.
-        Main::juggler().delayCall([this] { loadSharedAssets(); }, 0);
+        Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
     });
 }
 
@@ -158,7 +158,7 @@ void Main::onAssetsLoaded() {
     MuteButtonControl::setMuteState();
     if (Globals::removeLoaderFunction) {
         const auto removeLoader = Globals::removeLoaderFunction;
-        juggler().delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
+        juggler->delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
     }
 }
 
@@ -169,7 +169,7 @@ void Main::introReady() {
 }
 
 void Main::setScene(const std::string& a_name, int a_extra) {
-    juggler().purge();
+    juggler->purge();
     if (!isBonusScene(a_name)) previousScene = a_name;
     scene = a_name;
 

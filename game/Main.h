@@ -17,11 +17,9 @@ class Main : public engine::Sprite {
 public:
     /// The shared clock of every game animation and delayed call; hangs from the root clock while a
     /// Main exists, and is purged at every scene switch.
-    static engine::Juggler& juggler() { return *jugglerPtr(); }
-    static const std::shared_ptr<engine::Juggler>& jugglerPtr() {
-        static const auto clock = std::make_shared<engine::Juggler>();
-        return clock;
-    }
+    static inline const std::shared_ptr<engine::Juggler> juggler = std::make_shared<engine::Juggler>();
+    /// The same clock (for callers that take it by function).
+    static const std::shared_ptr<engine::Juggler>& jugglerPtr() { return juggler; }
 
     /// One row of the scene table: the scene name, the state the crash log records, and how the
     /// scene is made (empty while the game has no such scene: the name then creates nothing).

@@ -87,7 +87,7 @@ void Scene::onBack() {
         options.onComplete = [this, weakSelf] {
             if (weakSelf.lock()) runBackAction();
         };
-        Main::juggler().tween(_homeButton, 0.1, std::move(options)).scaleTo(0.8);
+        Main::juggler->tween(_homeButton, 0.1, std::move(options)).scaleTo(0.8);
         return;
     }
     runBackAction();

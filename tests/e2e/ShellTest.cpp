@@ -84,7 +84,7 @@ protected:
         startup.reset();
         app.reset();
         Main::sceneTable() = savedTable;
-        Main::juggler().purge();
+        Main::juggler->purge();
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
@@ -175,7 +175,7 @@ TEST_F(ShellTest, SceneSwitchStepsAndTheFade) {
     startAndWaitForMenu();
     Main& main = *Globals::main;
     bool oldCallRan = false;
-    Main::juggler().delayCall([&] { oldCallRan = true; }, 0.5);
+    Main::juggler->delayCall([&] { oldCallRan = true; }, 0.5);
 
     main.setScene("pachinko");
     EXPECT_EQ(main.previousScene, "menu") << "bonus scenes do not count";

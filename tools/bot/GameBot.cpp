@@ -130,7 +130,7 @@ std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOption
 void stopGame(std::unique_ptr<Startup>& startup) {
     startup.reset();
     Main::afterGlobalsInit = nullptr;
-    Main::juggler().purge();
+    Main::juggler->purge();
     AdWrapper::setService(nullptr);
     FullScreen::resetForTests();
     DisplayHelper::resetForTests();
