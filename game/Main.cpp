@@ -8,6 +8,8 @@
 #include "StarParticlePool.h"
 #include "Transition.h"
 #include "Scenes/Scene.h"
+#include "Scenes/RoundProgressScreen.h"
+#include "Scenes/RoundSelectScreen.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
@@ -36,8 +38,8 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
     static std::vector<SceneEntry> table = {
         {"menu", "menu", nullptr},
         {"game", "game", nullptr},
-        {"roundselect", "rsel", nullptr},
-        {"progress", "prog", nullptr},
+        {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
+        {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
         {"pachinko", "pach", nullptr},
         {"prizes", "priz", nullptr},
     };
