@@ -19,7 +19,9 @@ namespace {
 engine::ImagePtr addCentred(const std::string& a_texture, engine::DisplayObjectContainer& a_parent, double a_x = 0,
                             double a_y = 0, double a_scale = 1) {
     try {
-        return DisplayHelper::createCenterAddImage(a_texture, a_parent, int(a_x), int(a_y), a_scale, a_scale);
+        auto image = DisplayHelper::createCenterAddImage(a_texture, a_parent, 0, 0, a_scale, a_scale);
+        image->setPosition(float(a_x), float(a_y));
+        return image;
     } catch (const std::exception& e) {
         engine::log(std::string("LevelIcon - ") + e.what());
         return nullptr;
