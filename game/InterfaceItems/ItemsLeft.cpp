@@ -1,0 +1,28 @@
+#include "InterfaceItems/ItemsLeft.h"
+
+#include <string>
+
+#include "TextfieldWithFilters.h"
+#include "utils/Translations.h"
+
+ItemsLeft::ItemsLeft() {
+    engine::TextFormat format;
+    format.font = "OpenSans";
+    format.size = 30;
+    format.color = 0xFFFFFF;
+    format.bold = true;
+    _caption = engine::TextField::create(150, 50, Translations::string("game_left_to_find"), format);
+    _caption->setScale(2);
+    _caption->setPosition((SIZE - 150 * 2) / 2, 10);
+    _caption->setTouchable(false);
+    addChild(_caption);
+
+    _counter = std::make_shared<TextfieldWithFilters>(280, 250, "", "", 250, 2);
+    _counter->setHAlign(engine::HAlign::Center);
+    _counter->setVAlign(engine::VAlign::Bottom);
+    _counter->setPosition(10, 50);
+    _counter->setTouchable(false);
+    addChild(_counter);
+}
+
+void ItemsLeft::update(int a_found, int a_total) { _counter->setText(std::to_string(a_total - a_found)); }
