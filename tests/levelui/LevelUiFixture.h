@@ -99,8 +99,8 @@ protected:
     }
 
     void resetAll() {
-        Main::juggler().purge();
-        Main::juggler().setTimeScale(1);
+        Main::jugglerPtr()->purge();
+        Main::jugglerPtr()->setTimeScale(1);
         StarParticlePool::resetForTests();
         SpinningCoin::resetFrames();
         Popup::reset();
