@@ -72,7 +72,7 @@ void CoinDisplay::setValue(double a_value) {
 
 void CoinDisplay::countTogether(const std::shared_ptr<CoinDisplay>& a_other, double a_otherEnd,
                                 std::function<void()> a_callback, double a_callbackDelay) {
-    engine::Juggler& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
     engine::TweenOptions counting;
     counting.transition = "easeIn";
     auto self = std::static_pointer_cast<CoinDisplay>(sharedFromThis());

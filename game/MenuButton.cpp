@@ -54,7 +54,7 @@ void MenuButton::onTouch(engine::Event& e) {
     if (Globals::startUp) Globals::startUp->mouseAction = _nativeAction;
     SoundController::getInstance().playSound("snd_ping");
 
-    engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : Main::juggler();
+    engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::jugglerPtr();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     engine::TweenOptions squeeze;
     squeeze.transition = "easeOut";

@@ -75,7 +75,7 @@ BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayOb
     _window->setScale(0);
     engine::TweenOptions grow;
     grow.transition = "easeOutBack";
-    Main::juggler().tween(_window, 0.5, grow).scaleTo(1);
+    Main::jugglerPtr()->tween(_window, 0.5, grow).scaleTo(1);
 }
 
 void BuyOverlay::disableButtons() {
@@ -101,7 +101,7 @@ void BuyOverlay::close() {
     if (_closing) return;
     _closing = true;
     disableButtons();
-    engine::Juggler& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
 
     engine::TweenOptions shrink;

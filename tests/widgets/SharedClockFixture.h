@@ -10,13 +10,13 @@ protected:
 
     void SetUp() override {
         WidgetTest::SetUp();
-        Main::juggler().purge();
+        Main::jugglerPtr()->purge();
         engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
         main = std::make_shared<Main>();
         Globals::main = main.get();
     }
     void TearDown() override {
-        Main::juggler().purge();
+        Main::jugglerPtr()->purge();
         WidgetTest::TearDown();
     }
     /// A paused level: the shared clock is off the root clock.
