@@ -8,31 +8,52 @@
 #include "engine/runtime/Random.h"
 
 namespace {
-std::shared_ptr<Shake>& shared() {
-    static auto s = std::make_shared<Shake>();
+// What sits on the shared clock while a shake runs. The clock owns it, so when a scene switch purges
+// the clock mid-shake the ticker goes, and on its way out it puts the root back where it belongs.
+struct Ticker : engine::Animatable {
+    std::weak_ptr<engine::DisplayObject> root;
+    void advanceTime(double a_seconds) override;
+    ~Ticker() override {
+        if (auto r = root.lock()) r->setPosition(0, 0);
+    }
+};
+
+std::weak_ptr<Ticker> g_ticker;
+
+Shake& shared() {
+    static Shake s;
     return s;
+}
+
+void Ticker::advanceTime(double a_seconds) { shared().advanceTime(a_seconds); }
+
+std::shared_ptr<Ticker> runningTicker() {
+    auto t = g_ticker.lock();
+    return t && EffectsHost::sharedClock().contains(t.get()) ? t : nullptr;
 }
 } // namespace
 
-Shake& Shake::instance() { return *shared(); }
+Shake& Shake::instance() { return shared(); }
 
 void Shake::start(double a_seconds, double a_amplitude) {
     Shake& s = instance();
     s._time = a_seconds;
     s._amplitude = a_amplitude;
     s._halfAmplitude = a_amplitude / 2;
-    engine::Juggler& clock = EffectsHost::sharedClock();
-    if (!clock.contains(&s)) clock.add(std::weak_ptr<engine::Animatable>(shared()));
+    if (runningTicker()) return;
+    auto ticker = std::make_shared<Ticker>();
+    if (engine::DisplayObject* root = EffectsHost::screenRoot()) ticker->root = root->sharedFromThis();
+    g_ticker = ticker;
+    EffectsHost::sharedClock().addOwned(ticker);
 }
 
 void Shake::stop() {
-    Shake& s = instance();
-    s._time = 0;
-    EffectsHost::sharedClock().remove(&s);
+    instance()._time = 0;
+    if (auto t = runningTicker()) EffectsHost::sharedClock().remove(t.get());
     if (engine::DisplayObject* root = EffectsHost::screenRoot()) root->setPosition(0, 0);
 }
 
-bool Shake::isShaking() { return EffectsHost::sharedClock().contains(&instance()); }
+bool Shake::isShaking() { return runningTicker() != nullptr; }
 
 double Shake::remaining() { return instance()._time; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The screen shake: while it runs, the root of the display tree jumps to a random offset of up to half
-// the amplitude each frame; when it ends the root is back at (0, 0). One shared shake, advanced by the
-// shared tween clock.
+// the amplitude each frame; when it ends — or the shared clock it runs on is purged by a scene switch —
+// the root is back at (0, 0). One shared shake, advanced by the shared tween clock.
 #include "engine/animation/Animatable.h"
 
 class Shake : public engine::Animatable {
@@ -16,8 +16,9 @@ public:
 
     void advanceTime(double a_seconds) override;
 
-private:
     static Shake& instance();
+
+private:
     double _time = 0;
     double _amplitude = 8;
     double _halfAmplitude = 4;

@@ -133,12 +133,23 @@ TEST_F(EffectsTest, ScreenShakeJiggesTheRootAndPutsItBackAtTheOrigin) {
     EXPECT_EQ(root->x(), 0);
     EXPECT_EQ(root->y(), 0);
 
-    // Stopping early puts the root back too.
+    // Stopping early puts the root back too, and so does a scene switch purging the shared clock.
     Shake::start(5);
     advance(0.1);
     Shake::stop();
     EXPECT_EQ(root->x(), 0);
     EXPECT_EQ(root->y(), 0);
+    Shake::start(5, 40);
+    advance(0.1);
+    ASSERT_TRUE(root->x() != 0 || root->y() != 0);
+    EffectsHost::sharedClock().purge();
+    advance(0.1);
+    EXPECT_FALSE(Shake::isShaking());
+    EXPECT_EQ(root->x(), 0);
+    EXPECT_EQ(root->y(), 0);
+    Shake::start(0.2); // and the next shake runs as usual
+    advance(0.1);
+    EXPECT_TRUE(Shake::isShaking());
 }
 
 TEST_F(EffectsTest, ObjectShakeStaysNearAndReturnsExactly) {
