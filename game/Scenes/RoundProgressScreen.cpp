@@ -73,7 +73,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
 RoundProgressScreen::~RoundProgressScreen() = default;
 
 void RoundProgressScreen::dispose() {
-    Main::juggler().purge();
+    Main::jugglerPtr()->purge();
     Scene::dispose();
 }
 
@@ -81,7 +81,7 @@ void RoundProgressScreen::roundComplete() {
     _celebrating = true;
     _grid->setTouchable(false);
     _grid->setAlpha(0.8f);
-    auto& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
 
     _line1 = makeLine(700, 70, Translations::string("roundcomplete1"), 60);
     _line1->setPosition(float(Globals::gameWidth) / 2, 1000);
@@ -109,7 +109,7 @@ void RoundProgressScreen::roundComplete() {
 
 void RoundProgressScreen::launchFanfare() {
     // 99 rockets from the bottom edge, one after another at random intervals of up to 0.01 s.
-    auto& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
     std::weak_ptr<engine::DisplayObject> self = weak_from_this();
     double at = 0;
     for (int i = 0; i < 99; ++i) {

@@ -158,7 +158,7 @@ void RoundSelectScreen::tweenToNearest() {
     const double offset = _maxX - roundSpritesPos();
     // Halves go to the later round.
     const int index = std::clamp(int(std::floor(offset / _spaceBetweenRounds + 0.5)), 0, _numberOfRounds - 1);
-    Main::juggler().tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.2)
+    Main::jugglerPtr()->tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.2)
         .animate(&RoundSelectScreen::roundSpritesPos, &RoundSelectScreen::setRoundSpritesPos,
                  _maxX - index * _spaceBetweenRounds);
     snapTo(index);
@@ -186,7 +186,7 @@ void RoundSelectScreen::onTouch(engine::Event& e) {
         const double dy = moved->globalY() - _dragStart.y;
         if (std::hypot(dx, dy) > Globals::clickDragDistance) {
             // The finger holds the strip: a snap still on its way gives up.
-            Main::juggler().removeTweens(weak_from_this());
+            Main::jugglerPtr()->removeTweens(weak_from_this());
             _speed = moved->getMovement(this).x;
             setRoundSpritesPos(roundSpritesPos() + _speed);
         }
@@ -208,7 +208,7 @@ void RoundSelectScreen::centerRound(std::function<void()> a_callback, int a_id) 
     if (_locked) return;
     const int index = std::clamp(a_id, 0, _numberOfRounds - 1);
     _speed = 0;
-    auto& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
     clock.removeTweens(weak_from_this());
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     clock.tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.3,
@@ -223,7 +223,7 @@ void RoundSelectScreen::centerRound(std::function<void()> a_callback, int a_id) 
 }
 
 void RoundSelectScreen::showUnlockMessage() {
-    auto& clock = Main::juggler();
+    engine::Juggler& clock = *Main::jugglerPtr();
     if (_messageHide) clock.removeByID(_messageHide);
     clock.removeTweens(_unlockMessage);
     _unlockMessage->setY(860);
@@ -236,8 +236,8 @@ void RoundSelectScreen::showUnlockMessage() {
         [message] {
             auto m = message.lock();
             if (!m || m->alpha() < 1) return;
-            Main::juggler()
-                .tween(m, 0.3, {.transition = "easeIn"})
+            Main::jugglerPtr()
+                ->tween(m, 0.3, {.transition = "easeIn"})
                 .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 860)
                 .fadeTo(0);
         },
@@ -252,7 +252,7 @@ void RoundSelectScreen::playRound(Round& a_round) {
     setChildIndex(_strip.get(), numChildren() - 1);
     a_round.select();
     const int id = a_round.id;
-    Main::juggler().delayCall(
+    Main::jugglerPtr()->delayCall(
         weak_from_this(),
         [id] {
             if (Globals::main) Globals::main->setScene("progress", id);

@@ -56,8 +56,8 @@ TEST_F(PachinkoTest, LedSwitchedOffIsBlankAndAValueWrittenThenShowsAtOnce) {
 // The display sampled at 0.05 s, 0.15 s, … (between the 0.2 s steps): true = on.
 std::vector<bool> samples(LedCounter& led, double seconds) {
     std::vector<bool> out;
-    Main::juggler().advanceTime(0.05);
-    for (double t = 0.05; t < seconds; t += 0.1, Main::juggler().advanceTime(0.1)) out.push_back(led.displayEnabled());
+    Main::jugglerPtr()->advanceTime(0.05);
+    for (double t = 0.05; t < seconds; t += 0.1, Main::jugglerPtr()->advanceTime(0.1)) out.push_back(led.displayEnabled());
     return out;
 }
 

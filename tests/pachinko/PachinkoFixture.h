@@ -95,7 +95,7 @@ protected:
         Bat::cleanTextures();
         CauldronBubbles::cleanTextures();
         SelfDestroyingBoom::cleanTextures();
-        Main::juggler().purge();
+        Main::jugglerPtr()->purge();
         Pachinko::assets.reset();
         SoundController::getInstance().dispose();
         SoundController::setOutput(nullptr);
@@ -106,7 +106,7 @@ protected:
     }
 
     /// The game's shared clock, which runs everything on the table.
-    engine::Juggler& clock() { return Main::juggler(); }
+    engine::Juggler& clock() { return *Main::jugglerPtr(); }
     /// Advances the shared clock in frames of 1/60 s.
     void advance(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) clock().advanceTime(1.0 / 60);

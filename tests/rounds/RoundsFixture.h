@@ -78,7 +78,7 @@ protected:
         startup.reset();
         app.reset();
         Main::sceneTable() = savedTable;
-        Main::juggler().purge();
+        Main::jugglerPtr()->purge();
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);

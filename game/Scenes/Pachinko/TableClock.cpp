@@ -3,5 +3,5 @@
 #include "Main.h"
 
 namespace pachinko {
-engine::Juggler& tableClock() { return Main::juggler(); }
+engine::Juggler& tableClock() { return *Main::jugglerPtr(); }
 } // namespace pachinko
