@@ -1,0 +1,67 @@
+#include "Scenes/Menu/MenuButtonHeart.h"
+
+#include <cstdlib>
+
+#include "EffectsHost.h"
+#include "engine/animation/Juggler.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/render/filters/ColorMatrixFilter.h"
+#include "sound/SoundController.h"
+#include "utils/Translations.h"
+
+MenuButtonHeart::MenuButtonHeart(const std::string& /*a_caption*/, Callback a_callback, double a_textSize,
+                                 const std::string& /*a_nativeAction*/, bool a_worksInPause, double a_width,
+                                 int a_lines)
+    : _callback(std::move(a_callback)), _worksInPause(a_worksInPause) {
+    engine::TextFormat format;
+    format.font = "font1_0";
+    format.size = static_cast<float>(a_textSize);
+    format.color = 0xFFFFFF;
+    format.bold = false;
+    _textField = std::make_shared<engine::TextField>(static_cast<float>(a_width),
+                                                     static_cast<float>(a_textSize * 1.5 * a_lines),
+                                                     Translations::string("menu_love"), format);
+    _textField->setPivot(static_cast<float>(a_width / 2), static_cast<float>(a_textSize * 1.5 * a_lines / 2));
+    engine::ColorMatrix matrix;
+    matrix.adjustSaturation(-1);
+    matrix.adjustContrast(1);
+    _textField->setFilter(std::make_shared<engine::ColorMatrixFilter>(matrix));
+    addChild(_textField);
+
+    _heart = std::make_shared<SpinningHeart>(SpinningHeart::MODE_SPINNING);
+    _heart->setScale(0.5);
+    // Each language leaves its own gap for the heart.
+    _heart->setX(static_cast<float>(std::atof(Translations::string("menu_love_dist").c_str())));
+    addChild(_heart);
+
+    addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onTouch(e); });
+}
+
+void MenuButtonHeart::onTouch(engine::Event& e) {
+    auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&e);
+    if (!touchEvent || !enabled) return;
+    if (!touchEvent->getTouch(this, engine::TouchPhase::Began)) return;
+
+    SoundController::getInstance().playSound("snd_ping");
+    engine::Juggler& clock =
+        _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : EffectsHost::sharedClock();
+    std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
+    engine::TweenOptions squeeze;
+    squeeze.transition = "easeOut";
+    squeeze.repeatCount = 2;
+    squeeze.reverse = true;
+    squeeze.onComplete = [weak] {
+        if (auto self = std::static_pointer_cast<MenuButtonHeart>(weak.lock()))
+            if (self->_callback) {
+                auto callback = self->_callback;
+                callback();
+            }
+    };
+    setScale(1);
+    clock.tween(std::static_pointer_cast<MenuButtonHeart>(sharedFromThis()), 0.1, std::move(squeeze)).scaleTo(0.9);
+}
+
+void MenuButtonHeart::dispose() {
+    _callback = nullptr;
+    engine::Sprite::dispose();
+}
