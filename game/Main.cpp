@@ -10,6 +10,7 @@
 #include "Scenes/Scene.h"
 #include "Scenes/RoundProgressScreen.h"
 #include "Scenes/RoundSelectScreen.h"
+#include "Scenes/Menu/Menu.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
@@ -36,7 +37,7 @@ bool isBonusScene(const std::string& a_name) { return a_name == "pachinko" || a_
 std::vector<Main::SceneEntry>& Main::sceneTable() {
     // A scene joins the game by filling in its maker here.
     static std::vector<SceneEntry> table = {
-        {"menu", "menu", nullptr},
+        {"menu", "menu", [](Main&, int) { return std::make_shared<Menu>(); }},
         {"game", "game", nullptr},
         {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
         {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
