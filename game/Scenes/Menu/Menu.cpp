@@ -107,7 +107,7 @@ void Menu::addEntry(const engine::DisplayObjectPtr& a_entry, double a_textSize, 
     engine::TweenOptions entrance;
     entrance.transition = "easeOut";
     entrance.delay = _delay;
-    Main::juggler().tween(a_entry, 0.8, std::move(entrance)).moveTo(_menuXOffset, targetY).fadeTo(1);
+    (*Main::jugglerPtr()).tween(a_entry, 0.8, std::move(entrance)).moveTo(_menuXOffset, targetY).fadeTo(1);
     _delay += 0.2;
     _menuYOffset += a_textSize + 10;
 }
@@ -141,13 +141,13 @@ void Menu::play(bool a_hardMode) {
         engine::TweenOptions grow;
         grow.transition = "easeIn";
         grow.delay = 0.1;
-        Main::juggler().tween(_blast, 0.3, std::move(grow)).scaleTo(15);
+        (*Main::jugglerPtr()).tween(_blast, 0.3, std::move(grow)).scaleTo(15);
     }
     SoundController::getInstance().playSound("snd_woosh");
 
     const std::string destination = playDestination();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    Main::juggler().delayCall(
+    (*Main::jugglerPtr()).delayCall(
         engine::ClockTarget(weak),
         [weak, destination] {
             if (weak.expired() || !Globals::main) return;
@@ -178,7 +178,7 @@ void Menu::openHeartMenu(bool a_random) {
     addChild(win);
     engine::TweenOptions grow;
     grow.transition = "easeOut";
-    Main::juggler().tween(win, 0.3, std::move(grow)).scaleTo(1);
+    (*Main::jugglerPtr()).tween(win, 0.3, std::move(grow)).scaleTo(1);
 
     win->addBasicTextField(Translations::string("heartmenu_header"), 100, win->innerWindowRect().y + 40);
     std::vector<Window::MenuItem> items;
