@@ -1,6 +1,6 @@
 #pragma once
 // A clean world for each test of the level's interface pieces: a headless application (1280 × 800
-// screen, so stage units are pixels), the cooked interface sheet as the shared asset store, the
+// screen, so stage units are pixels), the cooked interface sheet and paper as the shared asset store, the
 // shared tween clock hung from the root clock, silent sounds for the ids the pieces play, the
 // English string table, a fresh store, and the log and events captured.
 #include <filesystem>
@@ -48,6 +48,10 @@ protected:
         s_gui = std::make_shared<engine::AssetManager>();
         for (const char* f : {"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"})
             s_gui->enqueue(f);
+        // The paper behind overlay windows repeats, so it needs power-of-two sides.
+        s_gui->setForcePowerOfTwo(true);
+        s_gui->enqueue("gui/seamless_paper_texture.png");
+        s_gui->setForcePowerOfTwo(false);
         s_gui->loadQueueNow();
         DisplayHelper::registerFonts();
     }

@@ -1,0 +1,210 @@
+#include "InterfaceItems/CauldronButton.h"
+
+#include <string>
+
+#include "BlurScene.h"
+#include "Cauldron.h"
+#include "DisplayHelper.h"
+#include "Globals.h"
+#include "GoogleAnalytics.h"
+#include "Main.h"
+#include "Overlays/BuyOverlay.h"
+#include "RoundsData.h"
+#include "Scenes/Scene.h"
+#include "StarParticlePool.h"
+#include "TextfieldWithFilters.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Geometry.h"
+#include "utils/Translations.h"
+
+namespace {
+
+struct SharedStoreScope {
+    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
+    SharedStoreScope() {
+        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
+    }
+    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
+};
+
+RoundsData* record() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
+
+/// The level scene the tile sits in, or null.
+Scene* sceneOf(engine::DisplayObject& a_tile) {
+    for (auto* p = a_tile.parent(); p; p = p->parent())
+        if (auto* scene = dynamic_cast<Scene*>(p)) return scene;
+    return nullptr;
+}
+
+engine::DisplayObjectContainer* rootOf(engine::DisplayObject& a_object) {
+    engine::DisplayObjectContainer* top = nullptr;
+    for (auto* p = a_object.parent(); p; p = p->parent()) top = p;
+    return top;
+}
+
+} // namespace
+
+CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStarter(std::move(a_hintStarter)) {
+    SharedStoreScope shared;
+    _button = std::make_shared<ImageButton>("cauldron_icon", [this] { onPress(); });
+    _button->setPivot(_button->width() / 2 + _button->bounds().x, _button->height() / 2 + _button->bounds().y);
+    _button->setPosition(SIZE / 2, SIZE / 2);
+    _button->setWidth(200);
+    _button->setHeight(200);
+    addChild(_button);
+
+    engine::TextFormat format;
+    format.font = "OpenSans";
+    format.size = 90;
+    format.color = Globals::COLOUR1;
+    format.bold = true;
+    format.hAlign = engine::HAlign::Center;
+    format.vAlign = engine::VAlign::Center;
+    _counter = engine::TextField::create(150, 100, "", format);
+    _counter->setAutoScale(true);
+    _counter->setPivot(75, 50);
+    _counter->setPosition(SIZE / 2, SIZE / 2);
+    _counter->setScale(1.5f);
+    _counter->setTouchable(false);
+    addChild(_counter);
+
+    updateCounter();
+    resetAttentionTimer();
+}
+
+CauldronButton::~CauldronButton() {
+    if (_attentionId) Main::jugglerPtr()->removeByID(_attentionId);
+}
+
+void CauldronButton::onPress() {
+    auto keep = sharedFromThis();
+    if (_hintStarter) _hintStarter();
+    updateCounter();
+}
+
+void CauldronButton::updateCounter() {
+    const RoundsData* data = record();
+    _counter->setText(std::to_string(data ? data->cauldrons() : 0));
+}
+
+void CauldronButton::resetAttentionTimer() {
+    auto& clock = *Main::jugglerPtr();
+    if (_attentionId) clock.removeByID(_attentionId);
+    // Runs from the constructor too, before anyone holds the tile: the call is taken off the clock
+    // by id when the tile goes, and a scene switch drops it with everything else.
+    _attentionId = clock.delayCall([this] { onAttention(); }, ATTENTION_DELAY);
+}
+
+void CauldronButton::onAttention() {
+    _attentionId = 0;
+    if (!Cauldron::available) return; // a hint is running
+    if (Globals::currentRound() > 0) return;
+    if (_signMade) return;
+    showSign();
+}
+
+void CauldronButton::showSign() {
+    engine::DisplayObjectContainer* scene = sceneOf(*this);
+    if (!scene) scene = rootOf(*this);
+    if (!scene) return;
+    _signMade = true;
+    SharedStoreScope shared;
+
+    auto sign = std::make_shared<engine::Sprite>();
+    sign->setName("cauldron_hint");
+    sign->setTouchable(false);
+    engine::TextFormat format;
+    format.font = "OpenSans";
+    format.size = 20;
+    format.color = 0xFFFFFF;
+    format.bold = true;
+    format.hAlign = engine::HAlign::Right;
+    format.vAlign = engine::VAlign::Center;
+    auto text = engine::TextField::create(500, 50, Translations::string("game_cauldron_hint"), format);
+    text->setAutoScale(true);
+    text->setPivot(500, 25);
+    sign->addChild(text);
+    DisplayHelper::createCenterAddImage("button_play", *sign, 10, 0, 0.5, 0.5);
+
+    const engine::Point at = scene->globalToLocal(localToGlobal({-20, SIZE / 2}));
+    sign->setPosition(at.x, at.y);
+    scene->addChild(sign);
+    _sign = sign;
+
+    auto& clock = *Main::jugglerPtr();
+    engine::TweenOptions nudge;
+    nudge.transition = engine::Transition::EaseOut;
+    nudge.repeatCount = 0;
+    nudge.reverse = true;
+    clock.tween(sign, 0.3, nudge).animate(&engine::DisplayObject::x, &engine::DisplayObject::setX, at.x - 10);
+    clock.delayCall(sign, [s = std::weak_ptr<engine::Sprite>(sign)] {
+        if (auto p = s.lock()) p->removeFromParent(true);
+    }, SIGN_TIME);
+}
+
+engine::DisplayObjectPtr CauldronButton::attentionSign() const {
+    auto sign = _sign.lock();
+    return sign && sign->parent() ? sign : nullptr;
+}
+
+void CauldronButton::buy() {
+    if (_overlay.lock()) return;
+    SharedStoreScope shared;
+    auto& clock = *Main::jugglerPtr();
+
+    auto picture = std::make_shared<engine::Sprite>();
+    DisplayHelper::createCenterAddImage("cauldron_back", *picture);
+    auto fire1 = DisplayHelper::createCenterAddImage("fire", *picture, 0, -10, 0.6, 0.6);
+    auto fire2 = DisplayHelper::createCenterAddImage("fire", *picture, 0, 0, 0.6, 0.6);
+    fire1->setAlpha(0.5f);
+    fire2->setAlpha(0.5f);
+    DisplayHelper::createCenterAddImage("cauldron", *picture);
+    auto five = std::make_shared<TextfieldWithFilters>(10, 10, "5", "", 160, 3);
+    five->setAutoSize(engine::AutoSize::Both);
+    five->setPosition(80, -110);
+    five->setTouchable(false);
+    picture->addChild(five);
+    // The two flames turn for ever, one each way, at different speeds.
+    engine::TweenOptions forever;
+    forever.repeatCount = 0;
+    clock.tween(fire1, 20, forever).animate(&engine::DisplayObject::rotation,
+                                            [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
+                                            2 * engine::PI);
+    clock.tween(fire2, 30, forever).animate(&engine::DisplayObject::rotation,
+                                            [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
+                                            -2 * engine::PI);
+
+    std::weak_ptr<CauldronButton> weak = std::static_pointer_cast<CauldronButton>(sharedFromThis());
+    auto overlay = std::make_shared<BuyOverlay>(
+        [weak](BuyOverlay& o) {
+            const bool bought = o.success;
+            if (auto self = weak.lock()) self->onBuyClosed(bought);
+            else BlurScene::unBlur();
+        },
+        PACK_PRICE, picture, Translations::string("cauldron_store_name"));
+    _overlay = overlay;
+    // Over everything: on the game's root, or on the top of this tile's tree outside the game.
+    if (Globals::main) Globals::main->addChild(overlay);
+    else if (auto* top = rootOf(*this)) top->addChild(overlay);
+
+    if (timeEnabled) timeEnabled(false);
+    if (auto* scene = sceneOf(*this)) BlurScene::blur(*scene);
+}
+
+void CauldronButton::onBuyClosed(bool a_success) {
+    BlurScene::unBlur();
+    if (a_success) {
+        GoogleAnalytics::trackEvent("Purchase", "Cauldron_5_pack");
+        if (RoundsData* data = record()) data->setCauldrons(data->cauldrons() + PACK_SIZE);
+        updateCounter();
+        for (int i = 0; i < PACK_SIZE; ++i) addChild(StarParticlePool::getParticle(SIZE / 2, SIZE / 2, 1.5, 1.5));
+    }
+    if (timeEnabled) timeEnabled(true);
+}
+
+void CauldronButton::dispose() {
+    if (_attentionId) Main::jugglerPtr()->removeByID(_attentionId);
+    _attentionId = 0;
+    if (auto sign = _sign.lock()) sign->removeFromParent(true);
+    InterfaceItem::dispose();
+}
