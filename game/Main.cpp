@@ -25,6 +25,7 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/text/FontRegistry.h"
 
 #include <cmath>
 
@@ -108,13 +109,8 @@ void Main::onAddedToStage() {
     backdrop->setVertexColor(engine::Quad::BOTTOM_RIGHT, 0x007979);
     addChild(backdrop);
 
-    if (!engine::isPackageFolder("")) {
-        const std::string message = "Main: the game's package folder " + engine::packageDir().string() + " is missing";
-        engine::log(message);
-        // Raised from the next timer dispatch, where the crash page catches it.
-        engine::setTimeout(0, [message] { throw engine::Error(message); });
-        return;
-    }
+    // Without a package there is nothing to load (the start-up has already raised the error).
+    if (!engine::isPackageFolder("")) return;
     _atlasMerger = std::make_unique<AtlasMerger>([this] {
         // The merger may call back from its own constructor: load on the next frame instead.
         Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
@@ -148,8 +144,16 @@ void Main::onAssetsLoaded() {
     else if (!assets.getXml("config")) missing = "config.xml";
     else if (!assets.getTextureAtlas("atlas")) missing = AtlasMerger::_atlas_xml().string();
     else if (!assets.getTexture("seamless_paper_texture")) missing = "gui/seamless_paper_texture.png";
-    if (!missing.empty()) {
-        const std::string message = "Main: the shared asset " + missing + " is missing";
+    std::string message = missing.empty() ? "" : "Main: the shared asset " + missing + " is missing";
+    // Every caption is set in the bitmap fonts: each needs its file and its glyph page in the atlas.
+    for (int i = 1; i <= 3 && message.empty(); ++i) {
+        const std::string font = "font" + std::to_string(i);
+        const std::string page = font + "_0";
+        if (!assets.getXml(font)) message = "Main: the shared asset gui/" + font + ".xml is missing";
+        else if (!engine::text::FontRegistry::isRegistered(page))
+            message = "Main: the bitmap font gui/" + font + ".xml has no glyph page " + page + " in the atlas";
+    }
+    if (!message.empty()) {
         engine::log(message);
         throw engine::Error(message);
     }

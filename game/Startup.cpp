@@ -24,10 +24,17 @@
 #include "engine/runtime/UncaughtErrors.h"
 
 Startup::Startup(engine::Application& a_app) : _app(a_app) {
+    // Without its package the game can only show the crash page; say so first, before the services
+    // below complain about the single files they miss.
+    const bool havePackage = engine::isPackageFolder("");
+    if (!havePackage) {
+        const std::string message = "Startup: the game's package folder " + engine::packageDir().string() + " is missing";
+        engine::log(message);
+        // Raised from the first timer dispatch, once the error handler listens.
+        engine::setTimeout(0, [message] { throw engine::Error(message); });
+    }
     GoogleAnalytics::init();
     LocalCookie::init(Globals::gameID());
-    // Without its package the game can only show the crash page: Main names the missing folder.
-    const bool havePackage = engine::isPackageFolder("");
     if (havePackage) {
         try {
             Translations::setLanguage(Translations::LANG_SYSTEM);
@@ -53,7 +60,7 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
     Globals::globalErrorHandler->listen([this](const std::string& a_text) { showCrashPage(a_text); });
 
     // Text needs its typefaces before the first field is made.
-    DisplayHelper::registerFonts();
+    if (havePackage) DisplayHelper::registerFonts();
     _main = std::make_shared<Main>();
     _app.stage().addChild(_main);
     _app.start();

@@ -2,7 +2,8 @@
 # check-bot.sh BOT EXPECTED_EXIT SCRIPT [BOT OPTIONS…]
 # Runs the script through the bot (on standard input when the script's first line is "#stdin"),
 # checks the exit code, and checks that every "#expect TEXT" line of the script appears, in order,
-# in the bot's output; "#absent TEXT" must not appear at all.
+# in the bot's output; "#absent TEXT" must not appear at all; "#count N TEXT" must appear exactly N
+# times in the whole output.
 bot=$1; expected=$2; script=$3; shift 3
 out=$(mktemp); trap 'rm -f "$out"' EXIT
 if head -n 1 "$script" | grep -q '^#stdin'; then
@@ -23,6 +24,10 @@ while IFS= read -r line; do
         *"$want"*) rest=${rest#*"$want"} ;;
         *) echo "missing (in order): $want"; status=1 ;;
       esac ;;
+    "#count "*)
+      spec=${line#\#count }; n=${spec%% *}; what=${spec#* }
+      seen=$(grep -oF -- "$what" "$out" | wc -l)
+      if [ "$seen" -ne "$n" ]; then echo "seen $seen times, expected $n: $what"; status=1; fi ;;
     "#absent "*)
       bad=${line#\#absent }
       if grep -qF -- "$bad" "$out"; then echo "unexpected: $bad"; status=1; fi ;;

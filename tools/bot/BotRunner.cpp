@@ -388,6 +388,8 @@ std::optional<int> BotRunner::execute(const Command& c) {
             dumpExtras()(dump);
         }
         dump["tree"] = dumpTree(_app->stage());
+        // The native layer above the stage: the loading picture, the crash page (device pixels).
+        dump["tree_overlay"] = dumpTree(_app->overlay());
         engine::emitEvent(dump);
     } else if (c.name == "echo") {
         engine::emitEvent({{"ev", "echo"}, {"text", c.text}});

@@ -68,7 +68,8 @@ std::string trim(std::string_view s) {
 } // namespace
 
 void registerCommandName(const std::string& name, int minWords, int maxWords) {
-    shapes()[name] = Shape{minWords, maxWords, {}};
+    // A command the parser already knows (goto, set-level) keeps its numeric checks.
+    shapes().emplace(name, Shape{minWords, maxWords, {}});
 }
 
 ParsedLine parseLine(std::string_view rawLine, int lineNumber) {

@@ -36,7 +36,11 @@ void dumpGame(nlohmann::json& out) {
     out["game_width"] = Globals::gameWidth;
     out["left_border"] = Globals::leftBorder();
     out["right_border"] = Globals::rightBorder();
-    out["language"] = Translations::language();
+    try {
+        out["language"] = Translations::language();
+    } catch (const std::exception&) {
+        out["language"] = ""; // no string tables (a package without them): the dump still comes
+    }
     out["state_log"] = Globals::globalErrorHandler ? Globals::globalErrorHandler->makeStateLog() : "";
     out["market"] = Globals::market;
     out["seed"] = Globals::seed;
@@ -66,7 +70,8 @@ void registerGameCommands() {
     BotRunner::addCommand("goto", 1, 2, [](BotRunner&, const Command& c) -> std::optional<int> {
         if (auto stop = needGame(c)) return stop;
         const int extra = c.words.size() > 1 ? int(c.numbers[1]) : -1;
-        Globals::main->setScene(c.words[0], extra);
+        // A scene that fails while it is built fails as it would from a button: onto the crash page.
+        engine::guarded("bot goto", [&] { Globals::main->setScene(c.words[0], extra); });
         return std::nullopt;
     });
     BotRunner::addCommand("set-level", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
@@ -87,7 +92,7 @@ void registerGameCommands() {
             std::cerr << "bot: line " << c.line << ": hard needs on or off\n";
             return EXIT_MALFORMED;
         }
-        Globals::setIsHardMode(c.words[0] == "on");
+        engine::guarded("bot hard", [&] { Globals::setIsHardMode(c.words[0] == "on"); });
         return std::nullopt;
     });
     BotRunner::addCommand("levels", 0, 0, [](BotRunner&, const Command& c) -> std::optional<int> {

@@ -64,7 +64,9 @@ std::string className(const DisplayObject& object) {
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-nlohmann::json dumpTree(engine::Stage& stage) {
+nlohmann::json dumpTree(engine::Stage& stage) { return dumpTree(static_cast<DisplayObjectContainer&>(stage)); }
+
+nlohmann::json dumpTree(DisplayObjectContainer& stage) {
     nlohmann::json tree = nlohmann::json::array();
     for (int i = 0; i < stage.numChildren(); ++i) {
         visit(*stage.getChildAt(i), [&](DisplayObject& o) {

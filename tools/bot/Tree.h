@@ -7,6 +7,7 @@
 
 namespace engine {
 class DisplayObject;
+class DisplayObjectContainer;
 class Stage;
 } // namespace engine
 
@@ -15,6 +16,8 @@ namespace bot {
 /// One entry per visible object on the stage (depth first, bottom to top): name, class, texture
 /// (images), text (text fields), bounds [x, y, width, height] in stage units, alpha.
 nlohmann::json dumpTree(engine::Stage& stage);
+/// The same for another root, such as the native overlay layer (bounds in that root's units).
+nlohmann::json dumpTree(engine::DisplayObjectContainer& root);
 
 /// The object found by a name path ("menu/play"): each name is looked for among the visible
 /// descendants of the previous match, the first in drawing order (depth first, bottom to top).
