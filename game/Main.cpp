@@ -11,6 +11,7 @@
 #include "Scenes/RoundProgressScreen.h"
 #include "Scenes/RoundSelectScreen.h"
 #include "Scenes/Menu/Menu.h"
+#include "Scenes/Pachinko/Pachinko.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
@@ -42,7 +43,7 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
         {"game", "game", nullptr},
         {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
         {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
-        {"pachinko", "pach", nullptr},
+        {"pachinko", "pach", [](Main&, int) -> std::shared_ptr<Scene> { return Pachinko::create(); }},
         {"prizes", "priz", nullptr},
     };
     return table;

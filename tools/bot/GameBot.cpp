@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "RoundsData.h"
+#include "Scenes/Pachinko/Pachinko.h"
 #include "Startup.h"
 #include "utils/Translations.h"
 
@@ -18,6 +19,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/UncaughtErrors.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace bot {
@@ -57,6 +59,20 @@ void dumpGame(nlohmann::json& out) {
         out["last_bobbin_played"] = r.lastBobbinPlayed();
         out["total_levels_played"] = r.totalLevelsPlayed();
         out["round_select_demo_shown"] = r.roundSelectDemoShown();
+    }
+    if (auto table = main ? std::dynamic_pointer_cast<Pachinko>(main->currentScene()) : nullptr) {
+        out["balls_left"] = table->ballsLeft();
+        out["free_balls_left"] = table->freeBallsLeft();
+        out["score"] = table->score();
+        out["house_open"] = table->isHouseOpen();
+        const auto& cauldrons = table->cauldronsActivated();
+        out["cauldrons_activated"] = {cauldrons[0], cauldrons[1], cauldrons[2]};
+        out["bonus_mode"] = table->bonusMode();
+        out["balls_in_play"] = table->ballsInPlay();
+        out["game_over"] = table->isGameOver();
+        auto balls = nlohmann::json::array();
+        for (const auto& p : table->ballPositions()) balls.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
+        out["balls"] = balls;
     }
 }
 
@@ -114,6 +130,11 @@ void registerGameCommands() {
 }
 
 bool gameIsLoading() {
+    if (Globals::main != nullptr && Globals::main->isReady() && engine::uncaughtErrorCount() == 0) {
+        // A scene with its own store (the pachinko table) loads on workers too.
+        auto table = std::dynamic_pointer_cast<Pachinko>(Globals::main->currentScene());
+        return table && table->loading();
+    }
     return Globals::main != nullptr && !Globals::main->isReady() && engine::uncaughtErrorCount() == 0;
 }
 

@@ -22,7 +22,7 @@ public:
     };
 
     /// The shapes' file inside the package.
-    static constexpr const char* FILE = "data/pachinko_shapes.xml";
+    static constexpr const char* FILE = "pachinko/pachinko_shapes.xml";
 
     /// Adds the named set's shapes to `body` (table coordinates relative to the body, whose origin
     /// is the table's top-left corner). Any other name adds nothing. Reads the file on first use.

@@ -25,7 +25,8 @@ class Pumpkin;
 class Slots;
 namespace pachinko {
 class TableContacts;
-}
+class Window;
+} // namespace pachinko
 
 class Pachinko : public Scene {
 public:
@@ -62,6 +63,8 @@ public:
     /// Stage positions of the balls in play.
     std::vector<engine::Point> ballPositions() const;
     bool ready() const { return _ready; }
+    /// True while the table's store is still loading (nothing has failed and the scene lives).
+    bool loading() const { return !_ready && !_failed && !_disposed && _store; }
 
     /// Starts the game (the intro's button and the intro scroll's touch do this).
     void start();
@@ -78,7 +81,11 @@ private:
     void showIntro();
     void onTouch(engine::Event& e);
     void onBackPressed();
-    void stepWorld();
+    void stepWorld(double a_seconds);
+    void handleContacts();
+    void nudgeIfStuck(Ball& a_ball, double a_seconds);
+    bool allBallsHome() const;
+    void checkNormalPlayOver();
     void cupBonusHandler(Ball* a_ball, int a_cup);
     void openHouse();
     void removeBall(Ball* a_ball);
@@ -119,5 +126,9 @@ private:
     bool _running = false;
     bool _gameOver = false;
     bool _disposed = false;
+    bool _failed = false;
+    /// Saved balls caught but not yet counted (they count 0.4 s after the catch).
+    int _pendingCredits = 0;
+    std::shared_ptr<pachinko::Window> _gameOverWindow;
     std::shared_ptr<engine::AssetManager> _store;
 };

@@ -546,6 +546,8 @@ Image logo(const CookContext& ctx) {
 
 void cookPachinko(const CookContext& ctx) {
     const auto shapes = readShapes(ctx);
+    // The game builds the table's bodies from the same file the art is drawn from.
+    ctx.copyFile(ctx.source(SHAPES_FILE), "pachinko/pachinko_shapes.xml");
     Atlas atlas;
     atlas.add("table_lower", tableLower(ctx, shapes));
     atlas.add("table_upper", tableUpper(ctx, shapes), true);
