@@ -183,6 +183,9 @@ Pachinko::~Pachinko() {
     _allBalls.clear();
     _pumpkin.reset();
     space.reset();
+    // A table dropped without being disposed takes its store with it.
+    if (_store && assets == _store) assets.reset();
+    if (_store && DisplayHelper::assetManager == _store) DisplayHelper::assetManager.reset();
 }
 
 void Pachinko::load() {
