@@ -1,5 +1,6 @@
 #include "Scenes/Scene.h"
 
+#include "CoinDisplay.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
 #include "Globals.h"
@@ -119,6 +120,14 @@ void Scene::playBackgroundMusic() {
     if (!sc.isSoundPlaying("music")) sc.playSound("music", 0);
 }
 
+void Scene::showCoins() {
+    SharedStoreScope store;
+    coins = std::make_shared<CoinDisplay>();
+    coins->setName("coins");
+    coins->setPosition(float(Globals::leftBorder() + 20), 20);
+    addChild(coins);
+}
+
 void Scene::showMute() {
     SharedStoreScope store;
     muteButton = std::make_shared<Mute>(true);
@@ -156,5 +165,6 @@ void Scene::dispose() {
     _backAction = nullptr;
     _backParam.reset();
     muteButton.reset();
+    coins.reset();
     engine::Sprite::dispose();
 }

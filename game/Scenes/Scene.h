@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class CoinDisplay;
 class Mute;
 
 class Scene : public engine::Sprite {
@@ -38,6 +39,8 @@ public:
 
     /// Starts the looping background music unless it is playing.
     void playBackgroundMusic();
+    /// The player's coins (default height, with backdrop) in the top-left corner.
+    void showCoins();
     /// The sound button without its frame, in the bottom-left corner.
     void showMute();
     /// The full-height menu background, added on top; returned for the caller to arrange.
@@ -46,6 +49,7 @@ public:
     void dispose() override;
 
     std::shared_ptr<Mute> muteButton;
+    std::shared_ptr<CoinDisplay> coins;
 
     const ImageButtonPtr& homeButton() const { return _homeButton; }
     SoftButtons* keyHook() const { return _softButtons.get(); }

@@ -10,6 +10,10 @@
 
 #include "AdWrapper.h"
 #include "BSOD.h"
+#include "CoinDisplay.h"
+#include "GameConfig.h"
+#include "InterfaceItems/Mute.h"
+#include "RoundsData.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
 #include "GlobalErrorHandler.h"
@@ -243,6 +247,45 @@ TEST_F(ShellTest, BackActionsByKeyAndHomeButton) {
     frames(15);
     EXPECT_EQ(main.scene, "roundselect");
     EXPECT_EQ(ProbeScene::disposed, 1);
+}
+
+TEST_F(ShellTest, CornerPiecesComeFromTheSharedStoreWhateverStoreIsCurrent) {
+    startAndWaitForMenu();
+    auto scene = std::dynamic_pointer_cast<ProbeScene>(Globals::main->currentScene());
+    ASSERT_TRUE(scene);
+    Globals::gameConfig->roundsData->setCoins(1234);
+    // A bonus scene points the helpers at its own store while it builds.
+    const auto ownStore = std::make_shared<engine::AssetManager>();
+    DisplayHelper::assetManager = ownStore;
+
+    scene->showCoins();
+    ASSERT_TRUE(scene->coins);
+    EXPECT_FLOAT_EQ(scene->coins->x(), float(Globals::leftBorder() + 20));
+    EXPECT_FLOAT_EQ(scene->coins->y(), 20);
+    EXPECT_EQ(scene->coins->value(), 1234);
+
+    scene->showMute();
+    ASSERT_TRUE(scene->muteButton);
+    Mute& mute = *scene->muteButton;
+    EXPECT_FLOAT_EQ(mute.width(), 60);
+    EXPECT_FLOAT_EQ(mute.height(), 60);
+    EXPECT_FLOAT_EQ(mute.y(), float(Globals::gameHeight - 100));
+    ASSERT_EQ(mute.numChildren(), 2) << "no tile frame: the shadow and the button";
+    auto* blast = dynamic_cast<engine::Image*>(mute.getChildAt(0).get());
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->texture(), Globals::assets->getTexture("blast"));
+    EXPECT_EQ(blast->color(), 0x000000u);
+    EXPECT_FLOAT_EQ(blast->alpha(), 0.3f);
+    EXPECT_FLOAT_EQ(blast->x(), 150);
+    EXPECT_FLOAT_EQ(blast->scaleX(), 1.7f);
+
+    const auto picture = scene->addGameMenuScreen();
+    EXPECT_FLOAT_EQ(picture->height(), float(Globals::gameHeight));
+    EXPECT_GE(picture->width(), float(Globals::gameWidth));
+    EXPECT_FLOAT_EQ(picture->x(), float(Globals::leftBorder()));
+    EXPECT_EQ(scene->getChildAt(scene->numChildren() - 1), picture) << "added on top";
+
+    EXPECT_EQ(DisplayHelper::assetManager, ownStore) << "the scene's own store is put back after each piece";
 }
 
 TEST_F(ShellTest, KeysWithoutABackCallbackReachTheSystem) {
