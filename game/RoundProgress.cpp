@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "SpinningCoin.h"
+#include "ThreeDeeView.h"
 #include "WallpaperInfo.h"
 #include "engine/core/Log.h"
 
@@ -57,15 +58,11 @@ RoundProgress::RoundProgress(int a_round, bool a_showWallpaperInfo) : _round(cla
                               unlockedWallpapers.end();
         ImageButton::ArgCallback open = [unlocked](const std::any& a_arg) {
             const int zoomLevel = std::any_cast<int>(a_arg);
-            if (!openThreeDeeView) {
-                engine::log("RoundProgress - no 3D view for level " + std::to_string(zoomLevel));
-                return;
-            }
             if (unlocked) {
-                openThreeDeeView(zoomLevel, {});
+                ThreeDeeView::show(zoomLevel);
             } else {
                 // Buying the wallpaper changes this grid, so it is built again afterwards.
-                openThreeDeeView(zoomLevel, [] {
+                ThreeDeeView::show(zoomLevel, [] {
                     if (Globals::main) Globals::main->setScene("progress");
                 });
             }

@@ -16,10 +16,6 @@ public:
     /// Distance between two level centres on the bar.
     static constexpr double LEVEL_SPACING = 200;
 
-    /// Opens the 3D view of a level; the close callback (possibly empty) runs when it closes.
-    /// Set by the 3D view when it joins the game; while unset a zoom button only logs a line.
-    static inline std::function<void(int a_level, std::function<void()> a_onClose)> openThreeDeeView;
-
     /// The grid of `a_round` (clamped to the configured rounds), its origin at the bar's centre.
     explicit RoundProgress(int a_round, bool a_showWallpaperInfo = false);
 

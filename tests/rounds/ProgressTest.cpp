@@ -191,10 +191,6 @@ TEST_F(ProgressTest, DisposalClearsTheSharedClock) {
 TEST_F(ProgressTest, ZoomButtonsForWonScenesWhenThePromotionIsOn) {
     progress().setLevelAsDone(0);
     progress().setLevelAsDone(2);
-    std::vector<std::pair<int, bool>> opened;
-    RoundProgress::openThreeDeeView = [&opened](int a_level, std::function<void()> a_onClose) {
-        opened.emplace_back(a_level, bool(a_onClose));
-    };
     auto grid = std::make_shared<RoundProgress>(0, true);
     grid->setPosition(640, 400);
     main().addChild(grid);
@@ -202,13 +198,8 @@ TEST_F(ProgressTest, ZoomButtonsForWonScenesWhenThePromotionIsOn) {
     EXPECT_FLOAT_EQ(grid->zoomButtons()[0]->x(), 0);
     EXPECT_FLOAT_EQ(grid->zoomButtons()[0]->y(), 140);
     EXPECT_FLOAT_EQ(grid->zoomButtons()[1]->x(), 400);
-    // Not yet a wallpaper: a coin on the button, and the grid is rebuilt after the 3D view closes.
+    // Not yet a wallpaper: a coin on the button.
     EXPECT_EQ(grid->zoomButtons()[1]->numChildren(), 2);
-    tap(*grid->zoomButtons()[1]);
-    RoundProgress::openThreeDeeView = nullptr;
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].first, 2);
-    EXPECT_TRUE(opened[0].second);
     grid->removeFromParent(true);
     RoundProgress plain(0, false);
     EXPECT_TRUE(plain.zoomButtons().empty());

@@ -12,6 +12,7 @@
 #include "RoundsData.h"
 #include "Scenes/Pachinko/Pachinko.h"
 #include "Startup.h"
+#include "ThreeDeeView.h"
 #include "utils/Translations.h"
 
 #include "engine/animation/Juggler.h"
@@ -124,6 +125,11 @@ void registerGameCommands() {
                                {"timed", config.isTimedLevel(level)},
                                {"snow", config.isSnowLevel(level)}});
         }
+        return std::nullopt;
+    });
+    BotRunner::addCommand("threedee", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (auto stop = needGame(c)) return stop;
+        ThreeDeeView::show(int(c.numbers[0]));
         return std::nullopt;
     });
     BotRunner::dumpExtras() = dumpGame;
