@@ -187,7 +187,10 @@ void ThreeDeeView::buildButtons(double a_pictureWidth) {
         _closeButton = std::make_shared<MenuButton>(Translations::string("wallpaper_close"), act(&ThreeDeeView::close),
                                                     BUTTON_SIZE, "", true, columnWidth);
         _closeButton->setName("closebutton");
+        // The box is narrowed to its text, so that only the caption takes touches.
         const float textWidth = _closeButton->textBounds().width;
+        _closeButton->setWidth(textWidth + 4);
+        _closeButton->setPivot(_closeButton->fieldWidth() / 2, _closeButton->fieldHeight() / 2);
         _closeButton->setPosition(float(innerRight - textWidth / 2 - 10), float(innerBottom - _closeButton->fieldHeight() / 2));
         _window->addChild(_closeButton);
     }

@@ -69,6 +69,7 @@ protected:
                 entry.create = [](Main&, int) { return std::make_shared<StandInScene>(); };
         }
         AdWrapper::setService(std::make_shared<RecordingAdService>());
+        beforeStart();
         startGame();
     }
 
@@ -96,6 +97,10 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }
+
+    /// Runs after the stores and sinks are set up and before the game starts (a suite may swap the
+    /// package, the market or the companion bridge here).
+    virtual void beforeStart() {}
 
     void startGame() {
         engine::ApplicationOptions options;
