@@ -1,5 +1,6 @@
 #include "Scenes/RoundProgressScreen.h"
 
+#include "BobbinPumkinIcon.h"
 #include "Globals.h"
 #include "Main.h"
 #include "Scenes/RoundSelectScreen.h"
@@ -62,10 +63,14 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
     back("menu");
 
     RoundsData* progress = config ? config->roundsData.get() : nullptr;
+    auto pumpkin = std::make_shared<BobbinPumkinIcon>();
+    _pumpkinIconHolder->addChild(pumpkin);
     if (progress && progress->isCurrentRoundComplete() && Globals::justCompletedLevel) {
         roundComplete();
     } else {
         playBackgroundMusic();
+        // The round's own celebration has the stage to itself.
+        pumpkin->setUseAttentionSign(true);
     }
     Globals::justCompletedLevel = false;
 }
