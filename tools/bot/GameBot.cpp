@@ -51,6 +51,7 @@ void dumpGame(nlohmann::json& out) {
     out["current_level"] = Globals::currentLevel;
     out["cheat"] = Globals::cheat;
     out["mute_state"] = Globals::muteState();
+    out["paused"] = Globals::startUp != nullptr && Globals::startUp->isPaused;
     if (Globals::gameConfig && Globals::gameConfig->roundsData) {
         const RoundsData& r = *Globals::gameConfig->roundsData;
         out["coins"] = r.coins();
