@@ -11,6 +11,7 @@
 #include "DisplayHelper.h"
 #include "EffectsHost.h"
 #include "Globals.h"
+#include "HintBar.h"
 #include "SceneData.h"
 #include "StarParticlePool.h"
 #include "engine/assets/AssetManager.h"
@@ -269,6 +270,38 @@ void Panel::addBlocks() {
     blocks->setName("blockybackground");
     blocks->setPosition(0, 0);
     _innerPanel->addChild(blocks);
+}
+
+void Panel::paidHint(const std::vector<engine::ImagePtr>& a_images, std::function<void()> a_onComplete) {
+    auto& sheet = *_innerPanel;
+    auto& clock = EffectsHost::sharedClock();
+    int index = sheet.numChildren() - 1;
+    for (const auto& image : a_images) {
+        if (!image || image->name().empty()) continue;
+        // Only the copy that shows a difference has a child of its name.
+        if (auto child = sheet.getChildByName(image->name())) index = std::min(index, sheet.getChildIndex(child.get()));
+        if (auto companion = sheet.getChildByName(image->name() + "_back"))
+            index = std::min(index, sheet.getChildIndex(companion.get()));
+    }
+    auto bar = std::make_shared<HintBar>(static_cast<int>(panelHeight));
+    bar->setTouchable(false);
+    bar->setX(80 - HintBar::barWidth);
+    sheet.addChildAt(bar, std::max(index, 0));
+
+    if (_foreground) clock.tween(_foreground, 2.5).fadeTo(0);
+    snowToFront();
+
+    std::weak_ptr<Panel> weakSelf = self();
+    std::weak_ptr<HintBar> weakBar = bar;
+    clock.tween(bar, HINT_SWEEP_SECONDS).animate(&HintBar::x, &HintBar::setX, panelWidth + 80).onComplete(
+        [weakSelf, weakBar, onComplete = std::move(a_onComplete)] {
+            if (auto b = weakBar.lock()) b->removeFromParent(true);
+            auto panel = weakSelf.lock();
+            if (!panel) return;
+            if (panel->_foreground) EffectsHost::sharedClock().tween(panel->_foreground, 2.5).fadeTo(1);
+            panel->snowToFront();
+            if (onComplete) onComplete();
+        });
 }
 
 void Panel::setSaturation(float a_value) {

@@ -4,6 +4,7 @@
 // take items out of one copy or both, draws the marks of right and wrong taps, lays the win blocks
 // over the picture and shows the special modes: black and white, mirrored (a 3D spin that ends
 // reversed) and snow.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,12 @@ public:
     void mirror(double a_delay, bool a_force = false);
     /// Gentle snowfall over the whole picture, already falling when the level starts.
     void snow();
+
+    /// The hint's sweep on this copy: a beam inserted just beneath the lowest of `a_images` that this
+    /// copy shows (so every one of them stands out against it) crosses the picture in 8 s, while the
+    /// foreground fades away and back; `a_onComplete` runs when the beam has gone.
+    void paidHint(const std::vector<engine::ImagePtr>& a_images, std::function<void()> a_onComplete = {});
+    static constexpr double HINT_SWEEP_SECONDS = 8.0;
 
     /// −1 grey, 0 natural colour, above 0 stronger than natural.
     float saturation() const { return _saturation; }

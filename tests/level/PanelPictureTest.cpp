@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "HintBar.h"
 #include "LevelFixture.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -117,6 +118,16 @@ TEST_F(PanelPictureTest, SnowFallsOverBothCopies) {
     const int drawCalls = gl->frameStats().drawCalls;
     std::cerr << "panel_pair_draw_calls=" << drawCalls << "\n";
     EXPECT_LE(drawCalls, 12);
+
+    // The hint's beam, 3 s into its sweep: its middle lights the picture up.
+    const auto before = shoot("before-hint");
+    right->paidHint({});
+    advance(3.0);
+    const auto during = shoot("hint");
+    const float beamMiddle = 80 - HintBar::barWidth + (right->panelWidth + HintBar::barWidth) * 3 / 8 + 175;
+    const auto p = seen(*right, beamMiddle, 500);
+    const auto b = at(before, p.x, p.y), d = at(during, p.x, p.y);
+    EXPECT_GT(d[0] + d[1] + d[2], b[0] + b[1] + b[2] + 150) << "the beam lights the picture up";
     EXPECT_GT(left->snowSystem()->numParticles(), 20u);
     // The flakes lie inside the picture's width, from the top edge well down the picture.
     const auto bounds = left->snowSystem()->getBounds(left->innerPanel().get());

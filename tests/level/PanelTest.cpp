@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "HintBar.h"
 #include "LevelFixture.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -290,6 +291,50 @@ TEST_F(PanelTest, SnowAlreadyFillsThePanelAndWinBlocksCoverIt) {
     auto blocks = panel->innerPanel()->getChildAt(-1);
     EXPECT_EQ(blocks->name(), "blockybackground");
     EXPECT_FLOAT_EQ(blocks->x(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelTest, HintBeamPassesBeneathTheDifferencesThisCopyShows) {
+    auto panel = build();
+    panel->snow();
+    auto& sheet = *panel->innerPanel();
+    auto lamp = panel->getItemByName("lamp");
+    auto cup = panel->getItemByName("cup");
+    // cup_back lies below cup: the beam goes beneath the companion too.
+    const int lowest = sheet.getChildIndex(sheet.getChildByName("cup_back").get());
+    int calls = 0;
+    panel->paidHint({lamp, cup}, [&] { ++calls; });
+    auto bar = std::dynamic_pointer_cast<HintBar>(sheet.getChildAt(lowest));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(sheet.getChildAt(lowest + 1)->name(), "cup_back");
+    EXPECT_FLOAT_EQ(bar->x(), 80 - HintBar::barWidth);
+    EXPECT_FLOAT_EQ(bar->barHeight(), 100);
+    EXPECT_EQ(sheet.getChildAt(-1)->name(), "snow");
+
+    advance(2.55);
+    EXPECT_NEAR(panel->foreground()->alpha(), 0, 1e-3);
+    advance(1.45);
+    EXPECT_NEAR(bar->x(), (80 - HintBar::barWidth + 280) / 2, 3) << "constant speed";
+    advance(3.95);
+    EXPECT_EQ(calls, 0);
+    advance(0.1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bar->parent(), nullptr);
+    advance(2.55);
+    EXPECT_NEAR(panel->foreground()->alpha(), 1, 1e-3);
+    EXPECT_EQ(calls, 1);
+
+    // A copy that shows none of them still gets its beam, just beneath its top-most child.
+    auto other = std::make_shared<Panel>(false);
+    auto& otherSheet = *other->innerPanel();
+    for (const char* name : {"lamp", "cup", "cup_back"}) otherSheet.getChildByName(name)->setName("");
+    const int top = otherSheet.numChildren() - 1;
+    other->paidHint({lamp, cup});
+    EXPECT_NE(std::dynamic_pointer_cast<HintBar>(otherSheet.getChildAt(top)), nullptr);
+    EXPECT_EQ(otherSheet.numChildren(), top + 2);
 }
 
 } // namespace
