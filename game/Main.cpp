@@ -8,6 +8,7 @@
 #include "StarParticlePool.h"
 #include "Transition.h"
 #include "Scenes/Scene.h"
+#include "Scenes/Game.h"
 #include "Scenes/RoundProgressScreen.h"
 #include "Scenes/RoundSelectScreen.h"
 #include "Scenes/Menu/Menu.h"
@@ -40,7 +41,7 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
     // A scene joins the game by filling in its maker here.
     static std::vector<SceneEntry> table = {
         {"menu", "menu", [](Main&, int) { return std::make_shared<Menu>(); }},
-        {"game", "game", nullptr},
+        {"game", "game", [](Main& m, int) -> std::shared_ptr<Scene> { return Game::create(m); }},
         {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
         {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
         {"pachinko", "pach", [](Main&, int) -> std::shared_ptr<Scene> { return Pachinko::create(); }},

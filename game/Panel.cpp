@@ -171,7 +171,10 @@ engine::ImagePtr Panel::getBackgroundItem(const engine::DisplayObject& a_image) 
 void Panel::moveItemToFront(const engine::DisplayObject& a_image) {
     auto& sheet = *_innerPanel;
     if (a_image.name().empty()) return;
-    auto image = sheet.getChildByName(a_image.name());
+    // The image itself when it lies in this sheet (a name may be listed twice), else the one of its name.
+    engine::DisplayObjectPtr image = a_image.parent() == &sheet
+                                         ? sheet.getChildAt(sheet.getChildIndex(&a_image))
+                                         : sheet.getChildByName(a_image.name());
     if (!image) return;
     auto companion = sheet.getChildByName(a_image.name() + "_back");
     if (companion && sheet.getChildIndex(companion.get()) > sheet.getChildIndex(image.get())) {

@@ -1,6 +1,7 @@
 #include "GameBot.h"
 
 #include "BotRunner.h"
+#include "LevelBot.h"
 
 #include "AdWrapper.h"
 #include "DisplayHelper.h"
@@ -11,11 +12,13 @@
 #include "Main.h"
 #include "RoundsData.h"
 #include "Scenes/Pachinko/Pachinko.h"
+#include "SceneData.h"
 #include "Startup.h"
 #include "ThreeDeeView.h"
 #include "utils/Translations.h"
 
 #include "engine/animation/Juggler.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -76,6 +79,7 @@ void dumpGame(nlohmann::json& out) {
         for (const auto& p : table->ballPositions()) balls.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
         out["balls"] = balls;
     }
+    dumpLevel(out);
 }
 
 } // namespace
@@ -133,16 +137,17 @@ void registerGameCommands() {
         ThreeDeeView::show(int(c.numbers[0]));
         return std::nullopt;
     });
+    registerLevelCommands();
     BotRunner::dumpExtras() = dumpGame;
 }
 
 bool gameIsLoading() {
-    if (Globals::main != nullptr && Globals::main->isReady() && engine::uncaughtErrorCount() == 0) {
-        // A scene with its own store (the pachinko table) loads on workers too.
-        auto table = std::dynamic_pointer_cast<Pachinko>(Globals::main->currentScene());
-        return table && table->loading();
-    }
-    return Globals::main != nullptr && !Globals::main->isReady() && engine::uncaughtErrorCount() == 0;
+    if (Globals::main == nullptr || engine::uncaughtErrorCount() != 0) return false;
+    if (!Globals::main->isReady()) return true;
+    // A scene with its own store (the pachinko table) and a level's picture load on workers too.
+    auto table = std::dynamic_pointer_cast<Pachinko>(Globals::main->currentScene());
+    if (table && table->loading()) return true;
+    return SceneData::assets && SceneData::assets->isLoading();
 }
 
 std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOptions& options) {
