@@ -13,6 +13,7 @@
 #include "Scenes/RoundSelectScreen.h"
 #include "Scenes/Menu/Menu.h"
 #include "Scenes/Pachinko/Pachinko.h"
+#include "Scenes/Prizes/Prizes.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
@@ -45,7 +46,7 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
         {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
         {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
         {"pachinko", "pach", [](Main&, int) -> std::shared_ptr<Scene> { return Pachinko::create(); }},
-        {"prizes", "priz", nullptr},
+        {"prizes", "priz", [](Main&, int) -> std::shared_ptr<Scene> { return std::make_shared<Prizes>(); }},
     };
     return table;
 }

@@ -13,6 +13,7 @@
 #include "RoundsData.h"
 #include "Scenes/Pachinko/Pachinko.h"
 #include "SceneData.h"
+#include "Scenes/Prizes/Prizes.h"
 #include "Startup.h"
 #include "ThreeDeeView.h"
 #include "utils/Translations.h"
@@ -80,6 +81,12 @@ void dumpGame(nlohmann::json& out) {
         out["balls"] = balls;
     }
     dumpLevel(out);
+    if (auto* prizes = main ? dynamic_cast<Prizes*>(main->currentScene().get()) : nullptr) {
+        out["prizes_left"] = Prizes::prizesLeft;
+        out["gifts_unopened"] = prizes->isBuilt() ? int(prizes->gifts().size()) : 0;
+        if (!prizes->prizeKind().empty()) out["prize_kind"] = prizes->prizeKind();
+        if (prizes->prizeKind() == "coins") out["prize_coins"] = prizes->prizeCoins();
+    }
 }
 
 } // namespace
@@ -138,6 +145,14 @@ void registerGameCommands() {
         return std::nullopt;
     });
     registerLevelCommands();
+    BotRunner::addCommand("prizes-left", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (!std::isfinite(c.numbers[0])) {
+            std::cerr << "bot: line " << c.line << ": prizes-left needs a number\n";
+            return EXIT_MALFORMED;
+        }
+        Prizes::prizesLeft = int(c.numbers[0]);
+        return std::nullopt;
+    });
     BotRunner::dumpExtras() = dumpGame;
 }
 
