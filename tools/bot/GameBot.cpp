@@ -159,9 +159,11 @@ void registerGameCommands() {
 bool gameIsLoading() {
     if (Globals::main == nullptr || engine::uncaughtErrorCount() != 0) return false;
     if (!Globals::main->isReady()) return true;
-    // A scene with its own store (the pachinko table) and a level's picture load on workers too.
+    // A scene with its own store (the pachinko table, the prize screen) and a level's picture load
+    // on workers too, in no virtual time, so the screen stands at the same moment on every run.
     auto table = std::dynamic_pointer_cast<Pachinko>(Globals::main->currentScene());
     if (table && table->loading()) return true;
+    if (Prizes::assets && Prizes::assets->isLoading()) return true;
     return SceneData::assets && SceneData::assets->isLoading();
 }
 

@@ -25,7 +25,7 @@ void registerGameCommands();
 /// Installs the test services (the recording ad service with the market) and runs the start-up.
 std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOptions& options);
 
-/// True while the game's start-up is still loading (before the first scene) and nothing has failed.
+/// True while the game's start-up, or a bonus scene's own store, is still loading and nothing has failed.
 bool gameIsLoading();
 
 /// Takes the game down and puts every process-wide service back as a fresh start finds it.

@@ -115,6 +115,12 @@ Prizes::Prizes() {
     _assets = std::make_shared<engine::AssetManager>();
     assets = _assets;
     DisplayHelper::assetManager = _assets;
+    if (prizesLeft <= 0) {
+        // Nothing is owed (the picks were forfeited or all claimed): no free prize, and the music
+        // of the screen the player comes back to plays on.
+        leave("Prizes: no prizes left to pick; back to the previous scene.");
+        return;
+    }
     startDrumRoll();
 
     // Half an atlas is no atlas: load the pair only when both files are there.
@@ -155,11 +161,6 @@ void Prizes::onLoadProgress(double a_ratio) {
     if (giftFrames.empty() || flickerFrames.empty()) {
         leave(std::string("Prizes: the prize atlas has no \"") + (giftFrames.empty() ? "gift" : "flicker") +
               "\" frames; back to the previous scene.");
-        return;
-    }
-    if (prizesLeft <= 0) {
-        // Nothing is owed (the picks were forfeited or all claimed): no free prize.
-        leave("Prizes: no prizes left to pick; back to the previous scene.");
         return;
     }
     buildScreen(giftFrames, flickerFrames);
