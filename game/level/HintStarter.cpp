@@ -11,6 +11,11 @@
 
 HintStarter::HintStarter(Level a_level) : _level(std::move(a_level)) {}
 
+void HintStarter::setPanels(const std::shared_ptr<Panel>& a_first, const std::shared_ptr<Panel>& a_second) {
+    _level.panel1 = a_first;
+    _level.panel2 = a_second;
+}
+
 void HintStarter::setButton(const std::shared_ptr<CauldronButton>& a_button) { _button = a_button; }
 
 std::function<void()> HintStarter::starter() {
@@ -31,7 +36,7 @@ void HintStarter::start() {
         if (auto button = _button.lock()) button->buy();
         return;
     }
-    auto scene = _level.scene.lock();
+    auto* scene = _level.scene;
     if (!scene) return;
 
     record->setCauldrons(record->cauldrons() - 1);

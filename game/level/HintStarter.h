@@ -26,10 +26,12 @@ public:
         std::function<void(bool)> setTimeEnabled;
         /// The differences not yet found, in the level's order.
         std::function<std::vector<engine::ImagePtr>()> unfoundDifferences;
+        /// The two copies, once the level has built them (held weakly).
         std::weak_ptr<Panel> panel1;
         std::weak_ptr<Panel> panel2;
-        /// Where the cauldron rises (on top of everything in it).
-        std::weak_ptr<engine::DisplayObjectContainer> scene;
+        /// Where the cauldron rises (on top of everything in it): the level scene, which owns the
+        /// starter and so outlives it.
+        engine::DisplayObjectContainer* scene = nullptr;
     };
 
     static constexpr double MUSIC_DIP_VOLUME = 0.5;
@@ -39,6 +41,8 @@ public:
 
     explicit HintStarter(Level a_level);
 
+    /// The copies arrive after the level's picture has loaded.
+    void setPanels(const std::shared_ptr<Panel>& a_first, const std::shared_ptr<Panel>& a_second);
     /// The tile whose shop opens when no cauldron is left (held weakly).
     void setButton(const std::shared_ptr<CauldronButton>& a_button);
     /// A callback for the tile: runs start() while this starter exists.

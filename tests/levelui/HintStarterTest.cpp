@@ -63,10 +63,9 @@ protected:
         level.ended = [this] { return ended; };
         level.setTimeEnabled = [this](bool on) { timer.push_back(on); };
         level.unfoundDifferences = [this] { return unfound; };
-        level.panel1 = panel1;
-        level.panel2 = panel2;
-        level.scene = scene;
+        level.scene = scene.get();
         hint = std::make_shared<HintStarter>(level);
+        hint->setPanels(panel1, panel2);
         tile = std::make_shared<CauldronButton>(hint->starter());
         tile->timeEnabled = level.setTimeEnabled;
         hint->setButton(tile);
