@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "Main.h"
+#include "engine/core/EventStream.h"
 #include "StarParticlePool.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
@@ -50,10 +51,16 @@ void GameTitles::after(double a_delay, std::function<void()> a_call) {
     }, a_delay);
 }
 
+void GameTitles::announce(const char* a_sequence) {
+    _sequence = a_sequence;
+    engine::emitEvent({{"ev", "titles"}, {"sequence", _sequence}, {"labels", _labels.size()}});
+}
+
 void GameTitles::finish() {
     // Titles torn down with the level before their end stay silent.
     if (_finished || isDisposed()) return;
     _finished = true;
+    engine::emitEvent({{"ev", "titles_end"}, {"sequence", _sequence}});
     auto keep = sharedFromThis();
     auto callback = std::move(_callback);
     _callback = nullptr;
@@ -124,6 +131,7 @@ void GameTitles::normalStart(float a_centreX, int a_differences, bool a_blackAnd
 
     SoundController::getInstance().playSound("snd_magic", 1, 2);
     after(d + 3, [this] { finish(); });
+    announce("opening");
 }
 
 void GameTitles::win(double a_delay, const TimePtr& a_timer) {
@@ -172,6 +180,7 @@ void GameTitles::win(double a_delay, const TimePtr& a_timer) {
     auto& sound = SoundController::getInstance();
     sound.stopSound("music", 1000);
     sound.playSound("snd_victory");
+    announce("win");
 }
 
 void GameTitles::lose(double a_delay, const TimePtr& a_timer) {
@@ -209,4 +218,5 @@ void GameTitles::lose(double a_delay, const TimePtr& a_timer) {
 
     SoundController::getInstance().stopSound("music", 1000);
     after(1, [] { SoundController::getInstance().playSound("snd_gameover"); });
+    announce("lose");
 }

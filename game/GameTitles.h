@@ -9,6 +9,7 @@
 // end never call back.
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CoinDisplay.h"
@@ -50,7 +51,10 @@ private:
     void after(double a_delay, std::function<void()> a_call);
     void finish();
 
+    void announce(const char* a_sequence);
+
     std::function<void()> _callback;
+    std::string _sequence;
     std::shared_ptr<TextfieldWithFilters> _title;
     std::shared_ptr<TextfieldWithFilters> _number;
     std::shared_ptr<TextfieldWithFilters> _second;
