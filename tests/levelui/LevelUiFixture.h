@@ -75,6 +75,7 @@ protected:
         options.audio = false;
         options.screenWidth = 1280;
         options.screenHeight = 800;
+        options.offscreenGl = wantsGl();
         app = std::make_unique<engine::Application>(options);
         Globals::gameWidth = Globals::visibleGameWidth = 1280;
         Globals::assets = s_gui;
@@ -117,6 +118,9 @@ protected:
         engine::resetTimers();
         engine::resetRootClock();
     }
+
+    /// Picture tests draw through an offscreen GL context.
+    virtual bool wantsGl() const { return false; }
 
     RoundsData& progress() { return *Globals::gameConfig->roundsData; }
     engine::Stage& stage() { return app->stage(); }
