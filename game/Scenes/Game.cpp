@@ -8,6 +8,7 @@
 #include "Cauldron.h"
 #include "CoinDisplay.h"
 #include "GameConfig.h"
+#include "GameTitles.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "Main.h"
@@ -21,6 +22,7 @@
 #include "engine/events/TouchEvent.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "level/DifferenceGenerator.h"
+#include "level/HintStarter.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
 
@@ -69,7 +71,21 @@ Game::Game(Main& a_main) : _main(a_main) {
     // The bar's tiles, in bar order (the fillers go in after the counter once the layout is known).
     _itemsLeft = std::make_shared<ItemsLeft>();
     _itemsLeft->setName("itemsLeft");
-    _cauldronTile = std::make_shared<InterfaceItem>();
+    HintStarter::Level hintLevel;
+    hintLevel.locked = [this] { return _locked; };
+    hintLevel.ended = [this] { return _ended; };
+    hintLevel.setTimeEnabled = [this](bool a_on) { setTimeEnabled(a_on); };
+    hintLevel.unfoundDifferences = [this] { return _items; };
+    hintLevel.scene = this;
+    _hint = std::make_shared<HintStarter>(std::move(hintLevel));
+    auto cauldron = std::make_shared<CauldronButton>(_hint->starter());
+    // The tile may outlive the level for a moment (its shop closes later): it reaches the level only
+    // while the level is the one on screen.
+    cauldron->timeEnabled = [this](bool a_on) {
+        if (Globals::game == this) setTimeEnabled(a_on);
+    };
+    _hint->setButton(cauldron);
+    _cauldronTile = cauldron;
     _cauldronTile->setName("cauldronButton");
     _mute = std::make_shared<Mute>();
     _mute->setName("mute");
@@ -80,22 +96,24 @@ Game::Game(Main& a_main) : _main(a_main) {
     playBackgroundMusic();
     Cauldron::available = true;
 
-    // Opening titles and end titles until the full sequences are plugged in: the level starts at
-    // once, a won level pays its time left into a counter that rises over the gap, a lost one waits
-    // a moment before it goes.
-    runOpeningTitles = [](Game&, std::function<void()> a_done) { a_done(); };
-    runWinTitles = [](Game& a_game, std::function<void()> a_done) {
-        auto counter = std::make_shared<CoinDisplay>(75, true);
-        counter->setPosition(a_game._timer->x(), 400);
-        a_game.addChild(counter);
-        std::weak_ptr<Time> timer = a_game._timer;
-        sharedClock().delayCall(
-            [timer, counter, a_done] {
-                if (auto t = timer.lock()) t->transferBonus(counter, a_done);
-            },
-            1.0);
+    // The titles stand over the gap between the copies, where the time bar is.
+    runOpeningTitles = [](Game& a_game, std::function<void()> a_done) {
+        auto t = std::make_shared<GameTitles>(std::move(a_done));
+        a_game.addChild(t);
+        a_game.titles = t;
+        t->normalStart(a_game._timer->x(), a_game._targetDifferences, a_game._blackAndWhite, a_game._mirrored,
+                       a_game._timed);
     };
-    runLoseTitles = [](Game&, std::function<void()> a_done) { sharedClock().delayCall(a_done, 2.0); };
+    runWinTitles = [](Game& a_game, std::function<void()> a_done) {
+        auto t = std::make_shared<GameTitles>(std::move(a_done));
+        a_game.addChild(t);
+        t->win(1, a_game._timer);
+    };
+    runLoseTitles = [](Game& a_game, std::function<void()> a_done) {
+        auto t = std::make_shared<GameTitles>(std::move(a_done));
+        a_game.addChild(t);
+        t->lose(1, a_game._timer);
+    };
 }
 
 Game::~Game() {
@@ -162,6 +180,7 @@ void Game::buildPanels() {
     DifferenceGenerator::declutter(*_panel1, *_panel2, _parameters.declutterShare);
     _panel1->moveForegroundToFront();
     _panel2->moveForegroundToFront();
+    _hint->setPanels(_panel1, _panel2);
 }
 
 void Game::layOut() {
@@ -347,6 +366,7 @@ void Game::guessCorrect(const engine::ImagePtr& a_image) {
         }
     }
     playSound("snd_great");
+    if (auto button = cauldronButton()) button->resetAttentionTimer();
 }
 
 void Game::guessWrong(Panel& a_panel, engine::Point a_sheetPoint) {
@@ -494,6 +514,7 @@ void Game::dispose() {
     if (_disposed) return;
     _disposed = true;
     disposeBack();
+    if (_hint) _hint->dispose();
     if (_pause) _pause->setIsPaused(false);
     if (Globals::adWrapper) Globals::adWrapper->hideCrossPromo();
     if (Globals::game == this) Globals::game = nullptr;

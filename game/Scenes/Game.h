@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "InterfaceItems/CauldronButton.h"
 #include "InterfaceItems/InterfaceItem.h"
 #include "InterfaceItems/ItemsLeft.h"
 #include "InterfaceItems/Mute.h"
@@ -22,6 +23,7 @@
 #include "level/LevelParameters.h"
 
 class Background;
+class HintStarter;
 class Main;
 namespace engine {
 class TouchEvent;
@@ -75,6 +77,9 @@ public:
     const std::shared_ptr<engine::Sprite>& bar() const { return _bar; }
     const ItemsLeftPtr& itemsLeft() const { return _itemsLeft; }
     const InterfaceItemPtr& cauldronTile() const { return _cauldronTile; }
+    /// The hint's tile (the cauldron tile as what it is) and the hint's flow.
+    CauldronButtonPtr cauldronButton() const { return std::dynamic_pointer_cast<CauldronButton>(_cauldronTile); }
+    const std::shared_ptr<HintStarter>& hint() const { return _hint; }
     const PausePtr& pauseButton() const { return _pause; }
     const MenuButtonPtr& resumeButton() const { return _resumeButton; }
     const MenuButtonPtr& exitButton() const { return _exitButton; }
@@ -147,6 +152,7 @@ private:
     std::shared_ptr<engine::Sprite> _bar;
     ItemsLeftPtr _itemsLeft;
     InterfaceItemPtr _cauldronTile;
+    std::shared_ptr<HintStarter> _hint;
     MutePtr _mute;
     PausePtr _pause;
     MenuButtonPtr _resumeButton;

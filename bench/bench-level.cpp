@@ -1,0 +1,244 @@
+// What a level costs, measured on the real game started in this process (headless, virtual frames of
+// 1/60 s run back to back, so wall time is pure work):
+//   level_load_ms          wall time from setScene("game") to the end of the first frame drawn with
+//                          both copies built and laid out (median over several levels and scenes);
+//   level_frame_cpu_ms     one frame's update and batching (null painter) on a snowy level while the
+//                          hint's beam sweeps both copies and a find's stars fly (median);
+//   level_draw_calls       draw calls of such a frame (the most seen);
+//   level_rss_growth_mb    resident memory after 20 more levels played in a row, less before them;
+//   level_scene_textures_* root textures alive at each level's start (the same count every time when
+//                          only one scene's pictures stay loaded).
+// The GL figures (load time with texture uploads, draw calls through the GL painter) come from a
+// second run of this program with --gl on an offscreen context.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Cauldron.h"
+#include "Globals.h"
+#include "InterfaceItems/CauldronButton.h"
+#include "Main.h"
+#include "Panel.h"
+#include "RoundsData.h"
+#include "SceneData.h"
+#include "Scenes/Game.h"
+#include "Startup.h"
+#include "TouchSheet.h"
+#include "engine/core/Log.h"
+#include "engine/render/Painter.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double rssMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class Bench {
+public:
+    explicit Bench(bool a_gl) {
+        engine::setLogToStderr(false);
+        _storage = std::filesystem::temp_directory_path() /
+                   ("bw-bench-level-" + std::to_string(::getpid()) + (a_gl ? "-gl" : ""));
+        std::filesystem::remove_all(_storage);
+        std::filesystem::create_directories(_storage);
+        engine::setPackageDir(BRINDLEWICKS_PACKAGE_DIR);
+        engine::setStorageDir(_storage);
+        engine::ApplicationOptions options;
+        options.headless = true;
+        options.offscreenGl = a_gl;
+        options.audio = false;
+        options.screenWidth = 1280;
+        options.screenHeight = 800;
+        _app = std::make_unique<engine::Application>(options);
+        _startup = std::make_unique<Startup>(*_app);
+    }
+    ~Bench() {
+        _startup.reset();
+        _app.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_storage, ec);
+    }
+
+    engine::Application& app() { return *_app; }
+
+    /// Runs frames until `a_done` holds, at most `a_wallSeconds` of wall time.
+    bool runUntil(const std::function<bool()>& a_done, double a_wallSeconds = 30) {
+        const auto end = Clock::now() + std::chrono::duration<double>(a_wallSeconds);
+        while (!a_done()) {
+            if (Clock::now() > end) return false;
+            _app->runFrame(kFrame);
+        }
+        return true;
+    }
+    void advance(double a_seconds) {
+        for (double t = 0; t < a_seconds - 1e-9; t += kFrame) _app->runFrame(kFrame);
+    }
+
+    bool toMenu() {
+        return runUntil([] { return Globals::main && Globals::main->isReady() && Globals::main->scene == "menu"; });
+    }
+
+    static Game* game() { return Globals::game; }
+    static bool ready() { return game() && game()->isReady(); }
+    static bool playing() { return ready() && !game()->locked(); }
+
+    /// Starts level `a_level`; returns the wall milliseconds to the end of its first frame with both
+    /// copies, or a negative value when it never got there.
+    double openLevel(int a_level) {
+        Globals::currentLevel = a_level;
+        const auto t0 = Clock::now();
+        Globals::main->setScene("game");
+        if (!runUntil(ready)) return -1;
+        // The frame in which the copies were laid out may have drawn before they were: one more.
+        _app->runFrame(kFrame);
+        return ms(t0, Clock::now());
+    }
+
+private:
+    std::filesystem::path _storage;
+    std::unique_ptr<engine::Application> _app;
+    std::unique_ptr<Startup> _startup;
+};
+
+int firstSnowLevel() {
+    for (int level = 0; level < Globals::gameConfig->totalLevels; ++level)
+        if (Globals::gameConfig->isSnowLevel(level)) return level;
+    return -1;
+}
+
+/// Plays the heavy frame: snow, a running sweep and a find's stars. Fills the per-frame CPU times and
+/// draw calls; false when the level never reached that state.
+bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a_drawCalls) {
+    const int level = firstSnowLevel();
+    if (level < 0) {
+        std::fprintf(stderr, "bench-level: the configuration has no snow level\n");
+        return false;
+    }
+    if (a_bench.openLevel(level) < 0 || !a_bench.runUntil(Bench::playing)) return false;
+    Game& game = *Bench::game();
+    auto button = game.cauldronButton();
+    if (!button) return false;
+    button->onPress();
+    a_bench.advance(Cauldron::DURATION + 0.2);
+    const auto& items = game.unfoundDifferences();
+    if (items.empty()) return false;
+    // A find: its marks on both copies and its stars.
+    const auto b = items.front()->getBounds(nullptr);
+    game.judgeTap({b.x + b.width / 2, b.y + b.height / 2});
+    a_bench.advance(0.1);
+    const bool sweeping = game.panel1()->innerPanel()->getChildByName("hintbar") &&
+                          game.panel2()->innerPanel()->getChildByName("hintbar");
+    const bool snowing = game.panel1()->snowSystem() && game.panel2()->snowSystem();
+    if (!sweeping || !snowing) {
+        std::fprintf(stderr, "bench-level: no sweep (%d) or no snow (%d) on level %d\n", sweeping, snowing, level);
+        return false;
+    }
+    for (int i = 0; i < 120; ++i) {
+        const auto t = Clock::now();
+        a_bench.app().runFrame(kFrame);
+        a_cpu.push_back(ms(t, Clock::now()));
+        a_drawCalls.push_back(a_bench.app().painter().frameStats().drawCalls);
+    }
+    return game.panel1()->innerPanel()->getChildByName("hintbar") != nullptr;
+}
+
+int run(bool a_gl) {
+    Bench bench(a_gl);
+    if (!bench.toMenu()) {
+        std::fprintf(stderr, "bench-level: the game did not reach the menu\n");
+        return 1;
+    }
+    RoundsData& record = *Globals::gameConfig->roundsData;
+    // A returning player (no gesture lesson) with hints to spend.
+    record.setLevelAsDone(Globals::gameConfig->totalLevels - 1);
+    record.setCauldrons(1000);
+    const char* tag = a_gl ? "_gl" : "_null";
+
+    // Load times over the first eight levels (eight different scenes).
+    std::vector<double> loads;
+    for (int level = 0; level < 8; ++level) {
+        const double t = bench.openLevel(level);
+        if (t < 0) {
+            std::fprintf(stderr, "bench-level: level %d never became ready\n", level);
+            return 1;
+        }
+        loads.push_back(t);
+        bench.advance(0.5);
+    }
+    std::printf("level_load%s_ms=%.1f\n", tag, median(loads));
+    std::printf("level_load%s_max_ms=%.1f\n", tag, *std::max_element(loads.begin(), loads.end()));
+    if (a_gl) std::printf("level_load_ms=%.1f\n", median(loads));
+
+    std::vector<double> cpu;
+    std::vector<int> calls;
+    if (!heavyFrames(bench, cpu, calls)) {
+        std::fprintf(stderr, "bench-level: the heavy level frame could not be set up\n");
+        return 1;
+    }
+    const int maxCalls = *std::max_element(calls.begin(), calls.end());
+    std::printf("level_draw_calls%s=%d\n", tag, maxCalls);
+    if (a_gl) {
+        std::printf("level_draw_calls=%d\n", maxCalls);
+        std::printf("level_frame_gl_ms=%.3f\n", median(cpu));
+        return 0;
+    }
+    std::printf("level_frame_cpu_ms=%.3f\n", median(cpu));
+
+    // Twenty levels in a row after a first one: memory and the scene textures kept alive.
+    bench.openLevel(20);
+    bench.advance(1);
+    const double before = rssMb();
+    int minTextures = 1 << 30, maxTextures = 0;
+    for (int i = 0; i < 20; ++i) {
+        if (bench.openLevel(21 + i) < 0) return 1;
+        bench.advance(1);
+        const int textures = engine::Texture::liveRootCount();
+        minTextures = std::min(minTextures, textures);
+        maxTextures = std::max(maxTextures, textures);
+    }
+    Globals::main->setScene("menu");
+    bench.advance(1);
+    std::printf("level_rss_growth_mb=%.2f\n", rssMb() - before);
+    std::printf("level_scene_textures_min=%d\n", minTextures);
+    std::printf("level_scene_textures_max=%d\n", maxTextures);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--gl") return run(true);
+    const int status = run(false);
+    if (status != 0) return status;
+    // The GL half in a process of its own: one application per process.
+    const std::string command = std::string("'") + argv[0] + "' --gl";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return 1;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) std::fputs(line, stdout);
+    return pclose(out) == 0 ? 0 : 1;
+}
