@@ -1,7 +1,7 @@
-// How long building the main menu takes in the real game: the bot switches to "menu" twenty times in
-// a row (each followed by one frame) between two echoes, and the wall time between the echoes, divided by twenty, is one build (the
-// old menu's disposal included). The bot's wall clock counts whole milliseconds, hence the blocks.
-// Prints the median of several blocks.
+// How long building the main menu takes in the real game: the bot switches to "menu" a hundred times
+// in a row (each followed by one frame) between two echoes, and the wall time between the echoes,
+// divided by a hundred, is one build (the old menu's disposal included). The bot's wall clock counts
+// whole milliseconds, hence the blocks. Prints the median of several blocks.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int BLOCKS = 7;
-constexpr int SWITCHES = 20;
+constexpr int SWITCHES = 100;
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
