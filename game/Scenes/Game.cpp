@@ -16,6 +16,7 @@
 #include "SceneData.h"
 #include "Shake.h"
 #include "StarParticlePool.h"
+#include "ThreeDeeView.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
@@ -432,9 +433,11 @@ void Game::endLevel() {
 }
 
 void Game::openThreeDeeView() {
-    // The 3D view of the scene opens over everything here and goes on to the progress screen when it
-    // closes; until the game has that view, the level goes straight on.
-    goToProgress();
+    // Over everything (it outlives this scene by a moment); closing it leads to the progress screen.
+    const int round = _round;
+    ThreeDeeView::show(_level, [round] {
+        if (Globals::main) Globals::main->setScene("progress", round);
+    });
 }
 
 void Game::goToProgress() { _main.setScene("progress", _round); }
