@@ -24,6 +24,7 @@
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "level/DifferenceGenerator.h"
 #include "level/HintStarter.h"
+#include "level/TapJudge.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
 
@@ -316,20 +317,14 @@ void Game::judgeOn(Panel& a_panel, engine::Point a_stagePoint) {
     // not grow with the zoom.
     const engine::Point pos = a_panel.globalToLocal(a_stagePoint);
     const engine::Point sheetPos = a_panel.innerPanel()->globalToLocal(a_stagePoint);
-    for (auto it = _items.begin(); it != _items.end(); ++it) {
-        const auto holder = panelOf(**it);
-        if (!holder) continue;
-        auto bounds = (*it)->getBounds(holder.get());
-        bounds.x -= TAP_MARGIN;
-        bounds.y -= TAP_MARGIN;
-        bounds.width += TAP_MARGIN * 2;
-        bounds.height += TAP_MARGIN * 2;
-        if (bounds.contains(pos.x, pos.y)) {
-            auto image = *it;
-            _items.erase(it);
-            guessCorrect(image);
-            return;
-        }
+    const int index = TapJudge::hit(_items, pos, TAP_MARGIN, [this](const engine::Image& a_image) {
+        return static_cast<const engine::DisplayObject*>(panelOf(a_image).get());
+    });
+    if (index >= 0) {
+        auto image = _items[index];
+        _items.erase(_items.begin() + index);
+        guessCorrect(image);
+        return;
     }
     guessWrong(a_panel, sheetPos);
 }

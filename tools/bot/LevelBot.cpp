@@ -101,6 +101,7 @@ void dumpLevel(nlohmann::json& out) {
     out["difficulty"] = p.difficulty;
     out["declutter_share"] = p.declutterShare;
     out["time_left"] = game->timer() ? game->timer()->time() : Game::LEVEL_TIME;
+    out["timer_running"] = game->timer() && game->timer()->isRunning();
     out["timed"] = game->isTimed();
     out["mirrored"] = game->isMirrored();
     out["black_and_white"] = game->isBlackAndWhite();
