@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
+#include "engine/runtime/Random.h"
 #include "utils/AppUtils.h"
 #include "utils/LocalCookie.h"
 #include "utils/Settings.h"
@@ -44,8 +45,9 @@ State& state() {
 }
 
 std::string makeUuid() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<uint64_t>(rd()) << 32) ^ rd());
+    // A copy of the game's random source: as random as its clock seed, the same in a seeded bot run,
+    // and the game's own sequence of draws is left untouched.
+    std::mt19937_64 gen = engine::randomEngine();
     const uint64_t a = gen(), b = gen();
     unsigned char bytes[16];
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(a >> (8 * i));
