@@ -45,9 +45,13 @@ State& state() {
 }
 
 std::string makeUuid() {
-    // A copy of the game's random source: as random as its clock seed, the same in a seeded bot run,
-    // and the game's own sequence of draws is left untouched.
-    std::mt19937_64 gen = engine::randomEngine();
+    // Its own generator, seeded once from a copy of the game's random source: as random as that
+    // source's clock seed, the same in a seeded bot run, and the game's own draws are left untouched.
+    static std::mt19937_64 gen = [] {
+        std::mt19937_64 copy = engine::randomEngine();
+        std::seed_seq seeds{copy(), copy(), uint64_t(0x9E3779B97F4A7C15ULL)};
+        return std::mt19937_64(seeds);
+    }();
     const uint64_t a = gen(), b = gen();
     unsigned char bytes[16];
     for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(a >> (8 * i));
