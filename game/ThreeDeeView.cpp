@@ -75,7 +75,8 @@ void ThreeDeeView::begin() {
     addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& e) {
         if (auto* frame = dynamic_cast<engine::EnterFrameEvent*>(&e)) onFrame(frame->passedTime());
     });
-    if (SceneData::level == _scene && SceneData::assets) {
+    // The scene store names the scene as soon as it starts loading: only a finished load counts.
+    if (SceneData::level == _scene && SceneData::assets && !SceneData::assets->isLoading()) {
         build();
         return;
     }

@@ -11,6 +11,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "RoundsData.h"
+#include "SceneData.h"
 #include "Scenes/Pachinko/Pachinko.h"
 #include "SceneData.h"
 #include "Scenes/Prizes/Prizes.h"
