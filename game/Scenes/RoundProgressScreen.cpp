@@ -59,6 +59,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
     _grid->onLevelTapped = [this] { setTouchable(false); };
     addChild(_grid);
 
+    showCoins();
     showMute();
     back("menu");
 
@@ -78,6 +79,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
 RoundProgressScreen::~RoundProgressScreen() = default;
 
 void RoundProgressScreen::dispose() {
+    _alive.reset();
     Main::jugglerPtr()->purge();
     Scene::dispose();
 }
@@ -107,15 +109,16 @@ void RoundProgressScreen::roundComplete() {
         .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 650);
 
     clock.delayCall([] { SoundController::getInstance().playSound("snd_short_fanfare"); }, 1.5);
-    std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    clock.delayCall(self, [this] { launchFanfare(); }, 1.7);
-    clock.delayCall(self, [this] { playBackgroundMusic(); }, 4.0);
+    // This runs while the screen is being made, before anything holds it: the calls hang on the
+    // screen's own token instead.
+    clock.delayCall(std::weak_ptr<void>(_alive), [this] { launchFanfare(); }, 1.7);
+    clock.delayCall(std::weak_ptr<void>(_alive), [this] { playBackgroundMusic(); }, 4.0);
 }
 
 void RoundProgressScreen::launchFanfare() {
     // 99 rockets from the bottom edge, one after another at random intervals of up to 0.01 s.
     engine::Juggler& clock = *Main::jugglerPtr();
-    std::weak_ptr<engine::DisplayObject> self = weak_from_this();
+    std::weak_ptr<void> self = _alive;
     double at = 0;
     for (int i = 0; i < 99; ++i) {
         at += engine::randomUnit() * 0.01;

@@ -52,4 +52,6 @@ private:
     std::shared_ptr<TextfieldWithFilters> _line2;
     RoundProgressPtr _grid;
     std::shared_ptr<engine::Sprite> _pumpkinIconHolder;
+    // Delayed calls of the screen hold this weakly; it goes with the screen's disposal.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
 };

@@ -77,7 +77,11 @@ void RoundSelectScreen::build() {
     }
     addChild(_strip);
     _strip->setY(450);
-    // A focus beyond the last round (a stale value) ends up on the last round through the clamp.
+    // A focus beyond the last round (every round complete, or a stale value) ends up on the last
+    // round through the clamp.
+    if (lastFocusedRound < -1 || lastFocusedRound > _numberOfRounds)
+        engine::log("RoundSelectScreen - round " + std::to_string(lastFocusedRound) +
+                    " is not in the game, showing the nearest round");
     _strip->setX(float(_maxX - _spaceBetweenRounds * std::max(0, lastFocusedRound)));
     updateScales();
     tweenToNearest();
@@ -85,6 +89,7 @@ void RoundSelectScreen::build() {
     showMute();
     playBackgroundMusic();
     back("menu");
+    showCoins();
 
     RoundsData* progress = config ? config->roundsData.get() : nullptr;
     if (progress && !progress->roundSelectDemoShown()) {
@@ -275,6 +280,7 @@ void RoundSelectScreen::buyRound(Round& a_round) {
             screen->_locked = false;
             if (!a_overlay.success) return;
             Globals::gameConfig->roundsData->unlockRound(id);
+            if (screen->coins) screen->coins->setValue(Globals::gameConfig->roundsData->coins());
             GoogleAnalytics::trackEvent("Purchase", "Unlock_round", std::to_string(id));
             auto card = std::static_pointer_cast<Round>(weakRound.lock());
             if (!card || card->isDisposed()) return;

@@ -6,6 +6,8 @@
 
 #include "LevelIcon.h"
 #include "RoundProgress.h"
+#include "StarParticle.h"
+#include "StarParticlePool.h"
 
 class ProgressTest : public RoundsTest {
 protected:
@@ -138,6 +140,14 @@ TEST_F(ProgressTest, CompletingARoundCelebratesWithTheRightSecondLine) {
         EXPECT_FLOAT_EQ(screen->completeLine1()->y(), 580);
         EXPECT_FLOAT_EQ(screen->completeLine2()->y(), 650);
         EXPECT_EQ(soundsPlayed("snd_short_fanfare"), fanfares + 1);
+        // The rockets went up from the bottom edge: with 99 launches every pooled star is on the screen.
+        int rockets = 0;
+        for (int i = 0; i < screen->numChildren(); ++i)
+            if (auto star = std::dynamic_pointer_cast<StarParticle>(screen->getChildAt(i))) {
+                ++rockets;
+                EXPECT_LE(star->y(), 820);
+            }
+        EXPECT_EQ(rockets, StarParticlePool::_totalParticles);
 
         // The next touch anywhere leads to the carousel, focused after the highest complete round.
         tapAt({40, 700});

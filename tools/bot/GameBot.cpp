@@ -140,6 +140,16 @@ void registerGameCommands() {
         }
         return std::nullopt;
     });
+    BotRunner::addCommand("win-level", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        // What winning a level leaves behind for the progress screen, without playing it.
+        if (auto stop = needGame(c)) return stop;
+        const int level = int(c.numbers[0]);
+        RoundsData& progress = *Globals::gameConfig->roundsData;
+        Globals::justCompletedLevel = !progress.isLevelDone(level);
+        progress.setLevelAsDone(level);
+        Globals::currentLevel = level;
+        return std::nullopt;
+    });
     BotRunner::addCommand("threedee", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
         if (auto stop = needGame(c)) return stop;
         ThreeDeeView::show(int(c.numbers[0]));
