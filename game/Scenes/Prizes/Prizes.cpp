@@ -76,7 +76,14 @@ namespace {
 engine::TextFieldPtr addCardText(Window& a_card, const std::string& a_text, double a_height, double a_y) {
     auto field = a_card.addBasicTextField(a_text, a_height, a_y);
     field->setTouchable(false);
+    // One line, shrunk to fit, so a long caption never runs down over the picture.
+    field->setWordWrap(false);
     return field;
+}
+
+/// Puts a picture on the card beneath its captions and its button (right over the card's panel).
+void addCardPicture(Window& a_card, const engine::DisplayObjectPtr& a_picture) {
+    a_card.addChildAt(a_picture, std::min(2, a_card.numChildren()));
 }
 
 void scaleToHeight(engine::DisplayObject& a_object, float a_height) {
@@ -169,9 +176,13 @@ void Prizes::onLoadProgress(double a_ratio) {
 void Prizes::buildScreen(const std::vector<engine::TexturePtr>& a_giftFrames,
                          const std::vector<engine::TexturePtr>& a_flickerFrames) {
     _built = true;
-    // The tiles cover 1400 × 800; centre them on screens of any width.
+    // The tiles cover 1400 × 800, centred on the screen and drawn a little larger so that the
+    // drifting layers never bare an edge of the screen.
     _background = std::make_shared<FlickerBackground>(a_flickerFrames);
-    _background->setX((static_cast<float>(Globals::gameWidth) - FlickerBackground::COLUMNS * FlickerBackground::PITCH) / 2);
+    _background->setPivot(FlickerBackground::COLUMNS * FlickerBackground::PITCH / 2,
+                          FlickerBackground::ROWS * FlickerBackground::PITCH / 2);
+    _background->setPosition(static_cast<float>(Globals::gameWidth) / 2, static_cast<float>(Globals::gameHeight) / 2);
+    _background->setScale(1.08f);
     addChild(_background);
 
     _prizesSprite = std::make_shared<engine::Sprite>();
@@ -198,21 +209,23 @@ void Prizes::buildScreen(const std::vector<engine::TexturePtr>& a_giftFrames,
         heading->setName("heading");
         heading->setAutoScale(true);
         heading->setTouchable(false);
-        heading->setY(-80);
+        // The gifts' bows reach up to the top of their frames: both captions stand clear above them.
+        heading->setY(-95);
         _prizesSprite->addChildAt(heading, 0);
 
         _countText = std::make_shared<TextfieldWithFilters>(width, 45, "", "", 45, 2);
         _countText->setName("countText");
         _countText->setAutoScale(true);
         _countText->setTouchable(false);
-        _countText->setY(10);
+        _countText->setY(-15);
         _prizesSprite->addChildAt(_countText, 0);
     }
     const engine::Rectangle b = _prizesSprite->bounds();
     _prizesSprite->setPivot(b.x + b.width / 2, b.y + b.height / 2);
     updateCountText();
 
-    _mainWindow = std::make_shared<Window>(width, 840, "mainwindow");
+    // A margin on both sides keeps the outer gifts off the window's white frame.
+    _mainWindow = std::make_shared<Window>(width + 2 * (Window::BORDER_WIDTH + 15), 840, "mainwindow");
     _mainWindow->setPosition(static_cast<float>(Globals::gameWidth) / 2, 400);
     addChildAt(_mainWindow, getChildIndex(_background.get()) + 1);
 
@@ -337,7 +350,7 @@ void Prizes::fillPrize(Window& a_card) {
         coins->setTouchable(false);
         const engine::Rectangle b = coins->bounds();
         coins->setPosition(-b.x - b.width / 2, -30 - b.y - b.height / 2);
-        a_card.addChild(coins);
+        addCardPicture(a_card, coins);
         if (data) data->setCoins(data->coins() + _prizeCoins);
     } else if (_prizeKind == "round") {
         auto grid = std::make_shared<RoundProgress>(nextRound);
@@ -345,14 +358,15 @@ void Prizes::fillPrize(Window& a_card) {
         grid->setScale(0.5f);
         // A picture of the round, not a way into its levels.
         grid->setTouchable(false);
-        a_card.addChild(grid);
+        addCardPicture(a_card, grid);
         addCardText(a_card, Translations::string("unlock_round", nextRound + 1), 150, -90);
         if (data) data->unlockRound(nextRound);
     } else if (_prizeKind == "bobbin") {
         if (auto pumpkin = sharedPicture("pumpkin_button")) {
-            pumpkin->setScale(0.7f);
+            // Sized like the card's other pictures: the button art is drawn large.
+            scaleToHeight(*pumpkin, 115);
             pumpkin->setPosition(0, -10);
-            a_card.addChild(pumpkin);
+            addCardPicture(a_card, pumpkin);
         }
         addCardText(a_card, Translations::string("unlock_bobbin"), 80, -80);
         if (data) data->buyBobbinPumpkin();
@@ -366,7 +380,7 @@ void Prizes::fillPrize(Window& a_card) {
             pair->setTouchable(false);
             scaleToHeight(*pair, 115);
             pair->setY(-10);
-            a_card.addChild(pair);
+            addCardPicture(a_card, pair);
         }
         addCardText(a_card, Translations::string("unlock_cauldron"), 90, -80);
         if (data) data->setCauldrons(data->cauldrons() + 1);
@@ -374,7 +388,7 @@ void Prizes::fillPrize(Window& a_card) {
         if (auto bones = sharedPicture("bones")) {
             scaleToHeight(*bones, 115);
             bones->setY(-15);
-            a_card.addChild(bones);
+            addCardPicture(a_card, bones);
         }
         addCardText(a_card, Translations::string("unlock_nothing"), 90, -100);
     }
