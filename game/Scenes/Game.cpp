@@ -131,6 +131,12 @@ void Game::onSceneLoaded() {
         goToProgress();
         return;
     }
+    if (_generatedDifferences == 0) {
+        engine::log("Game: scene " + std::to_string(SceneData::level) +
+                    " has no findable items; the level cannot be played");
+        goToProgress();
+        return;
+    }
     layOut();
 
     // The time bar stands in the gap between the copies.
