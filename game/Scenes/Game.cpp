@@ -16,6 +16,7 @@
 #include "SceneData.h"
 #include "Shake.h"
 #include "StarParticlePool.h"
+#include "TextfieldWithFilters.h"
 #include "ThreeDeeView.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
@@ -165,6 +166,10 @@ void Game::onSceneLoaded() {
                 g->_zoomDemo = std::make_unique<ZoomDemo>(g->_panel1, [weak] {
                     if (auto game = weak.lock(); game && !game->_disposed) game->startTitles();
                 });
+                // The caption stands on the second copy: on a mirrored level it is written in
+                // mirror writing, so that it reads right once the copy has turned.
+                if (g->_mirrored && g->_zoomDemo->caption())
+                    g->_zoomDemo->caption()->setScaleX(-g->_zoomDemo->caption()->scaleX());
             } else {
                 g->startTitles();
             }
