@@ -15,14 +15,22 @@ struct Task {
     bool removed = false;
 };
 
+// The lists outlive every static of the program: a store held in a static (a scene's pictures) may
+// drop its task while the program exits, and a worker may post its last result just then.
 std::vector<std::shared_ptr<Task>>& tasks() {
-    static std::vector<std::shared_ptr<Task>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<Task>>;
+    return *list;
 }
 int g_nextId = 1;
 
-std::mutex g_postedMutex;
-std::vector<std::function<void()>> g_posted;
+std::mutex& postedMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<std::function<void()>>& posted() {
+    static auto* list = new std::vector<std::function<void()>>;
+    return *list;
+}
 
 } // namespace
 
@@ -47,12 +55,12 @@ void removeFrameTask(int id) {
 }
 
 void runFrameTasks() {
-    std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> ready;
     {
-        std::lock_guard lock(g_postedMutex);
-        posted.swap(g_posted);
+        std::lock_guard lock(postedMutex());
+        ready.swap(posted());
     }
-    for (auto& f : posted) {
+    for (auto& f : ready) {
         guarded("frame task", f);
     }
     const auto snapshot = tasks();
@@ -64,8 +72,8 @@ void runFrameTasks() {
 }
 
 void postToFrameThread(std::function<void()> f) {
-    std::lock_guard lock(g_postedMutex);
-    g_posted.push_back(std::move(f));
+    std::lock_guard lock(postedMutex());
+    posted().push_back(std::move(f));
 }
 
 } // namespace engine
