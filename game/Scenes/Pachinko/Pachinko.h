@@ -63,6 +63,11 @@ public:
     /// Stage positions of the balls in play.
     std::vector<engine::Point> ballPositions() const;
     bool ready() const { return _ready; }
+    /// Every ball of the pool, in play or not; the pumpkin; the slot machine (for checks).
+    const std::vector<std::unique_ptr<Ball>>& allBalls() const { return _allBalls; }
+    Pumpkin* pumpkin() const { return _pumpkin.get(); }
+    const std::shared_ptr<Slots>& slots() const { return _slots; }
+    bool houseBacksideInWorld() const { return houseBackside != nullptr; }
     /// True while the table's store is still loading (nothing has failed and the scene lives).
     bool loading() const { return !_ready && !_failed && !_disposed && _store; }
 

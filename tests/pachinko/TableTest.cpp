@@ -1,0 +1,372 @@
+// The whole table on a headless application: the real scene with its own store, the world, taps
+// through the touch processor, and the shared clock hung from the root clock as the game does.
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <thread>
+
+#include "PachinkoFixture.h"
+#include "RoundsData.h"
+#include "Scenes/Pachinko/Ball.h"
+#include "Scenes/Pachinko/PhysicsScale.h"
+#include "Scenes/Pachinko/Pumpkin.h"
+#include "Scenes/Pachinko/Slots.h"
+#include "Scenes/Pachinko/Window.h"
+#include "engine/display/Stage.h"
+#include "engine/events/TouchEvent.h"
+#include "engine/runtime/SystemClock.h"
+#include "engine/runtime/UncaughtErrors.h"
+
+namespace {
+
+class TableTest : public PachinkoTest {
+protected:
+    std::shared_ptr<Pachinko> table;
+    int64_t clockId = 0;
+    double now = 0;
+
+    static inline std::shared_ptr<engine::AssetManager> s_gui;
+
+    static void SetUpTestSuite() {
+        PachinkoTest::SetUpTestSuite();
+        // The home and sound buttons, the fonts and the paper come from the shared store.
+        s_gui = std::make_shared<engine::AssetManager>();
+        for (const char* file : {"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"})
+            s_gui->enqueue(file);
+        s_gui->setForcePowerOfTwo(true);
+        s_gui->enqueue("gui/seamless_paper_texture.png");
+        s_gui->loadQueueNow();
+    }
+    static void TearDownTestSuite() {
+        s_gui.reset();
+        PachinkoTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        PachinkoTest::SetUp();
+        Globals::assets = s_gui;
+        clockId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+    }
+    void TearDown() override {
+        closeTable();
+        engine::rootClock().removeByID(clockId);
+        Globals::assets.reset();
+        PachinkoTest::TearDown();
+    }
+
+    void closeTable() {
+        if (!table) return;
+        table->removeFromParent();
+        table->dispose();
+        table.reset();
+        clock().purge();
+    }
+
+    /// A fresh table, loaded, on the stage; started unless asked otherwise.
+    void openTable(bool a_start = true) {
+        closeTable();
+        table = Pachinko::create();
+        app->stage().addChild(table);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!table->ready() && engine::uncaughtErrorCount() == 0 && std::chrono::steady_clock::now() < limit) {
+            app->runFrame(1e-6);
+            if (!table->ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(table->ready()) << (engine::uncaughtErrorCount() ? "an error was raised" : "still loading");
+        if (a_start) table->start();
+    }
+
+    void frames(double seconds) {
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+            app->runFrame(1.0 / 60);
+            now += 1.0 / 60;
+        }
+    }
+    /// A finger down and up on the launcher, one frame apart.
+    void tap() {
+        const auto p = app->stage().stageToDevice({1200, 700});
+        app->injectFinger({0, engine::FingerPhase::Began, p.x, p.y});
+        frames(1.0 / 60);
+        app->injectFinger({0, engine::FingerPhase::Ended, p.x, p.y});
+        frames(1.0 / 60);
+    }
+
+    Ball* ballInPlay() {
+        for (const auto& b : table->allBalls())
+            if (b->inGame()) return b.get();
+        return nullptr;
+    }
+    /// Launches one ball and moves it at once to a table point, at rest.
+    Ball* place(float x, float y) {
+        const int before = table->ballsInPlay();
+        table->onLaunchBall(true);
+        EXPECT_EQ(table->ballsInPlay(), before + 1);
+        Ball* ball = nullptr;
+        for (const auto& b : table->allBalls())
+            if (b->inGame() && b->_body->GetPosition().y > pachinko::toMetres(800.0f)) ball = b.get();
+        EXPECT_NE(ball, nullptr);
+        ball->_body->SetTransform(pachinko::toMetres(engine::Point{Pachinko::tableX + x, y}), 0);
+        ball->_body->SetLinearVelocity(b2Vec2_zero);
+        return ball;
+    }
+    engine::Point tablePoint(const Ball& ball) const {
+        auto p = ball.position();
+        return {p.x - Pachinko::tableX, p.y};
+    }
+    int eventsWith(const std::string& ev, const std::string& key, const std::string& value) const {
+        int n = 0;
+        for (const auto& e : events)
+            if (e.value("ev", "") == ev && e.contains(key) && e[key].is_string() && e[key] == value) ++n;
+        return n;
+    }
+    nlohmann::json lastAnalytics() const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->value("ev", "") == "analytics") return (*it)["params"];
+        return {};
+    }
+    /// Drops a ball into cauldron i and waits for the catch.
+    void catchIn(int i) {
+        Ball* ball = place(353 + 180.0f * i, 600);
+        for (int f = 0; f < 120 && ball->inGame(); ++f) frames(1.0 / 60);
+        ASSERT_FALSE(ball->inGame()) << "cauldron " << i << " caught nothing";
+    }
+};
+
+// Taps at random moments until the game is over: every game ends, with the game-over scroll up and
+// every ball home, however the taps fall.
+TEST_F(TableTest, EveryGameEndsWhateverTheTapTiming) {
+    std::mt19937 rng(20261223);
+    std::uniform_real_distribution<double> gap(0.05, 1.5);
+    int opened = 0, bonusRounds = 0;
+    for (int game = 0; game < 40; ++game) {
+        SCOPED_TRACE(::testing::Message() << "game " << game);
+        engine::seedRandom(1000 + game);
+        openTable();
+        bool bonusSeen = false;
+        double t = 0;
+        while (!table->getChildByName("pend") && t < 600) {
+            if (table->ballsLeft() > 0) tap();
+            double wait = gap(rng);
+            frames(wait);
+            t += wait + 2.0 / 60;
+            bonusSeen = bonusSeen || table->bonusMode();
+        }
+        ASSERT_TRUE(table->getChildByName("pend")) << "no game-over scroll after " << t << " s";
+        EXPECT_TRUE(table->isGameOver());
+        EXPECT_EQ(table->ballsLeft(), 0);
+        EXPECT_EQ(table->ballsInPlay(), 0);
+        if (table->isHouseOpen()) EXPECT_EQ(table->freeBallsLeft(), 0);
+        opened += table->isHouseOpen();
+        bonusRounds += bonusSeen;
+    }
+    std::printf("[ games ] 40 ended, house opened in %d, bonus round in %d\n", opened, bonusRounds);
+}
+
+// The same taps at the same moments give the same table, to the last bit.
+TEST_F(TableTest, SameTapsGiveTheSameBallsAfterThirtySeconds) {
+    auto play = [this] {
+        engine::seedRandom(77);
+        openTable();
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> gap(0.3, 1.1);
+        double t = 0;
+        while (t < 30) {
+            tap();
+            double wait = gap(rng);
+            frames(wait);
+            t += wait + 2.0 / 60;
+        }
+        return table->ballPositions();
+    };
+    const auto first = play();
+    const auto second = play();
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i].x, second[i].x);
+        EXPECT_EQ(first[i].y, second[i].y);
+    }
+}
+
+TEST_F(TableTest, LaunchRuleSpacingAndTheEmptyCounter) {
+    openTable(false);
+    tap(); // locked until the game starts
+    EXPECT_EQ(table->ballsInPlay(), 0);
+    table->start();
+    tap(); // the first tap always launches
+    EXPECT_EQ(table->ballsInPlay(), 1);
+    EXPECT_EQ(table->ballsLeft(), 14);
+    frames(0.2);
+    tap(); // within 0.5 s of the last launch
+    EXPECT_EQ(table->ballsLeft(), 14);
+    frames(0.3);
+    tap();
+    EXPECT_EQ(table->ballsLeft(), 13);
+    EXPECT_EQ(soundsPlayed("snd_pachinko_launch"), 2);
+    // A launched ball climbs the lane at 1500 units/s and passes the clip into the field.
+    frames(0.5);
+    int inField = 0;
+    for (const auto& p : table->ballPositions()) inField += (p.x - Pachinko::tableX) < 850 && p.y < 700;
+    EXPECT_GE(inField, 1);
+}
+
+TEST_F(TableTest, ABallFallingBackOutOfTheLaunchLaneIsGivenBack) {
+    openTable();
+    tap();
+    EXPECT_EQ(table->ballsLeft(), 14);
+    Ball* ball = ballInPlay();
+    ASSERT_NE(ball, nullptr);
+    ball->_body->SetTransform(pachinko::toMetres(engine::Point{Pachinko::tableX + 868, 760}), 0);
+    ball->_body->SetLinearVelocity(b2Vec2(0, pachinko::toMetres(300.0f)));
+    frames(0.5);
+    EXPECT_FALSE(ball->inGame());
+    EXPECT_EQ(table->ballsLeft(), 15);
+    EXPECT_FALSE(table->isGameOver());
+}
+
+// A ball dropping onto the launch lane's clip from above is turned into the field; one shot up the
+// lane passes it from below.
+TEST_F(TableTest, TheClipIsOneWay) {
+    openTable();
+    Ball* ball = place(862, 220);
+    bool enteredLane = false;
+    for (int f = 0; f < 90; ++f) {
+        frames(1.0 / 60);
+        if (!ball->inGame()) break;
+        auto p = tablePoint(*ball);
+        enteredLane = enteredLane || (p.x > 851 && p.y > 330);
+    }
+    EXPECT_FALSE(enteredLane);
+    if (ball->inGame()) EXPECT_LT(tablePoint(*ball).x, 850);
+}
+
+TEST_F(TableTest, CatchesOpenTheShuttersAndTheThirdOpensTheHouse) {
+    openTable();
+    ASSERT_TRUE(table->getChildByName("window0"));
+    ASSERT_TRUE(table->homeButton());
+    catchIn(0);
+    EXPECT_EQ(table->cauldronsActivated(), (std::array<bool, 3>{true, false, false}));
+    EXPECT_FALSE(table->getChildByName("window0"));
+    EXPECT_EQ(soundsPlayed("snd_pachinko_bubbles"), 1);
+    EXPECT_EQ(table->freeBallsLeft(), 0); // counted 0.4 s after the catch
+    frames(0.45);
+    EXPECT_EQ(table->freeBallsLeft(), 1);
+    // A second catch in the same cauldron is one more saved ball and nothing else.
+    catchIn(0);
+    frames(0.45);
+    EXPECT_EQ(table->freeBallsLeft(), 2);
+    EXPECT_TRUE(table->getChildByName("window1"));
+    catchIn(1);
+    EXPECT_FALSE(table->isHouseOpen());
+    EXPECT_TRUE(table->houseBacksideInWorld());
+    catchIn(2);
+    EXPECT_TRUE(table->isHouseOpen());
+    EXPECT_FALSE(table->houseBacksideInWorld());
+    EXPECT_FALSE(table->getChildByName("door"));
+    EXPECT_FALSE(table->homeButton());
+    EXPECT_EQ(soundsPlayed("snd_pachinko_music_2"), 1);
+
+    // A ball through the open house passes the slot sensor: the first roll ever wins.
+    Ball* ball = place(533, 300);
+    frames(1.2);
+    EXPECT_FALSE(ball->inGame() && tablePoint(*ball).y < 450) << "the ball did not fall through the house";
+    EXPECT_TRUE(table->slots()->isMoving());
+    frames(1.5);
+    EXPECT_EQ(table->score(), 1);
+}
+
+// With the house open and balls saved, the last normal ball starts the bonus round: the pumpkin
+// glides to the middle, saved balls rise in the left lane every 1.4 s, and the game ends 1 s after
+// the last of them has left the table.
+TEST_F(TableTest, BonusRoundShootsTheSavedBallsThenEnds) {
+    openTable();
+    for (int i = 0; i < 3; ++i) catchIn(i);
+    frames(0.5);
+    ASSERT_TRUE(table->isHouseOpen());
+    ASSERT_EQ(table->freeBallsLeft(), 3);
+    // Spend the normal balls straight down the drain.
+    while (table->ballsLeft() > 0) {
+        tap();
+        Ball* ball = ballInPlay();
+        ASSERT_NE(ball, nullptr);
+        ball->_body->SetTransform(pachinko::toMetres(engine::Point{Pachinko::tableX + 533, 830}), 0);
+        ball->_body->SetLinearVelocity(b2Vec2_zero);
+        frames(0.5);
+    }
+    EXPECT_TRUE(table->bonusMode());
+    frames(1.1);
+    EXPECT_NEAR(table->pumpkin()->x(), Pachinko::tableX + 533, 0.5);
+    int lastSeen = 3, shots = 0;
+    bool inBonusLane = false;
+    double t = 0;
+    while (!table->isGameOver() && t < 60) {
+        frames(0.1);
+        t += 0.1;
+        EXPECT_LE(table->freeBallsLeft(), lastSeen);
+        shots += lastSeen - table->freeBallsLeft();
+        lastSeen = table->freeBallsLeft();
+        for (const auto& p : table->ballPositions()) inBonusLane = inBonusLane || (p.x - Pachinko::tableX < 216 && p.y > 320);
+    }
+    EXPECT_EQ(shots, 3);
+    EXPECT_TRUE(inBonusLane);
+    EXPECT_EQ(table->freeBallsLeft(), 0);
+    frames(2.2);
+    EXPECT_TRUE(table->getChildByName("pend"));
+}
+
+// A ball balanced on the very top of a pin would stay there for ever; it gets a small hop instead.
+TEST_F(TableTest, ABallThatStopsIsNudgedOnAfterThreeSeconds) {
+    openTable();
+    Ball* ball = place(330.10f, 494.78f - 25);
+    frames(2.5);
+    ASSERT_TRUE(ball->inGame());
+    EXPECT_NEAR(tablePoint(*ball).x, 330.10, 0.5); // balanced, not moving
+    frames(2);
+    EXPECT_TRUE(!ball->inGame() || std::abs(tablePoint(*ball).x - 330.10f) > 10);
+}
+
+TEST_F(TableTest, LeavingBeforeTheStartSendsTheQuitAndStartsTheWait) {
+    openTable(false);
+    const int64_t before = Globals::gameConfig->roundsData->lastBobbinPlayed();
+    engine::advanceVirtualNowMs(5000);
+    ASSERT_TRUE(table->homeButton());
+    // The home button (there is no scene manager here to switch).
+    const auto b = table->homeButton()->getBounds(&app->stage());
+    const auto p = app->stage().stageToDevice({b.x + b.width / 2, b.y + b.height / 2});
+    app->injectFinger({0, engine::FingerPhase::Began, p.x, p.y});
+    frames(1.0 / 60);
+    app->injectFinger({0, engine::FingerPhase::Ended, p.x, p.y});
+    frames(0.3); // the button bounces first
+    table->dispose();
+    auto hit = lastAnalytics();
+    EXPECT_EQ(hit.value("ec", ""), "PachinkoEnd");
+    EXPECT_EQ(hit.value("ea", ""), "000 (player quit)");
+    EXPECT_EQ(hit.value("el", ""), "0");
+    EXPECT_GT(Globals::gameConfig->roundsData->lastBobbinPlayed(), before);
+    EXPECT_EQ(Pachinko::assets, nullptr);
+    auto led = LedCounter::create(2); // the frame lists are gone: a counter renders nothing
+    led->setValue(57);
+    EXPECT_EQ(led->digitFrame(1), 10);
+    table.reset();
+}
+
+TEST_F(TableTest, AMissingAtlasLogsOneLineAndBuildsNothing) {
+    int lines = 0;
+    const int sink = engine::addLogSink([&lines](const std::string& line) { lines += line.rfind("Pachinko:", 0) == 0; });
+    engine::setPackageDir(storage); // an empty folder
+    table = Pachinko::create();
+    app->stage().addChild(table);
+    for (int i = 0; i < 200 && table->loading(); ++i) {
+        app->runFrame(1e-6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(table->ready());
+    EXPECT_FALSE(table->loading());
+    engine::removeLogSink(sink);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(table->numChildren(), 0);
+}
+
+} // namespace
