@@ -14,6 +14,7 @@
 #include "Scenes/Pachinko/Pumpkin.h"
 #include "Scenes/Pachinko/Slots.h"
 #include "Scenes/Pachinko/Window.h"
+#include "Scenes/Prizes/Prizes.h"
 #include "engine/display/Stage.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runtime/SystemClock.h"
@@ -273,8 +274,10 @@ TEST_F(TableTest, CatchesOpenTheShuttersAndTheThirdOpensTheHouse) {
     frames(1.2);
     EXPECT_FALSE(ball->inGame() && tablePoint(*ball).y < 450) << "the ball did not fall through the house";
     EXPECT_TRUE(table->slots()->isMoving());
+    Prizes::prizesLeft = 0;
     frames(1.5);
     EXPECT_EQ(table->score(), 1);
+    EXPECT_EQ(Prizes::prizesLeft, 1);
 }
 
 // With the house open and balls saved, the last normal ball starts the bonus round: the pumpkin

@@ -2,6 +2,7 @@
 
 #include "Globals.h"
 #include "Pachinko.h"
+#include "Scenes/Prizes/Prizes.h"
 #include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Quad.h"
@@ -65,6 +66,7 @@ void Slots::done() {
     if (_slots[0]->currentIndex == _slots[1]->currentIndex && _slots[1]->currentIndex == _slots[2]->currentIndex) {
         bell(3);
         if (_onWin) _onWin();
+        ++Prizes::prizesLeft; // one more gift to pick on the prize screen
     } else {
         SoundController::getInstance().playRandomSoundFromGroup("witch", -1, true);
     }
