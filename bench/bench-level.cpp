@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "Cauldron.h"
+#include "DisplayHelper.h"
+#include "FullScreen.h"
 #include "Globals.h"
 #include "InterfaceItems/CauldronButton.h"
 #include "Main.h"
@@ -27,9 +29,11 @@
 #include "RoundsData.h"
 #include "SceneData.h"
 #include "Scenes/Game.h"
+#include "StarParticlePool.h"
 #include "Startup.h"
 #include "TouchSheet.h"
 #include "engine/core/Log.h"
+#include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
@@ -75,9 +79,18 @@ public:
         options.screenHeight = 800;
         _app = std::make_unique<engine::Application>(options);
         _startup = std::make_unique<Startup>(*_app);
+        if (a_gl) _gl = std::make_unique<engine::GLPainter>();
     }
     ~Bench() {
+        // Down as the bot takes the game down, so nothing process-wide outlives the application.
+        _gl.reset();
         _startup.reset();
+        Main::juggler->purge();
+        FullScreen::resetForTests();
+        DisplayHelper::resetForTests();
+        StarParticlePool::resetForTests();
+        SceneData::resetForTests();
+        Globals::resetForTests();
         _app.reset();
         std::error_code ec;
         std::filesystem::remove_all(_storage, ec);
@@ -85,17 +98,26 @@ public:
 
     engine::Application& app() { return *_app; }
 
+    /// One frame: update and batching through the null painter, then (with GL) the same tree drawn by
+    /// the GL painter as the screen would be.
+    void frame() {
+        _app->runFrame(kFrame);
+        if (_gl) _app->renderWith(*_gl);
+    }
+    /// Draw calls of the last frame, through the GL painter when there is one.
+    int drawCalls() const { return (_gl ? static_cast<engine::Painter&>(*_gl) : _app->painter()).frameStats().drawCalls; }
+
     /// Runs frames until `a_done` holds, at most `a_wallSeconds` of wall time.
     bool runUntil(const std::function<bool()>& a_done, double a_wallSeconds = 30) {
         const auto end = Clock::now() + std::chrono::duration<double>(a_wallSeconds);
         while (!a_done()) {
             if (Clock::now() > end) return false;
-            _app->runFrame(kFrame);
+            frame();
         }
         return true;
     }
     void advance(double a_seconds) {
-        for (double t = 0; t < a_seconds - 1e-9; t += kFrame) _app->runFrame(kFrame);
+        for (double t = 0; t < a_seconds - 1e-9; t += kFrame) frame();
     }
 
     bool toMenu() {
@@ -114,7 +136,7 @@ public:
         Globals::main->setScene("game");
         if (!runUntil(ready)) return -1;
         // The frame in which the copies were laid out may have drawn before they were: one more.
-        _app->runFrame(kFrame);
+        frame();
         return ms(t0, Clock::now());
     }
 
@@ -122,6 +144,7 @@ private:
     std::filesystem::path _storage;
     std::unique_ptr<engine::Application> _app;
     std::unique_ptr<Startup> _startup;
+    std::unique_ptr<engine::GLPainter> _gl;
 };
 
 int firstSnowLevel() {
@@ -159,9 +182,9 @@ bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a
     }
     for (int i = 0; i < 120; ++i) {
         const auto t = Clock::now();
-        a_bench.app().runFrame(kFrame);
+        a_bench.frame();
         a_cpu.push_back(ms(t, Clock::now()));
-        a_drawCalls.push_back(a_bench.app().painter().frameStats().drawCalls);
+        a_drawCalls.push_back(a_bench.drawCalls());
     }
     return game.panel1()->innerPanel()->getChildByName("hintbar") != nullptr;
 }
@@ -231,6 +254,7 @@ int run(bool a_gl) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc > 1 && std::string(argv[1]) == "--gl") return run(true);
     const int status = run(false);
     if (status != 0) return status;
