@@ -5,7 +5,9 @@
 //   level_frame_cpu_ms     one frame's update and batching (null painter) on a snowy level while the
 //                          hint's beam sweeps both copies and a find's stars fly (median);
 //   level_draw_calls       draw calls of such a frame (the most seen);
-//   level_rss_growth_mb    resident memory after 20 more levels played in a row, less before them;
+//   level_rss_growth_mb    growth of resident memory over 20 levels played and won in a row: the
+//                          least-squares trend of its 21 samples times 20 (with the raw last-minus-
+//                          first difference and the spread of the samples beside it);
 //   level_scene_textures_* root textures alive at each level's start (the same count every time when
 //                          only one scene's pictures stay loaded).
 // The GL figures (load time with texture uploads, draw calls through the GL painter) come from a
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -135,8 +138,12 @@ public:
         const auto t0 = Clock::now();
         Globals::main->setScene("game");
         if (!runUntil(ready)) return -1;
+        const auto tReady = Clock::now();
         // The frame in which the copies were laid out may have drawn before they were: one more.
         frame();
+        if (std::getenv("BENCH_LEVEL_TRACE"))
+            std::fprintf(stderr, "level %d ready after %.1f ms, drawn after %.1f ms\n", a_level, ms(t0, tReady),
+                         ms(t0, Clock::now()));
         return ms(t0, Clock::now());
     }
 
@@ -231,21 +238,55 @@ int run(bool a_gl) {
     }
     std::printf("level_frame_cpu_ms=%.3f\n", median(cpu));
 
-    // Twenty levels in a row after a first one: memory and the scene textures kept alive.
-    bench.openLevel(20);
-    bench.advance(1);
-    const double before = rssMb();
+    // Twenty levels played in a row after a first one: each is won by tapping its differences and
+    // left through its win titles.
     int minTextures = 1 << 30, maxTextures = 0;
-    for (int i = 0; i < 20; ++i) {
-        if (bench.openLevel(21 + i) < 0) return 1;
-        bench.advance(1);
+    auto play = [&](int a_level) {
+        if (bench.openLevel(a_level) < 0 || !bench.runUntil(Bench::playing)) return false;
         const int textures = engine::Texture::liveRootCount();
         minTextures = std::min(minTextures, textures);
         maxTextures = std::max(maxTextures, textures);
+        Game& game = *Bench::game();
+        while (!game.ended() && !game.unfoundDifferences().empty()) {
+            const auto b = game.unfoundDifferences().front()->getBounds(nullptr);
+            game.judgeTap({b.x + b.width / 2, b.y + b.height / 2});
+            bench.advance(0.1);
+        }
+        if (!game.won()) return false;
+        bench.advance(9);
+        return true;
+    };
+    if (!play(20)) return 1;
+    // Resident memory at the same point of every level (its end, on the progress screen).
+    std::vector<double> rss{rssMb()};
+    minTextures = 1 << 30, maxTextures = 0;
+    const int extra = std::getenv("BENCH_LEVEL_COUNT") ? std::atoi(std::getenv("BENCH_LEVEL_COUNT")) : 20;
+    for (int i = 0; i < extra; ++i) {
+        if (!play(21 + i)) {
+            std::fprintf(stderr, "bench-level: level %d could not be played\n", 21 + i);
+            return 1;
+        }
+        rss.push_back(rssMb());
+        if (std::getenv("BENCH_LEVEL_TRACE"))
+            std::fprintf(stderr, "level %d rss %.2f MB, root textures %d\n", 21 + i, rss.back(),
+                         engine::Texture::liveRootCount());
     }
     Globals::main->setScene("menu");
     bench.advance(1);
-    std::printf("level_rss_growth_mb=%.2f\n", rssMb() - before);
+    // Least-squares slope over the levels: what a leak would show, apart from the allocator's noise.
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(rss.size());
+    for (size_t i = 0; i < rss.size(); ++i) {
+        sx += i, sy += rss[i], sxx += double(i) * i, sxy += i * rss[i];
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    // The fitted growth over the twenty levels; single samples scatter by several MB with whatever the
+    // decoding workers and the progress screen hold at that moment.
+    std::printf("level_rss_growth_mb=%.2f\n", slope * 20);
+    std::printf("level_rss_last_minus_first_mb=%.2f\n", rss.back() - rss.front());
+    std::printf("level_rss_spread_mb=%.2f\n", *std::max_element(rss.begin(), rss.end()) -
+                                                   *std::min_element(rss.begin(), rss.end()));
+    std::printf("level_rss_trend_mb_per_level=%.3f\n", slope);
     std::printf("level_scene_textures_min=%d\n", minTextures);
     std::printf("level_scene_textures_max=%d\n", maxTextures);
     return 0;

@@ -1,3 +1,6 @@
+#if __has_include(<malloc.h>)
+#include <malloc.h>
+#endif
 #include "engine/runtime/Platform.h"
 
 #include "engine/core/EventStream.h"
@@ -157,7 +160,13 @@ void keepScreenAwake(bool awake) {
 
 bool isScreenKeptAwake() { return state().awake; }
 
-void requestGarbageCollection() {}
+void requestGarbageCollection() {
+#if defined(__GLIBC__)
+    // Freed memory (a scene's decoded pictures, the old scene's tree) goes back to the system, so
+    // that resident memory follows what the game holds rather than its high-water mark.
+    malloc_trim(0);
+#endif
+}
 
 std::optional<std::string> packagingDescriptor() {
     auto text = readPackageFile("application.xml");
