@@ -163,11 +163,19 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     engine::setAppIdOverride(_options.appId);
     engine::setMarketOverride(_options.market);
     engine::setQuitHandler([this] { _quit = true; });
+    // Folders are made absolute: the game names storage files beside package ones (the cached atlas
+    // is loaded through the package's store), so a relative storage folder would be looked for
+    // inside the package.
+    auto absolute = [](const std::string& dir) {
+        std::error_code ec;
+        const std::filesystem::path full = std::filesystem::absolute(dir, ec);
+        return ec ? std::filesystem::path(dir) : full;
+    };
     if (!_options.packageDir.empty()) {
-        engine::setPackageDir(_options.packageDir);
+        engine::setPackageDir(absolute(_options.packageDir));
     }
     if (!_options.storageDir.empty()) {
-        engine::setStorageDir(_options.storageDir);
+        engine::setStorageDir(absolute(_options.storageDir));
     }
 
     engine::ApplicationOptions app;
