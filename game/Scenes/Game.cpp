@@ -275,18 +275,23 @@ void Game::startLevel() {
     if (isPaused()) {
         _lockedBeforePause = false;
         _timerRanBeforePause = true;
+        _sheetsLockedBeforePause = false;
         _timer->stop();
     } else {
         _locked = false;
+        setSheetsLocked(false);
     }
-    _panel1->innerPanel()->setLocked(false);
-    _panel2->innerPanel()->setLocked(false);
     engine::emitEvent({{"ev", "level_started"}, {"level", _level}});
     if (!_touchListening) {
         _touchListening = true;
         addEventListener(engine::Event::TOUCH,
                          [this](engine::Event& a_event) { onTouch(static_cast<engine::TouchEvent&>(a_event)); });
     }
+}
+
+void Game::setSheetsLocked(bool a_locked) {
+    for (auto* panel : {_panel1.get(), _panel2.get()})
+        if (panel) panel->innerPanel()->setLocked(a_locked);
 }
 
 void Game::setTimeEnabled(bool a_enabled) {
@@ -460,6 +465,9 @@ void Game::pauseMenu() {
     _locked = true;
     if (_timer) _timer->stop();
     if (titles) titles->setVisible(false);
+    // The copies only fade out: keep fingers on the menu from dragging them unseen.
+    _sheetsLockedBeforePause = _panel1 && _panel1->innerPanel()->locked();
+    setSheetsLocked(true);
 
     std::weak_ptr<Game> weak = self();
     _resumeButton = std::make_shared<MenuButton>(
@@ -499,6 +507,7 @@ void Game::closePauseMenu() {
     // demonstration or the titles, and never again once the level is over.
     _locked = _lockedBeforePause;
     if (_timer && _timerRanBeforePause && !_ended) _timer->resume();
+    setSheetsLocked(_sheetsLockedBeforePause);
     if (titles) titles->setVisible(true);
     for (auto* button : {_resumeButton.get(), _exitButton.get()}) {
         engine::rootClock().removeTweens(button->sharedFromThis());

@@ -120,6 +120,7 @@ private:
     void pauseMenu();
     void closePauseMenu();
     void exitToMenu();
+    void setSheetsLocked(bool a_locked);
     std::shared_ptr<Game> self();
 
     Main& _main;
@@ -141,6 +142,7 @@ private:
     bool _locked = true;
     bool _lockedBeforePause = true;
     bool _timerRanBeforePause = false;
+    bool _sheetsLockedBeforePause = true;
     bool _ready = false;
     bool _started = false;
     bool _ended = false;
