@@ -184,6 +184,21 @@ TEST_F(PrizesTest, ASecondPressOfClaimTakesNoSecondPick) {
     EXPECT_EQ(Prizes::prizesLeft, 2);
 }
 
+TEST_F(PrizesTest, AClaimWhileTheCardStillGrowsLeavesTheGiftsShowing) {
+    auto scene = openPrizes(3);
+    ASSERT_TRUE(scene);
+    tap(*scene->gifts()[1]);
+    advance(4.1); // the card is out and on its way to the middle of the screen
+    ASSERT_TRUE(scene->prizeHolder());
+    auto card = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(
+        scene->prizeHolder()->getChildByName("innerprizewindow"));
+    tap(*card->getChildByName("button0"));
+    advance(1.5);
+    EXPECT_EQ(Prizes::prizesLeft, 2);
+    EXPECT_FALSE(scene->prizeChosen());
+    EXPECT_NEAR(scene->mainWindow()->scaleX(), 1, 1e-3); // the fold that was still to come stays away
+}
+
 TEST_F(PrizesTest, BackForfeitsThePicksButKeepsAPrizeAlreadyOut) {
     auto scene = openPrizes(4);
     ASSERT_TRUE(scene);

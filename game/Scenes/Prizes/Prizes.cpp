@@ -318,7 +318,8 @@ void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
     juggler->tween(card, 0.5, {.transition = "easeOutBack", .onComplete = [this, weakHolder, weakCard] {
                                    auto holder = weakHolder.lock();
                                    auto card = weakCard.lock();
-                                   if (!holder || !card || isDisposed()) return;
+                                   // Claimed while still rising: the screen has moved on already.
+                                   if (!holder || !card || isDisposed() || holder != _holder) return;
                                    holder->setMask(nullptr);
                                    DisplayHelper::changeParent(holder, *this);
                                    const auto& juggler = Main::jugglerPtr();
@@ -417,6 +418,8 @@ void Prizes::claim(const std::weak_ptr<engine::Sprite>& a_holder) {
         Globals::main->setScene("prizes");
         return;
     }
+    // A fold still waiting for its turn (a claim during the card's growth) must not win.
+    juggler->removeTweens(_mainWindow);
     juggler->tween(_mainWindow, 0.5, {.transition = "easeOut"})
         .animate(&engine::DisplayObject::scaleX, &engine::DisplayObject::setScaleX, 1);
     if (_light1) _light1->start();
