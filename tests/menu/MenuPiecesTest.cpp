@@ -265,7 +265,8 @@ TEST_F(SocialIcon, TwitchesEveryTwoToFiveSecondsAndComesBackStraight) {
     stage().addChild(icon);
     // Sample the picture's angle every frame; a twitch starts where it leaves 0 after a quiet spell
     // (the rock passes through 0 on its way from one side to the other).
-    std::vector<double> starts;
+    // Half a second after each twitch begins, the picture stands straight again.
+    std::vector<double> starts, settled, calls;
     double maxAngle = 0, lastMoving = -10;
     const double frame = 1.0 / 60;
     for (int i = 0; i < 60 * 40; ++i) {
@@ -277,9 +278,12 @@ TEST_F(SocialIcon, TwitchesEveryTwoToFiveSecondsAndComesBackStraight) {
             if (t - lastMoving > 1.0) starts.push_back(t);
             lastMoving = t;
         }
+        if (!starts.empty() && t - starts.back() >= 0.5 && t - starts.back() < 0.5 + frame) settled.push_back(a);
+        while (static_cast<int>(calls.size()) < icon->twitches()) calls.push_back(t);
     }
-    EXPECT_NEAR(icon->image->rotation(), 0, 1e-6);
     ASSERT_GE(starts.size(), 8u);
+    ASSERT_GE(settled.size(), starts.size() - 1);
+    for (double a : settled) EXPECT_NEAR(a, 0, 1e-6);
     EXPECT_GE(starts[0], 2.0 - 2 * frame);
     EXPECT_LE(starts[0], 5.0 + 2 * frame);
     for (size_t i = 1; i < starts.size(); ++i) {
@@ -287,5 +291,8 @@ TEST_F(SocialIcon, TwitchesEveryTwoToFiveSecondsAndComesBackStraight) {
         EXPECT_LE(starts[i] - starts[i - 1], 5.0 + 2 * frame);
     }
     EXPECT_NEAR(maxAngle, 0.5, 0.02);
-    EXPECT_EQ(icon->twitches(), static_cast<int>(starts.size()));
+    // Every twitch the icon counts is one seen on screen (one begun in the very last frame may not show yet).
+    ASSERT_GE(calls.size(), starts.size());
+    EXPECT_LE(calls.size(), starts.size() + 1);
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], calls[i], 2 * frame) << i;
 }
