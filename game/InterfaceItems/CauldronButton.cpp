@@ -60,13 +60,22 @@ CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStart
     format.bold = true;
     format.hAlign = engine::HAlign::Center;
     format.vAlign = engine::VAlign::Center;
-    _counter = engine::TextField::create(150, 100, "", format);
-    _counter->setAutoScale(true);
-    _counter->setPivot(75, 50);
-    _counter->setPosition(SIZE / 2, SIZE / 2);
-    _counter->setScale(1.5f);
-    _counter->setTouchable(false);
-    addChild(_counter);
+    // The count in the game's teal over the dark cauldron, lifted off it by a soft dark shadow.
+    auto makeCounter = [&](uint32_t a_colour, float a_offset) {
+        engine::TextFormat f = format;
+        f.color = a_colour;
+        auto field = engine::TextField::create(150, 100, "", f);
+        field->setAutoScale(true);
+        field->setPivot(75, 50);
+        field->setPosition(SIZE / 2 + a_offset, SIZE / 2 + a_offset);
+        field->setScale(1.5f);
+        field->setTouchable(false);
+        addChild(field);
+        return field;
+    };
+    _counterShadow = makeCounter(0x000000, 8);
+    _counterShadow->setAlpha(0.7f);
+    _counter = makeCounter(Globals::COLOUR1, 0);
 
     updateCounter();
     resetAttentionTimer();
@@ -84,7 +93,9 @@ void CauldronButton::onPress() {
 
 void CauldronButton::updateCounter() {
     const RoundsData* data = record();
-    _counter->setText(std::to_string(data ? data->cauldrons() : 0));
+    const std::string count = std::to_string(data ? data->cauldrons() : 0);
+    _counter->setText(count);
+    _counterShadow->setText(count);
 }
 
 void CauldronButton::resetAttentionTimer() {
@@ -124,7 +135,9 @@ void CauldronButton::showSign() {
     text->setAutoScale(true);
     text->setPivot(500, 25);
     sign->addChild(text);
-    DisplayHelper::createCenterAddImage("button_play", *sign, 10, 0, 0.5, 0.5);
+    // The arrow is as tall as the caption's letters, just right of its end, pointing at the tile.
+    auto arrow = DisplayHelper::createCenterAddImage("button_play", *sign, 10, 0);
+    arrow->setScale(ARROW_SIZE / arrow->quadHeight());
 
     const engine::Point at = scene->globalToLocal(localToGlobal({-20, SIZE / 2}));
     sign->setPosition(at.x, at.y);

@@ -21,6 +21,8 @@ public:
     /// Seconds without a find before the sign shows (first round only).
     static constexpr double ATTENTION_DELAY = 20;
     static constexpr double SIGN_TIME = 5;
+    /// Height of the sign's arrow, in scene units.
+    static constexpr float ARROW_SIZE = 20;
 
     /// `a_hintStarter` runs on every press (the counter is updated after it).
     explicit CauldronButton(std::function<void()> a_hintStarter = {});
@@ -57,6 +59,7 @@ private:
     std::function<void()> _hintStarter;
     ImageButtonPtr _button;
     engine::TextFieldPtr _counter;
+    engine::TextFieldPtr _counterShadow;
     engine::Juggler::Id _attentionId = 0;
     std::weak_ptr<engine::DisplayObject> _sign;
     std::weak_ptr<BuyOverlay> _overlay;
