@@ -128,8 +128,6 @@ Prizes::Prizes() {
         leave("Prizes: no prizes left to pick; back to the previous scene.");
         return;
     }
-    startDrumRoll();
-
     // Half an atlas is no atlas: load the pair only when both files are there.
     const bool hasAtlas = engine::packageFileExists(GIFT_ATLAS);
     const bool hasPicture = engine::packageFileExists(GIFT_PICTURE);
@@ -142,6 +140,7 @@ Prizes::Prizes() {
     _assets->enqueue(GIFT_PICTURE);
     // The store belongs to this scene and stops calling back when the scene purges it.
     _assets->loadQueue([this](double a_ratio) { onLoadProgress(a_ratio); });
+    startDrumRoll();
 }
 
 void Prizes::startDrumRoll() {
@@ -410,11 +409,12 @@ void Prizes::claim(const std::weak_ptr<engine::Sprite>& a_holder) {
         .scaleTo(0.8);
     if (auto card = std::dynamic_pointer_cast<Window>(holder->getChildByName("innerprizewindow"))) card->disableButton(0);
 
-    if (prizesLeft <= 0) {
+    if (Globals::main && prizesLeft <= 0) {
         Globals::main->setScene(Globals::main->previousScene);
         return;
     }
-    if (_prizes->size() < 2) {
+    if (Globals::main && _prizes->size() < 2) {
+        // The lights need two gifts to roam between: nine fresh ones for the picks still owed.
         Globals::main->setScene("prizes");
         return;
     }
