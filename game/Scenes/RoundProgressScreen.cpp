@@ -2,6 +2,8 @@
 
 #include "BobbinPumkinIcon.h"
 #include "Globals.h"
+#include "ImageButton.h"
+#include "InterfaceItems/InterfaceItem.h"
 #include "Main.h"
 #include "Scenes/RoundSelectScreen.h"
 #include "StarParticlePool.h"
@@ -35,7 +37,8 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
 
     _background = std::make_shared<Background>(Globals::COLOUR1);
     addChild(_background);
-    _background->addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onBackdropTouch(e); });
+    // Heard on the screen itself: a touch on the backdrop may land on a flying star or a line first.
+    addEventListener(engine::Event::TOUCH, [this](engine::Event& e) { onBackdropTouch(e); });
     auto picture = addGameMenuScreen();
     picture->setAlpha(0.1f);
     picture->setTouchable(false);
@@ -141,7 +144,14 @@ void RoundProgressScreen::launchFanfare() {
 void RoundProgressScreen::onBackdropTouch(engine::Event& e) {
     if (!_celebrating || _leaving) return;
     auto* touchEvent = dynamic_cast<engine::TouchEvent*>(&e);
-    if (!touchEvent || !touchEvent->getTouch(_background.get(), engine::TouchPhase::Began)) return;
+    if (!touchEvent || !touchEvent->getTouch(this, engine::TouchPhase::Began)) return;
+    // The corner buttons keep their own meaning.
+    for (auto* target = dynamic_cast<engine::DisplayObject*>(e.target()); target && target != this;
+         target = target->parent()) {
+        if (dynamic_cast<ImageButton*>(target) || dynamic_cast<InterfaceItem*>(target) ||
+            target == _pumpkinIconHolder.get())
+            return;
+    }
     _leaving = true;
     RoundSelectScreen::lastFocusedRound = Globals::gameConfig->roundsData->highestRoundComplete();
     if (Globals::main) Globals::main->setScene("roundselect");
