@@ -68,6 +68,7 @@ public:
     Pumpkin* pumpkin() const { return _pumpkin.get(); }
     const std::shared_ptr<Slots>& slots() const { return _slots; }
     bool houseBacksideInWorld() const { return houseBackside != nullptr; }
+    b2World* world() const { return space.get(); }
     /// True while the table's store is still loading (nothing has failed and the scene lives).
     bool loading() const { return !_ready && !_failed && !_disposed && _store; }
 
