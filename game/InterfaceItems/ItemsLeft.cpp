@@ -20,6 +20,9 @@ ItemsLeft::ItemsLeft() {
     _counter = std::make_shared<TextfieldWithFilters>(280, 250, "", "", 250, 2);
     _counter->setHAlign(engine::HAlign::Center);
     _counter->setVAlign(engine::VAlign::Bottom);
+    // Two digits at full size are wider than the box and would break onto two lines (the first one
+    // far above the tile): the number shrinks to fit instead.
+    _counter->setAutoScale(true);
     _counter->setPosition(10, 50);
     _counter->setTouchable(false);
     addChild(_counter);

@@ -24,6 +24,14 @@ TEST_F(BarTilesTest, ItemsLeftShowsWhatIsStillToFind) {
         EXPECT_LE(b.bottom(), 300.5f);
     }
     EXPECT_EQ(tile->caption()->getBounds(tile.get()).y, 10);
+
+    // The hardest rounds ask for 24: both digits stand on one line inside the counter's box.
+    tile->update(0, 24);
+    const auto text = tile->counter()->textBounds();
+    EXPECT_GE(text.x, -0.5f);
+    EXPECT_LE(text.right(), 280.5f);
+    EXPECT_GE(text.y, -0.5f) << "a digit went onto a line above the box";
+    EXPECT_LE(text.bottom(), 250.5f);
 }
 
 TEST_F(BarTilesTest, PauseFreezesTheSharedClockAndResumesWhereItStopped) {
