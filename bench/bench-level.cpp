@@ -135,6 +135,7 @@ public:
     /// copies, or a negative value when it never got there.
     double openLevel(int a_level) {
         Globals::currentLevel = a_level;
+        const auto frames0 = _app->frameCount();
         const auto t0 = Clock::now();
         Globals::main->setScene("game");
         if (!runUntil(ready)) return -1;
@@ -142,8 +143,8 @@ public:
         // The frame in which the copies were laid out may have drawn before they were: one more.
         frame();
         if (std::getenv("BENCH_LEVEL_TRACE"))
-            std::fprintf(stderr, "level %d ready after %.1f ms, drawn after %.1f ms\n", a_level, ms(t0, tReady),
-                         ms(t0, Clock::now()));
+            std::fprintf(stderr, "level %d ready after %.1f ms and %d frames, drawn after %.1f ms\n", a_level,
+                         ms(t0, tReady), static_cast<int>(_app->frameCount() - frames0 - 1), ms(t0, Clock::now()));
         return ms(t0, Clock::now());
     }
 
