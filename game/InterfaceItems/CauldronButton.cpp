@@ -111,6 +111,8 @@ void CauldronButton::onAttention() {
     if (!Cauldron::available) return; // a hint is running
     if (Globals::currentRound() > 0) return;
     if (_signMade) return;
+    // A level already won or lost has nothing left to hint at.
+    if (levelInPlay && !levelInPlay()) return;
     showSign();
 }
 

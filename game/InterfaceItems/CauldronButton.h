@@ -30,6 +30,8 @@ public:
 
     /// Stops (false) or resumes (true) the level's timer around the shop; set by the level.
     std::function<void(bool)> timeEnabled;
+    /// False once the level is over: no sign then (set by the level; unset means always).
+    std::function<bool()> levelInPlay;
 
     /// Shows the number of cauldrons owned.
     void updateCounter();

@@ -87,6 +87,7 @@ Game::Game(Main& a_main) : _main(a_main) {
     cauldron->timeEnabled = [this](bool a_on) {
         if (Globals::game == this) setTimeEnabled(a_on);
     };
+    cauldron->levelInPlay = [this] { return Globals::game == this && !_ended; };
     _hint->setButton(cauldron);
     _cauldronTile = cauldron;
     _cauldronTile->setName("cauldronButton");

@@ -113,7 +113,7 @@ TEST_F(CauldronButtonTest, HintSignShowsOnceInTheFirstRoundAfterTwentyQuietSecon
     }
 }
 
-TEST_F(CauldronButtonTest, NoSignWhileAHintRunsAndPausedTimeDoesNotCount) {
+TEST_F(CauldronButtonTest, NoSignWhileAHintRunsOrAfterTheEndAndPausedTimeDoesNotCount) {
     Globals::currentLevel = 0;
     makeTile();
     auto pause = std::make_shared<Pause>();
@@ -128,6 +128,12 @@ TEST_F(CauldronButtonTest, NoSignWhileAHintRunsAndPausedTimeDoesNotCount) {
     EXPECT_FALSE(tile->attentionSign());
     EXPECT_FALSE(tile->signShown());
     Cauldron::available = true;
+    bool ended = true; // a level won or lost meanwhile
+    tile->levelInPlay = [&] { return !ended; };
+    tile->resetAttentionTimer();
+    advance(20.1);
+    EXPECT_FALSE(tile->attentionSign());
+    ended = false;
     tile->resetAttentionTimer();
     advance(20.1);
     EXPECT_TRUE(tile->attentionSign());
