@@ -288,6 +288,36 @@ TEST_F(ShellTest, CornerPiecesComeFromTheSharedStoreWhateverStoreIsCurrent) {
     EXPECT_EQ(DisplayHelper::assetManager, ownStore) << "the scene's own store is put back after each piece";
 }
 
+TEST_F(ShellTest, ImmersiveSizeOrPlainFullScreenAndARefreshForEveryActivationAndScene) {
+    FullScreen::refresh();
+    EXPECT_EQ(FullScreen::requestCount(), 0) << "nothing happens before set";
+
+    // Immersive mode granted: its size is the screen size the game lays itself out for.
+    FullScreen::setImmersiveRequest([] { return std::optional<FullScreen::Size>({1920, 1080}); });
+    startAndWaitForMenu(1280, 800);
+    EXPECT_EQ(Globals::screenWidth, 1920);
+    EXPECT_EQ(Globals::gameWidth, 1422);
+    EXPECT_FALSE(FullScreen::usingPlainFullScreen());
+    const int afterStart = FullScreen::requestCount();
+    Globals::main->setScene("roundselect");
+    EXPECT_EQ(FullScreen::requestCount(), afterStart + 1) << "every new scene asks again";
+    app->injectActivation(false);
+    app->injectActivation(true);
+    frames(1);
+    EXPECT_EQ(FullScreen::requestCount(), afterStart + 2) << "and so does every return to the game";
+
+    // Refused: plain full screen at the stage's own size.
+    startup.reset();
+    app.reset();
+    FullScreen::resetForTests();
+    Globals::resetForTests();
+    FullScreen::setImmersiveRequest([] { return std::optional<FullScreen::Size>(); });
+    startAndWaitForMenu(1024, 768);
+    EXPECT_TRUE(FullScreen::usingPlainFullScreen());
+    EXPECT_EQ(Globals::screenWidth, 1024);
+    EXPECT_EQ(Globals::gameWidth, 1066);
+}
+
 TEST_F(ShellTest, KeysWithoutABackCallbackReachTheSystem) {
     int menu = 0, search = 0;
     SoftButtons keys({}, [&] { ++menu; }, [&] { ++search; });
