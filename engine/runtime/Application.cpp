@@ -269,6 +269,7 @@ void Application::runFrame(double seconds) {
     if (_started) {
         const double clockSeconds = std::min(seconds, _options.maxFrameSeconds);
         guarded("touch", [&] { _touches->advanceTime(clockSeconds); });
+        deliverPendingClicks();
         guarded("clock", [&] { rootClock().advanceFrame(clockSeconds); });
         guarded("enter frame", [&] { _stage->advanceTime(clockSeconds); });
         render();
@@ -277,6 +278,18 @@ void Application::runFrame(double seconds) {
         }
     } else {
         _touches->reset(); // no touch is processed while stopped
+        deliverPendingClicks();
+    }
+}
+
+void Application::deliverPendingClicks() {
+    if (_pendingClicks.empty()) {
+        return;
+    }
+    std::vector<NativeMouseInput> clicks;
+    clicks.swap(_pendingClicks);
+    for (const NativeMouseInput& click : clicks) {
+        deliverNative(click);
     }
 }
 
@@ -436,7 +449,9 @@ void Application::dispatchPending() {
                 } else if (p.finger.phase == FingerPhase::Ended) {
                     deliverNative({NativeMouseInput::Type::Up, p.finger.x, p.finger.y});
                     if (_mouseDown) {
-                        deliverNative({NativeMouseInput::Type::Click, p.finger.x, p.finger.y});
+                        // The click comes after the touches of its frame, as the runtime's click
+                        // follows the touch of the same gesture even when both arrive in one frame.
+                        _pendingClicks.push_back({NativeMouseInput::Type::Click, p.finger.x, p.finger.y});
                     }
                     _mouseDown = false;
                 }

@@ -148,6 +148,7 @@ private:
     void deliverKey(int keyCode, bool shift, bool ctrl, bool alt);
     void deliverWheel(double delta);
     void deliverNative(const NativeMouseInput& input);
+    void deliverPendingClicks();
     void updateScreenSize();
     void deliverMouse(FingerPhase phase, double x, double y, bool pinch);
     int allocFingerId();
@@ -179,6 +180,7 @@ private:
     // The desktop mouse is finger 0; with Ctrl or the right button held at the press the touch
     // processor adds a second finger mirrored about the press point (pinching with one mouse).
     bool _mouseDown = false;
+    std::vector<NativeMouseInput> _pendingClicks; // delivered once the frame's touches are processed
     bool _pinchButton = false;
     bool _sdlButtonDown = false; // as the window reports it, ahead of the frame's dispatch
     std::vector<std::pair<int64_t, int>> _sdlFingers; // SDL finger id → our finger id

@@ -20,6 +20,7 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "Main.h"
+#include "MenuButton.h"
 #include "Scenes/Scene.h"
 #include "SoftButtons.h"
 #include "Startup.h"
@@ -367,11 +368,29 @@ TEST_F(ShellTest, NativeClickRelayOpensOnlyWhatATouchAsked) {
     click();
     EXPECT_EQ(engine::headlessOpenedUrls().size(), 1u);
     EXPECT_EQ(startup->mouseAction, "");
+
+    // A menu button carrying a native action: its touch comes before the click of the same
+    // gesture, so that click opens the address (also for a tap quicker than a frame).
+    auto button = std::make_shared<MenuButton>("more", [] {}, 60, "OPEN_MARROWBY");
+    button->setPosition(400, 400);
+    Globals::main->addChild(button);
+    const engine::Point at = app->stage().stageToDevice(engine::Point(400, 400));
+    app->injectFinger({0, engine::FingerPhase::Began, at.x, at.y});
+    frames(1);
+    app->injectFinger({0, engine::FingerPhase::Ended, at.x, at.y});
+    frames(1);
+    app->injectFinger({0, engine::FingerPhase::Began, at.x, at.y});
+    app->injectFinger({0, engine::FingerPhase::Ended, at.x, at.y});
+    frames(1);
+    ASSERT_EQ(engine::headlessOpenedUrls().size(), 3u);
+    EXPECT_EQ(engine::headlessOpenedUrls().back(), Translations::string("url_marrowby"));
+    EXPECT_EQ(startup->mouseAction, "");
+
     startup->stopCapturingNativeMouseEvents();
     startup->stopCapturingNativeMouseEvents();
     startup->mouseAction = "OPEN_MARROWBY";
     click();
-    EXPECT_EQ(engine::headlessOpenedUrls().size(), 1u);
+    EXPECT_EQ(engine::headlessOpenedUrls().size(), 3u);
 }
 
 TEST_F(ShellTest, CrashPageReportsOnceAndRevealsOnALongPress) {

@@ -179,5 +179,6 @@ TEST_F(ApplicationTest, TheFirstFingerIsAlsoTheNativeLayersMouse) {
     _app->injectFinger({0, FingerPhase::Ended, 10, 10}); // a release without a press: no click
     _app->runFrame(0.016);
     using T = NativeMouseInput::Type;
-    EXPECT_EQ(native, (std::vector<T>{T::Down, T::Up, T::Click, T::Up}));
+    // The click waits for the frame's touches, so a touch of the same gesture is seen before it.
+    EXPECT_EQ(native, (std::vector<T>{T::Down, T::Up, T::Up, T::Click}));
 }
