@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AdWrapper.h"
+#include "Background.h"
 #include "MenuFixture.h"
 #include "Overlays/Window.h"
 #include "Scenes/Menu/CheatKeyboard.h"
@@ -277,4 +278,29 @@ TEST_F(MenuScene, DebugEntriesActAndCloseTheWindow) {
     press("SHOW APPLICATION.XML");
     ASSERT_TRUE(LogToScreen::field());
     EXPECT_NE(LogToScreen::field()->text().find("<application"), std::string::npos);
+}
+
+TEST_F(MenuScene, TheCyanGlowRisesFromThePicturesBottomLeftCorner) {
+    build();
+    std::shared_ptr<engine::Image> picture;
+    std::shared_ptr<Background> glow;
+    for (int i = 0; i < menu->numChildren(); ++i) {
+        auto child = menu->getChildAt(i);
+        if (!picture) picture = std::dynamic_pointer_cast<engine::Image>(child);
+        if (!glow) glow = std::dynamic_pointer_cast<Background>(child);
+    }
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(glow);
+    const auto p = picture->getBounds(menu.get());
+    const auto g = glow->getBounds(menu.get());
+    EXPECT_NEAR(g.x, p.x, 0.5);
+    EXPECT_NEAR(g.y + g.height, p.y + p.height, 0.5) << "the glow ends on the picture's bottom edge";
+    EXPECT_NEAR(g.width, p.width / 1.4, 1);
+    EXPECT_NEAR(g.height, p.height / 1.5, 1);
+    EXPECT_EQ(glow->bg->color(), 0x00FFFFu);
+    // Only the bottom-left corner shows.
+    EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(0), 0);
+    EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(1), 0);
+    EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(2), 1);
+    EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(3), 0);
 }

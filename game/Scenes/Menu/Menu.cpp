@@ -43,8 +43,9 @@ Menu::Menu() {
     auto picture = addGameMenuScreen();
     auto glow = std::make_shared<Background>(0x00FFFF, static_cast<int>(picture->width() / 1.4),
                                              static_cast<int>(picture->height() / 1.5));
-    glow->setX(picture->x());
-    glow->setY(picture->y() + picture->height() - glow->height());
+    // The paper sits on the bottom of the design height by itself: line that up with the picture's
+    // bottom edge.
+    glow->setPosition(picture->x(), picture->y() + picture->height() - static_cast<float>(Globals::gameHeight));
     glow->bg->setVertexAlpha(0, 0);
     glow->bg->setVertexAlpha(1, 0);
     glow->bg->setVertexAlpha(3, 0);
