@@ -159,7 +159,7 @@ int main() {
     closeTable(table);
 
     // The soak: 500 games, each tapped at random moments until its game-over scroll shows.
-    int ended = 0;
+    int ended = 0, nudges = 0;
     std::uniform_real_distribution<double> gap(0.05, 1.6);
     const double t0 = threadCpuMs();
     for (int game = 0; game < 500; ++game) {
@@ -176,9 +176,11 @@ int main() {
             clock += 1.0 / 30;
         }
         if (t->getChildByName("pend") && t->isGameOver() && t->ballsInPlay() == 0) ++ended;
+        for (const auto& ball : t->allBalls()) nudges += ball->nudges;
         closeTable(t);
     }
     std::printf("pachinko_games_ended_500=%d\n", ended);
+    std::printf("pachinko_soak_nudges=%d\n", nudges); // balls that stopped somewhere and were tipped on
     std::printf("pachinko_soak_cpu_s=%.1f\n", (threadCpuMs() - t0) / 1000);
     Globals::gameConfig.reset();
     Globals::assets.reset();

@@ -158,7 +158,9 @@ TEST_F(TableTest, EveryGameEndsWhateverTheTapTiming) {
         EXPECT_TRUE(table->isGameOver());
         EXPECT_EQ(table->ballsLeft(), 0);
         EXPECT_EQ(table->ballsInPlay(), 0);
-        if (table->isHouseOpen()) EXPECT_EQ(table->freeBallsLeft(), 0);
+        if (table->isHouseOpen()) {
+            EXPECT_EQ(table->freeBallsLeft(), 0);
+        }
         opened += table->isHouseOpen();
         bonusRounds += bonusSeen;
     }
@@ -240,7 +242,9 @@ TEST_F(TableTest, TheClipIsOneWay) {
         enteredLane = enteredLane || (p.x > 851 && p.y > 330);
     }
     EXPECT_FALSE(enteredLane);
-    if (ball->inGame()) EXPECT_LT(tablePoint(*ball).x, 850);
+    if (ball->inGame()) {
+        EXPECT_LT(tablePoint(*ball).x, 850);
+    }
 }
 
 TEST_F(TableTest, CatchesOpenTheShuttersAndTheThirdOpensTheHouse) {
@@ -317,6 +321,20 @@ TEST_F(TableTest, BonusRoundShootsTheSavedBallsThenEnds) {
     EXPECT_EQ(table->freeBallsLeft(), 0);
     frames(2.2);
     EXPECT_TRUE(table->getChildByName("pend"));
+}
+
+// The sloping floors carry every ball to the drain without stopping on a join between their pieces
+// (no nudge needed).
+TEST_F(TableTest, FloorsRollEveryBallToTheDrain) {
+    openTable();
+    const engine::Point drops[] = {{250, 735}, {450, 770}, {640, 760}, {760, 745}, {787.5f, 740.5f}, {815, 725}};
+    for (const auto& d : drops) {
+        SCOPED_TRACE(::testing::Message() << d.x << "," << d.y);
+        Ball* ball = place(d.x, d.y);
+        frames(6);
+        EXPECT_FALSE(ball->inGame());
+        EXPECT_EQ(ball->nudges, 0);
+    }
 }
 
 // A ball balanced on the very top of a pin would stay there for ever; it gets a small hop instead.
