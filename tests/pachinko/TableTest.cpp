@@ -337,6 +337,38 @@ TEST_F(TableTest, FloorsRollEveryBallToTheDrain) {
     }
 }
 
+// A ball dropped 100 units onto the top of a pin meets it at about 346 units/s; with mass 100 and
+// the slight bounce the normal impulse is about 47000, so the hit sounds at about 0.23.
+TEST_F(TableTest, HitVolumeIsTheImpulseInStageUnitsOver200000) {
+    openTable();
+    events.clear();
+    place(330.10f, 494.78f - 25 - 100);
+    frames(0.8); // it falls for 0.58 s
+    double volume = -1;
+    for (const auto& e : events)
+        if (e.value("ev", "") == "sound" && e.value("id", "") == "snd_pachinko_hit") {
+            volume = e.value("volume", -1.0);
+            break;
+        }
+    EXPECT_GT(volume, 0.17);
+    EXPECT_LT(volume, 0.30);
+}
+
+// The pumpkin walks left first, turns 200 units either side of the middle, and keeps walking.
+TEST_F(TableTest, PumpkinWalksToAndFroWithinTwoHundredOfTheMiddle) {
+    openTable();
+    const float centre = Pachinko::tableX + 533;
+    EXPECT_LT(table->pumpkin()->velocityX(), 0);
+    float lo = centre, hi = centre;
+    for (int f = 0; f < 60 * 12; ++f) {
+        frames(1.0 / 60);
+        lo = std::min(lo, table->pumpkin()->x());
+        hi = std::max(hi, table->pumpkin()->x());
+    }
+    EXPECT_NEAR(lo, centre - 200, 2);
+    EXPECT_NEAR(hi, centre + 200, 2);
+}
+
 // A ball balanced on the very top of a pin would stay there for ever; it gets a small hop instead.
 TEST_F(TableTest, ABallThatStopsIsNudgedOnAfterThreeSeconds) {
     openTable();
