@@ -447,9 +447,16 @@ void Game::endLevel() {
 void Game::openThreeDeeView() {
     // Over everything (it outlives this scene by a moment); closing it leads to the progress screen.
     const int round = _round;
-    ThreeDeeView::show(_level, [round] {
+    auto view = ThreeDeeView::show(_level, [round] {
         if (Globals::main) Globals::main->setScene("progress", round);
     });
+    // The level is over: the back key now closes the view instead of pausing the level beneath it
+    // (a pause would stop the shared clock, and with it the view's closing, leaving the player stuck).
+    std::weak_ptr<ThreeDeeView> weakView = view;
+    back(Action([weakView] {
+             if (auto v = weakView.lock(); v && !v->isClosing()) v->close();
+         }),
+         false);
 }
 
 void Game::goToProgress() { _main.setScene("progress", _round); }
