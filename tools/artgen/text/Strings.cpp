@@ -57,12 +57,12 @@ const std::vector<StringEntry>& stringTable() {
         {"pachinko_balls_left", "BALLS\\nREMAINING", "BOLAS\\nRESTANTES"},
         {"pachinko_score", "PRIZES WON", "PREMIOS GANADOS"},
         {"pachinko_tutorial",
-         "Let fly thy silver balls and aim them true:\\nIn every cauldron one must fall, all three, not two.\\n\\n"
-         "When each black pot doth hold its shining ball,\\nThe witch's house shall ope its door to all.\\n\\n"
-         "Then through it roll, and set the fruits a-spin:\\nThree fruits alike, good friend, a prize shall win!",
-         "Lanza tus bolas de plata y apunta con tino:\\nuna en cada caldero, los tres, es tu destino.\\n\\n"
-         "Cuando cada olla guarde su bola brillante,\\nla casa de la bruja se abrirá al instante.\\n\\n"
-         "Cae por ella y haz girar la fruta:\\n¡tres frutas iguales dan premio sin disputa!"},
+         "Let fly thy balls and aim them true:\\nOne in each pot, all three, not two.\\n\\n"
+         "When every pot doth hold its ball,\\nThe witch's house opes wide its hall.\\n\\n"
+         "Roll through and set the fruits a-spin:\\nThree fruits alike, a prize ye win!",
+         "Lanza tus bolas y apunta con tino:\\nuna en cada olla, ese es tu destino.\\n\\n"
+         "Si cada olla guarda su bola brillante,\\nla casa de la bruja se abre al instante.\\n\\n"
+         "Cruza y haz girar la fruta:\\n¡tres iguales, premio sin disputa!"},
         {"pachinko_start", "START", "EMPEZAR"},
         {"pachinko_gameover", "The game hath end'd", "El juego ha llegado a su fin"},
         {"pachinko_yourscore", "prizes thoust won:", "premios que has ganado:"},
