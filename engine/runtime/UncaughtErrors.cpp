@@ -23,8 +23,10 @@ struct HandlerEntry {
 };
 
 std::vector<std::shared_ptr<HandlerEntry>>& handlers() {
-    static std::vector<std::shared_ptr<HandlerEntry>> list;
-    return list;
+    // Never destroyed: handlers held by other statics (the game's error handler) still take
+    // themselves off the list while the process exits.
+    static auto* list = new std::vector<std::shared_ptr<HandlerEntry>>();
+    return *list;
 }
 int g_nextHandlerId = 1;
 int g_errorCount = 0;
