@@ -10,7 +10,8 @@
 //                               map turning.
 // With --gl (run as a second process) the two frame figures again with the tree also drawn by the GL
 // painter on an offscreen context: the frame thread's CPU time, filter passes submitted included (the
-// software rasteriser's own threads are not counted).
+// software rasteriser's own threads are not counted), and the 3D view once more with its filter taken
+// off, whose difference is the displacement's own share.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -182,6 +183,15 @@ int run(bool a_gl) {
     std::vector<double> moving;
     for (int i = 0; i < 300; ++i) moving.push_back(bench.measuredFrame());
     std::printf("threedee_frame_cpu_ms%s=%.3f\n", tag, median(moving));
+    if (a_gl) {
+        // The same view with its picture still: the difference is what the displacement itself costs.
+        view->pictureHolder()->setFilter(nullptr);
+        bench.advance(0.5);
+        std::vector<double> still;
+        for (int i = 0; i < 300; ++i) still.push_back(bench.measuredFrame());
+        std::printf("threedee_frame_cpu_ms_gl_still=%.3f\n", median(still));
+        std::printf("threedee_displacement_cpu_ms_gl=%.3f\n", median(moving) - median(still));
+    }
     return 0;
 }
 
