@@ -133,7 +133,7 @@ TEST_F(PachinkoTest, LaterRollsWinAboutOneInSevenAndLossesNeverShowThreeEqual) {
     int witches = 0;
     for (int i = 0; i < rolls; ++i) {
         int before = wins;
-        int witchBefore = soundsPlayed("snd_pachinko_witch");
+        events.clear(); // count this roll's sounds only, so the check stays linear in the rolls
         slots->start();
         for (int k = 0; k < 3; ++k) clock().advanceTime(0.5);
         for (auto& c : sound->live()) c->finish(); // the sounds have played out by the next roll
@@ -142,7 +142,7 @@ TEST_F(PachinkoTest, LaterRollsWinAboutOneInSevenAndLossesNeverShowThreeEqual) {
         bool equal = a == b && b == c;
         EXPECT_EQ(equal, wins == before + 1);
         if (equal) ++winsPerFruit[a];
-        else witches += soundsPlayed("snd_pachinko_witch") - witchBefore;
+        else witches += soundsPlayed("snd_pachinko_witch");
     }
     EXPECT_GT(wins, rolls * 0.15 - 60);
     EXPECT_LT(wins, rolls * 0.15 + 60);
