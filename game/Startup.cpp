@@ -22,6 +22,9 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/text/FontRegistry.h"
+
+#include <filesystem>
 
 Startup::Startup(engine::Application& a_app) : _app(a_app) {
     // Without its package the game can only show the crash page; say so first, before the services
@@ -59,8 +62,10 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
     Globals::globalErrorHandler = std::make_shared<GlobalErrorHandler>();
     Globals::globalErrorHandler->listen([this](const std::string& a_text) { showCrashPage(a_text); });
 
-    // Text needs its typefaces before the first field is made.
+    // Text needs its typefaces before the first field is made. Without the package the crash page
+    // still gets its words from the system's copy of the same typeface, where there is one.
     if (havePackage) DisplayHelper::registerFonts();
+    else registerSystemFonts();
     _main = std::make_shared<Main>();
     _app.stage().addChild(_main);
     _app.start();
@@ -79,6 +84,20 @@ Startup::~Startup() {
     if (_bsod) _bsod->removeFromParent(true);
     if (Globals::startUp == this) Globals::startUp = nullptr;
     Globals::removeLoaderFunction = nullptr;
+}
+
+void Startup::registerSystemFonts() {
+    static const char* const FOLDERS[] = {"/usr/share/fonts/truetype/open-sans", "/system/fonts"};
+    for (const char* folder : FOLDERS) {
+        const std::filesystem::path regular = std::filesystem::path(folder) / "OpenSans-Regular.ttf";
+        const std::filesystem::path bold = std::filesystem::path(folder) / "OpenSans-Bold.ttf";
+        std::error_code ec;
+        if (!std::filesystem::exists(regular, ec)) continue;
+        if (!engine::text::FontRegistry::registerVectorFont("OpenSans", regular.string())) continue;
+        if (std::filesystem::exists(bold, ec)) engine::text::FontRegistry::registerVectorFont("OpenSans", bold.string(), true);
+        engine::text::FontRegistry::setDefaultFamily("OpenSans");
+        return;
+    }
 }
 
 void Startup::showLoader() {

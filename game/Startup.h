@@ -45,6 +45,7 @@ public:
 
 private:
     void showLoader();
+    static void registerSystemFonts();
     void removeLoader(const std::function<void()>& a_introReadyCallBack);
     void handleActivate();
     void handleDeactivate();
