@@ -5,6 +5,7 @@
 
 #include "Globals.h"
 #include "Main.h"
+#include "Scenes/Scene.h"
 #include "SpinningCoin.h"
 #include "ThreeDeeView.h"
 #include "WallpaperInfo.h"
@@ -58,14 +59,25 @@ RoundProgress::RoundProgress(int a_round, bool a_showWallpaperInfo) : _round(cla
                               unlockedWallpapers.end();
         ImageButton::ArgCallback open = [unlocked](const std::any& a_arg) {
             const int zoomLevel = std::any_cast<int>(a_arg);
+            std::shared_ptr<Scene> screen = Globals::main ? Globals::main->currentScene() : nullptr;
+            std::weak_ptr<Scene> weakScreen = screen;
+            std::shared_ptr<ThreeDeeView> view;
             if (unlocked) {
-                ThreeDeeView::show(zoomLevel);
+                view = ThreeDeeView::show(zoomLevel, [weakScreen] {
+                    if (auto s = weakScreen.lock(); s && !s->isDisposed()) s->back("menu");
+                });
             } else {
                 // Buying the wallpaper changes this grid, so it is built again afterwards.
-                ThreeDeeView::show(zoomLevel, [] {
+                view = ThreeDeeView::show(zoomLevel, [] {
                     if (Globals::main) Globals::main->setScene("progress");
                 });
             }
+            // While the view is open the back key closes it rather than leaving the screen beneath.
+            std::weak_ptr<ThreeDeeView> weakView = view;
+            if (screen)
+                screen->back(Scene::Action([weakView] {
+                    if (auto v = weakView.lock(); v && !v->isClosing()) v->close();
+                }));
         };
         auto zoom = std::make_shared<ImageButton>("zoom", open, false, 0, false, std::any(level));
         zoom->setPosition(float(i * LEVEL_SPACING), 140.0f);

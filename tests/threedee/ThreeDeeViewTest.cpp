@@ -15,6 +15,7 @@
 #include "ThreeDeeView.h"
 #include "WallpaperInfo.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/events/Event.h"
 #include <set>
 
 namespace fs = std::filesystem;
@@ -375,11 +376,19 @@ TEST_F(PromotedThreeDeeTest, ZoomButtonsOpenTheViewAndABuyingVisitRebuildsTheGri
     auto look = viewOnTop();
     ASSERT_TRUE(look);
     EXPECT_EQ(look->level(), 1);
-    look->close();
+    // The back key closes the view first and leaves the screen only after it has gone.
+    app->injectKey(engine::KeyboardEvent::KEY_BACK);
+    advance(0.3); // the home button squeezes first
+    EXPECT_TRUE(look->isClosing());
     advance(0.6);
+    EXPECT_TRUE(look->isDisposed());
     EXPECT_EQ(main().currentScene(), screen);
+    app->injectKey(engine::KeyboardEvent::KEY_BACK);
+    advance(0.3);
+    EXPECT_EQ(main().scene, "menu");
+    screen = open<RoundProgressScreen>("progress", 0);
 
-    tap(*zooms[2]);
+    tap(*screen->grid()->zoomButtons()[2]);
     auto buy = viewOnTop();
     ASSERT_TRUE(buy);
     EXPECT_EQ(buy->display(), ThreeDeeView::DISPLAY_FOR_SALE);
