@@ -11,11 +11,23 @@ namespace {
 
 RoundsData* roundsData() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
 
+/// The questions on screen, oldest first; each leaves when it is disposed (just before its buyer hears).
+std::vector<BuyOverlay*>& openOverlays() {
+    static std::vector<BuyOverlay*> overlays;
+    return overlays;
+}
+
+void forget(BuyOverlay* a_overlay) {
+    auto& open = openOverlays();
+    open.erase(std::remove(open.begin(), open.end(), a_overlay), open.end());
+}
+
 } // namespace
 
 BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayObjectPtr& a_item,
                        const std::string& a_itemName, bool a_nameIsQuestion)
     : _callback(std::move(a_callback)), _price(a_price) {
+    openOverlays().push_back(this);
     setX(static_cast<float>(Globals::leftBorder()));
     _dim = std::make_shared<engine::Quad>(static_cast<float>(Globals::gameWidth),
                                           static_cast<float>(Globals::gameHeight), 0x000000);
@@ -76,6 +88,24 @@ BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayOb
     engine::TweenOptions grow;
     grow.transition = "easeOutBack";
     Main::jugglerPtr()->tween(_window, 0.5, grow).scaleTo(1);
+}
+
+BuyOverlay::~BuyOverlay() { forget(this); }
+
+void BuyOverlay::dispose() {
+    forget(this);
+    engine::Sprite::dispose();
+}
+
+bool BuyOverlay::takeBackKey() {
+    auto& open = openOverlays();
+    if (open.empty()) return false;
+    BuyOverlay* newest = open.back();
+    if (!newest->_yesPressed && !newest->_closing) {
+        auto keep = newest->sharedFromThis();
+        newest->close();
+    }
+    return true;
 }
 
 void BuyOverlay::disableButtons() {

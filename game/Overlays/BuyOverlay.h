@@ -19,12 +19,20 @@ public:
 
     BuyOverlay(Callback a_callback, int a_price, const engine::DisplayObjectPtr& a_item, const std::string& a_itemName,
                bool a_nameIsQuestion = false);
+    ~BuyOverlay() override;
+
+    /// The back key (or home button) while a question is up: the newest one not yet answered closes as
+    /// "NO" would; one already answered keeps the key until its buyer has been called back, so that
+    /// leaving the screen can never take the coins without delivering the purchase. True when an
+    /// overlay took the key.
+    static bool takeBackKey();
 
     /// True once the player has confirmed (and paid).
     bool success = false;
 
     /// Shrinks the window away, removes and disposes the overlay and calls the buyer back after 0.5 s.
     void close();
+    void dispose() override;
 
     const WindowPtr& window() const { return _window; }
     const CoinDisplayPtr& playerCoins() const { return _playerCoins; }

@@ -6,6 +6,7 @@
 #include "Globals.h"
 #include "InterfaceItems/Mute.h"
 #include "Main.h"
+#include "Overlays/BuyOverlay.h"
 #include "sound/SoundController.h"
 
 #include "engine/core/Log.h"
@@ -78,6 +79,8 @@ void Scene::back(const std::any& a_action, std::any a_param, bool a_showButton) 
 }
 
 void Scene::onBack() {
+    // A spend-coins question on top answers the key itself: the screen beneath must not leave under it.
+    if (BuyOverlay::takeBackKey()) return;
     if (_homeButton) {
         SoundController::getInstance().playSound("snd_ping");
         const std::weak_ptr<DisplayObject> weakSelf = weak_from_this();

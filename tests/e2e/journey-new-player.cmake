@@ -5,3 +5,10 @@ add_test(NAME game_e2e_journey_new_player
           ${E2E_SCRIPTS}/journey-new-player.txt --package ${BRINDLEWICKS_PACKAGE_DIR} --random-seed 3)
 set_tests_properties(game_e2e_journey_new_player PROPERTIES
   ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen" TIMEOUT 600)
+
+# The back key during a purchase, on a prepared store (rounds 0 and 1 complete, coins to spend).
+add_test(NAME game_e2e_journey_back_during_purchase
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/rounds-check.sh $<TARGET_FILE:brindlewicks-bot> 0
+          ${E2E_SCRIPTS}/journey-back-during-purchase.txt --package ${BRINDLEWICKS_PACKAGE_DIR} --random-seed 3)
+set_tests_properties(game_e2e_journey_back_during_purchase PROPERTIES
+  ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen" TIMEOUT 400)
