@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ui/Draw.h"
@@ -406,7 +407,10 @@ std::vector<NamedImage> drawEffects() {
         cairo_pattern_t* p = cairo_pattern_create_radial(64, 64, 0, 64, 64, 63);
         for (int i = 0; i <= 16; ++i) {
             const double t = i / 16.0;
-            cairo_pattern_add_color_stop_rgba(p, t, 1, 1, 1, std::pow(1 - t, 2.2) * (1 - t * 0.1));
+            // A full core with a soft rim: small, it reads as a dot (the done mark on a level icon);
+            // grown large and tinted black, it covers the screen for a scene switch.
+            const double u = std::clamp((t - 0.2) / 0.8, 0.0, 1.0);
+            cairo_pattern_add_color_stop_rgba(p, t, 1, 1, 1, 1 - u * u * (3 - 2 * u));
         }
         cairo_set_source(c.cr(), p);
         cairo_paint(c.cr());
