@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <pugixml.hpp>
+
 #include "AndroidTools.h"
 #include "BlurScene.h"
 #include "CoinDisplay.h"
@@ -98,6 +100,30 @@ void ThreeDeeView::begin() {
     });
 }
 
+// The painting is the whole scene as the player knows it: every piece of the scene file (items,
+// their shadows and companions, the foreground) over the bare room, so the depth map, drawn from the
+// same layout, moves the objects against the walls behind them.
+void ThreeDeeView::addScenePieces(double a_scale, double a_left, double a_top) {
+    const auto node = SceneData::sceneNode(_scene);
+    bool first = true;
+    for (auto item : node.children("item")) {
+        const std::string name = SceneData::trim(item.attribute("name").as_string());
+        if (first) { // the bare room itself, already in place
+            first = false;
+            continue;
+        }
+        if (name.empty() || !item.attribute("x") || !item.attribute("y")) continue;
+        auto texture = SceneData::assets->getTexture(name);
+        if (!texture) continue;
+        auto piece = std::make_shared<engine::Image>(texture);
+        piece->setScale(float(a_scale));
+        piece->setPosition(float(a_left + item.attribute("x").as_double() * a_scale),
+                           float(a_top + item.attribute("y").as_double() * a_scale));
+        piece->setTouchable(false);
+        _pictureHolder->addChild(piece);
+    }
+}
+
 void ThreeDeeView::build() {
     if (_built || !_window) return;
     _built = true;
@@ -120,6 +146,7 @@ void ThreeDeeView::build() {
         _picture->setPosition(inner.x, inner.y);
         _pictureHolder->addChild(_picture);
         shownWidth = texture->width() * scale;
+        addScenePieces(scale, inner.x, inner.y);
     } else {
         engine::log("ThreeDeeView - scene " + std::to_string(_scene) + " has no picture");
     }

@@ -78,6 +78,7 @@ public:
 private:
     void begin();
     void build();
+    void addScenePieces(double a_scale, double a_left, double a_top);
     void buildButtons(double a_pictureWidth);
     void buyWallpaper();
     void onPurchaseClosed(BuyOverlay& a_overlay);
