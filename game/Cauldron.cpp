@@ -11,14 +11,6 @@
 
 namespace {
 
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
 // Steps the shake every frame of the shared clock without keeping the cauldron alive.
 class ShakeTicker : public engine::Animatable {
 public:
@@ -35,7 +27,7 @@ float randomOffset() { return static_cast<float>(engine::randomUnit() * 6 - 3); 
 
 Cauldron::Cauldron(std::function<void()> a_callback) : _callback(std::move(a_callback)) {
     available = false;
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
 
     _back = DisplayHelper::createCenterAddImage("cauldron_back", *this);
     const float backRatio = _back->quadHeight() / _back->quadWidth();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Globals.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
@@ -149,3 +150,9 @@ void DisplayHelper::resetForTests() {
     s_adjustTarget.reset();
     s_listeningApp = nullptr;
 }
+
+DisplayHelper::SharedStoreScope::SharedStoreScope() : _saved(DisplayHelper::assetManager) {
+    if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
+}
+
+DisplayHelper::SharedStoreScope::~SharedStoreScope() { DisplayHelper::assetManager = _saved; }

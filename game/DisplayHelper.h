@@ -53,4 +53,19 @@ public:
 
     /// Forgets the store and the placement target (tests start clean).
     static void resetForTests();
+
+    /// Makes the shared store (Globals::assets, when loaded) current for the scope and puts back
+    /// whichever store was current before, so a tile or window built over a bonus scene still finds
+    /// the shared pictures and leaves the scene's own store in place.
+    class SharedStoreScope {
+    public:
+        SharedStoreScope();
+        ~SharedStoreScope();
+        SharedStoreScope(const SharedStoreScope&) = delete;
+        SharedStoreScope& operator=(const SharedStoreScope&) = delete;
+
+    private:
+        std::shared_ptr<engine::AssetManager> _saved;
+    };
 };
+

@@ -28,16 +28,6 @@ namespace {
 // Buttons of the view are 50 high and work while a level is paused beneath it.
 constexpr double BUTTON_SIZE = 50;
 
-// The window, its buttons and the thumbnails come from the shared store, whichever store the screen
-// beneath has made current; the screen's own is put back afterwards.
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
 } // namespace
 
 std::shared_ptr<ThreeDeeView> ThreeDeeView::create(int a_level, std::function<void()> a_onClose) {
@@ -63,7 +53,7 @@ ThreeDeeView::ThreeDeeView(int a_level, std::function<void()> a_onClose)
     if (WallpaperInfo::isSceneUnlocked(_scene)) _display = DISPLAY_SOLD;
     _rotateDir = engine::randomUnit() < 0.5 ? 1 : -1;
 
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     if (Globals::main && Globals::main->currentScene()) {
         _sceneBehind = Globals::main->currentScene();
         _hadSceneBehind = true;
@@ -127,7 +117,7 @@ void ThreeDeeView::addScenePieces(double a_scale, double a_left, double a_top) {
 void ThreeDeeView::build() {
     if (_built || !_window) return;
     _built = true;
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     const engine::Rectangle inner = _window->innerWindowRect();
 
     engine::TexturePtr texture = SceneData::assets ? SceneData::assets->getTexture("background_back") : nullptr;
@@ -283,7 +273,7 @@ void ThreeDeeView::onFrame(double a_seconds) {
 void ThreeDeeView::buyWallpaper() {
     if (_buying || _closing) return;
     _buying = true;
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     engine::ImagePtr thumb;
     try {
         thumb = DisplayHelper::createAndCenterImage("thumb" + std::to_string(_scene));

@@ -11,14 +11,6 @@
 
 namespace {
 
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
 constexpr double MOVE_TIME = 0.6;
 
 } // namespace
@@ -117,7 +109,7 @@ ZoomDemo::ZoomDemo(const std::shared_ptr<Panel>& a_panel, std::function<void()> 
     s.baseY = sheet->y();
 
     {
-        SharedStoreScope shared;
+        DisplayHelper::SharedStoreScope shared;
         s.finger1 = DisplayHelper::createCenterAddImage("finger", *a_panel, 0, 0, 1.2, 1.2);
         s.finger2 = DisplayHelper::createCenterAddImage("finger", *a_panel, 0, 0, -1.2, 1.2);
     }

@@ -19,14 +19,6 @@
 
 namespace {
 
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
 RoundsData* record() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
 
 /// The level scene the tile sits in, or null.
@@ -45,7 +37,7 @@ engine::DisplayObjectContainer* rootOf(engine::DisplayObject& a_object) {
 } // namespace
 
 CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStarter(std::move(a_hintStarter)) {
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     _button = std::make_shared<ImageButton>("cauldron_icon", [this] { onPress(); });
     _button->setPivot(_button->width() / 2 + _button->bounds().x, _button->height() / 2 + _button->bounds().y);
     _button->setPosition(SIZE / 2, SIZE / 2);
@@ -121,7 +113,7 @@ void CauldronButton::showSign() {
     if (!scene) scene = rootOf(*this);
     if (!scene) return;
     _signMade = true;
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
 
     auto sign = std::make_shared<engine::Sprite>();
     sign->setName("cauldron_hint");
@@ -164,7 +156,7 @@ engine::DisplayObjectPtr CauldronButton::attentionSign() const {
 
 void CauldronButton::buy() {
     if (_overlay.lock()) return;
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     auto& clock = *Main::jugglerPtr();
 
     auto picture = std::make_shared<engine::Sprite>();

@@ -9,23 +9,9 @@
 #include "sound/MuteButtonControl.h"
 #include "utils/Translations.h"
 
-namespace {
-
-// Builds with the shared store current and puts the caller's store back afterwards, whatever
-// scene store was current.
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
-} // namespace
-
 Mute::Mute(bool a_hideBackground) {
     if (a_hideBackground) removeChildren(0, -1, true);
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     _button = std::make_shared<ImageButton>("mute_none", [this] { onPress(); });
     _button->setPivot(_button->width() / 2 + _button->bounds().x, _button->height() / 2 + _button->bounds().y);
     _button->setPosition(SIZE / 2, SIZE / 2);
@@ -37,7 +23,7 @@ Mute::Mute(bool a_hideBackground) {
 
 void Mute::showState() {
     const std::string name = MuteButtonControl::textureForState(Globals::muteState());
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     auto texture = DisplayHelper::getTexture(name);
     if (!texture) throw std::invalid_argument("Texture cannot be null: no texture \"" + name + "\" in the shared asset store");
     _button->image->setTexture(std::move(texture));

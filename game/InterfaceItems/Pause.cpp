@@ -12,14 +12,6 @@
 
 namespace {
 
-struct SharedStoreScope {
-    std::shared_ptr<engine::AssetManager> saved = DisplayHelper::assetManager;
-    SharedStoreScope() {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = saved; }
-};
-
 void attachSharedClock(bool a_attach) {
     auto& root = engine::rootClock();
     if (a_attach) {
@@ -32,7 +24,7 @@ void attachSharedClock(bool a_attach) {
 } // namespace
 
 Pause::Pause(std::function<void()> a_callback) : _callback(std::move(a_callback)) {
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     _button = std::make_shared<ImageButton>("button_pause", [this] { onClick(); });
     _button->setPivot(_button->width() / 2 + _button->bounds().x, _button->height() / 2 + _button->bounds().y);
     _button->setPosition(SIZE / 2, SIZE / 2);
@@ -54,7 +46,7 @@ void Pause::setIsPaused(bool a_value) {
 }
 
 void Pause::showPicture(const char* a_texture) {
-    SharedStoreScope shared;
+    DisplayHelper::SharedStoreScope shared;
     auto texture = DisplayHelper::getTexture(a_texture);
     if (!texture)
         throw std::invalid_argument(std::string("Texture cannot be null: no texture \"") + a_texture +

@@ -11,22 +11,6 @@
 
 #include "engine/core/Log.h"
 
-namespace {
-
-/// Points the display helpers at the shared store for one call and puts the old one back after.
-class SharedStoreScope {
-public:
-    SharedStoreScope() : _saved(DisplayHelper::assetManager) {
-        if (Globals::assets) DisplayHelper::assetManager = Globals::assets;
-    }
-    ~SharedStoreScope() { DisplayHelper::assetManager = _saved; }
-
-private:
-    std::shared_ptr<engine::AssetManager> _saved;
-};
-
-} // namespace
-
 Scene::Scene() { FullScreen::refresh(); }
 
 Scene::~Scene() {
@@ -67,7 +51,7 @@ void Scene::back(const std::any& a_action, std::any a_param, bool a_showButton) 
             _homeButton->removeFromParent(true);
             _homeButton.reset();
         }
-        SharedStoreScope store;
+        DisplayHelper::SharedStoreScope store;
         _homeButton = std::make_shared<ImageButton>("home", [this] { onBack(); }, false, 30);
         _homeButton->setName("home");
         _homeButton->setPosition(float(Globals::gameWidth - 50), 50);
@@ -124,7 +108,7 @@ void Scene::playBackgroundMusic() {
 }
 
 void Scene::showCoins() {
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     coins = std::make_shared<CoinDisplay>();
     coins->setName("coins");
     coins->setPosition(float(Globals::leftBorder() + 20), 20);
@@ -132,7 +116,7 @@ void Scene::showCoins() {
 }
 
 void Scene::showMute() {
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     muteButton = std::make_shared<Mute>(true);
     muteButton->setName("mute");
     // The blast sits behind the icon, in the button's own 300-unit frame.
@@ -146,7 +130,7 @@ void Scene::showMute() {
 }
 
 engine::ImagePtr Scene::addGameMenuScreen() {
-    SharedStoreScope store;
+    DisplayHelper::SharedStoreScope store;
     auto picture = DisplayHelper::createAddImage("menu-rotated", *this, 0, 0, 1, 1, 0);
     const float aspect = picture->width() / picture->height();
     picture->setHeight(float(Globals::gameHeight));
