@@ -37,13 +37,7 @@ engine::DisplayObjectContainer* rootOf(engine::DisplayObject& a_object) {
 } // namespace
 
 CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStarter(std::move(a_hintStarter)) {
-    DisplayHelper::SharedStoreScope shared;
-    _button = std::make_shared<ImageButton>("cauldron_icon", [this] { onPress(); });
-    _button->setPivot(_button->width() / 2 + _button->bounds().x, _button->height() / 2 + _button->bounds().y);
-    _button->setPosition(SIZE / 2, SIZE / 2);
-    _button->setWidth(200);
-    _button->setHeight(200);
-    addChild(_button);
+    _button = addTileButton("cauldron_icon", [this] { onPress(); });
 
     engine::TextFormat format;
     format.font = "OpenSans";

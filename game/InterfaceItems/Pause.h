@@ -21,8 +21,6 @@ public:
     const ImageButtonPtr& button() const { return _button; }
 
 private:
-    void showPicture(const char* a_texture);
-
     std::function<void()> _callback;
     ImageButtonPtr _button;
     bool _isPaused = false;
