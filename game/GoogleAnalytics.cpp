@@ -117,22 +117,7 @@ GoogleAnalytics::Params GoogleAnalytics::baseParameters() {
     };
 }
 
-std::string GoogleAnalytics::percentEncode(const std::string& a_text) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(a_text.size());
-    for (unsigned char c : a_text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
+std::string GoogleAnalytics::percentEncode(const std::string& a_text) { return engine::percentEncode(a_text); }
 
 std::string GoogleAnalytics::formBody(const Params& a_params) {
     std::string body;

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+/// Percent-encodes everything but the unreserved characters A–Z a–z 0–9 - _ . ~ (bytes as "%XX" in
+/// capitals, a space as "%20", never "+"), for form bodies and link queries alike.
+std::string percentEncode(const std::string& text);
+
 /// Queues a POST. Emits an "http" event with the url (and body) in every mode.
 void httpPost(const std::string& url, const std::string& body,
               const std::string& contentType = "application/x-www-form-urlencoded");

@@ -1,5 +1,6 @@
 #include "Scenes/Menu/MenuLinks.h"
 
+#include "engine/runtime/Http.h"
 #include "utils/Settings.h"
 #include "utils/Web.h"
 
@@ -14,22 +15,7 @@ std::function<void(const std::string&, const std::string&)>& shareSheet() {
 
 namespace MenuLinks {
 
-std::string encode(const std::string& a_text) {
-    static const char* HEX = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(a_text.size() * 3);
-    for (unsigned char c : a_text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += HEX[c >> 4];
-            out += HEX[c & 15];
-        }
-    }
-    return out;
-}
+std::string encode(const std::string& a_text) { return engine::percentEncode(a_text); }
 
 std::string newsletterLink(const std::string& a_appName) {
     const std::string subject = "Newsletter Sign Up From - " + a_appName;
