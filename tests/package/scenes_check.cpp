@@ -263,15 +263,20 @@ TEST_F(PackageScenes, ThumbnailSheetShowsEveryComposedScene) {
     EXPECT_EQ(thumbs.imagePath, "thumbs.png");
     EXPECT_EQ(sheet.width, 2048);
     EXPECT_LE(sheet.height, 1024);
-    // A coarse colour grid of a picture region, to recognise a scene at thumbnail size.
-    auto grid = [](const Picture& p, int x0, int y0, int w, int h) {
-        std::vector<double> g(4 * 4 * 3, 0.0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
+    // A coarse colour grid of the disc inscribed in a square region, to recognise a scene at
+    // thumbnail size (the level icons show thumbnails round, cut from the picture's middle square).
+    auto grid = [](const Picture& p, int x0, int y0, int side) {
+        std::vector<double> g(4 * 4 * 3, 0.0), n(4 * 4, 0.0);
+        const double c = side / 2.0, inner = c * 0.95;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                if (std::hypot(x + 0.5 - c, y + 0.5 - c) > inner) continue;
                 const uint8_t* px = p.at(x0 + x, y0 + y);
-                const int cell = (y * 4 / h) * 4 + x * 4 / w;
-                for (int c = 0; c < 3; ++c) g[cell * 3 + c] += px[c] / (w * h / 16.0);
+                const int cell = (y * 4 / side) * 4 + x * 4 / side;
+                n[cell] += 1;
+                for (int k = 0; k < 3; ++k) g[cell * 3 + k] += px[k];
             }
+        for (size_t i = 0; i < g.size(); ++i) g[i] /= std::max(1.0, n[i / 3]);
         return g;
     };
     // Every scene composed as the level builds it: the pieces in document order over the background.
@@ -298,15 +303,16 @@ TEST_F(PackageScenes, ThumbnailSheetShowsEveryComposedScene) {
                     dst[3] = 255;
                 }
         }
-        composed.push_back(grid(scene, 0, 0, PICTURE_W, PICTURE_H));
+        const int side = std::min(PICTURE_W, PICTURE_H);
+        composed.push_back(grid(scene, (PICTURE_W - side) / 2, (PICTURE_H - side) / 2, side));
     }
     for (int s = 0; s < SCENES; ++s) {
         SCOPED_TRACE("thumb" + std::to_string(s));
         const Region* t = thumbs.find("thumb" + std::to_string(s));
         ASSERT_NE(t, nullptr);
-        EXPECT_NEAR(static_cast<double>(t->height) / t->width, static_cast<double>(PICTURE_H) / PICTURE_W, 0.01);
+        ASSERT_EQ(t->height, t->width) << "a round thumbnail is square";
         EXPECT_GE(t->width, 120) << "the level grid shows thumbnails 120 wide";
-        const auto g = grid(sheet, t->x, t->y, t->width, t->height);
+        const auto g = grid(sheet, t->x, t->y, t->width);
         int closest = -1;
         double best = 1e18;
         for (int b = 0; b < SCENES; ++b) {
@@ -316,8 +322,13 @@ TEST_F(PackageScenes, ThumbnailSheetShowsEveryComposedScene) {
         }
         EXPECT_EQ(closest, s) << "the thumbnail looks like another scene";
         EXPECT_LT(std::sqrt(best / g.size()), 12.0) << "the thumbnail is not the composed scene";
-        // Fully opaque: the thumbnail is the whole composed picture.
+        // Opaque inside the disc, see-through in the corners, so nothing shows outside the ring.
+        const int last = t->width - 1;
         EXPECT_EQ(sheet.at(t->x + t->width / 2, t->y + t->height / 2)[3], 255);
+        EXPECT_EQ(sheet.at(t->x + t->width / 2, t->y + 2)[3], 255);
+        EXPECT_EQ(sheet.at(t->x + 2, t->y + t->height / 2)[3], 255);
+        for (auto [cx, cy] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}, {last / 8, last / 8}})
+            EXPECT_EQ(sheet.at(t->x + cx, t->y + cy)[3], 0) << "corner " << cx << "," << cy;
     }
 }
 

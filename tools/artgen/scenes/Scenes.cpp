@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -17,9 +19,26 @@ namespace artgen {
 namespace {
 
 // Thumbnails: a third of the picture's width, so that eight fit a row of the 2048-wide sheet and the
-// three rows stay under 1024.
-constexpr int THUMB_W = 240;
-constexpr int THUMB_H = 329;  // 240 × 999 / 728
+// rows stay under 1024.
+constexpr int THUMB_SIZE = 240;
+
+// The level icons frame a thumbnail with a round ring, so the thumbnail is a disc: the middle square
+// of the portrait picture, cut round with a one-pixel soft edge. Outside the disc the colour stays
+// (only the alpha drops), so filtering at the edge never pulls in black.
+Image roundThumbnail(const Image& a_composed) {
+    const int side = std::min(a_composed.width(), a_composed.height());
+    const Rect square{(a_composed.width() - side) / 2, (a_composed.height() - side) / 2, side, side};
+    Image thumb = a_composed.crop(square).resized(THUMB_SIZE, THUMB_SIZE);
+    const double c = THUMB_SIZE / 2.0;
+    for (int y = 0; y < THUMB_SIZE; ++y)
+        for (int x = 0; x < THUMB_SIZE; ++x) {
+            const double r = std::hypot(x + 0.5 - c, y + 0.5 - c);
+            const double cover = std::clamp(c - r + 0.5, 0.0, 1.0);
+            uint8_t* px = thumb.pixel(x, y);
+            px[3] = static_cast<uint8_t>(std::lround(px[3] * cover));
+        }
+    return thumb;
+}
 
 std::string number(double a_v) {
     char buf[32];
@@ -49,7 +68,7 @@ void cookScenes(const CookContext& ctx) {
                             r.background = Image();
                             r.depth = Image();
                             for (auto& p : r.pieces) p.image = Image();
-                            r.composed = r.composed.resized(THUMB_W, THUMB_H);
+                            r.composed = roundThumbnail(r.composed);
                             results[i] = std::move(r);
                         }});
     }

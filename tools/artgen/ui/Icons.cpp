@@ -431,15 +431,17 @@ std::vector<NamedImage> drawEffects() {
         out.emplace_back("blastring", c.image());
     }
     {
-        // A clean white ring with a thin dark edge on both sides, readable on any picture.
+        // A clean white ring with a thin dark edge on both sides, readable on any picture. Drawn at
+        // 156 wide around a 120-wide round thumbnail, its inner dark edge (radius 60 of 80) lies just
+        // over the thumbnail's rim, so no gap shows between picture and ring.
         Canvas c(160, 160);
         cairo_t* cr = c.cr();
-        cairo_arc(cr, 80, 80, 71, 0, 2 * PI);
-        cairo_set_line_width(cr, 12);
+        cairo_arc(cr, 80, 80, 68.5, 0, 2 * PI);
+        cairo_set_line_width(cr, 17);
         cairo_set_source_rgba(cr, 0.07, 0.2, 0.2, 0.55);
         cairo_stroke(cr);
-        cairo_arc(cr, 80, 80, 71, 0, 2 * PI);
-        cairo_set_line_width(cr, 8);
+        cairo_arc(cr, 80, 80, 68.5, 0, 2 * PI);
+        cairo_set_line_width(cr, 13);
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_stroke(cr);
         out.emplace_back("circle", c.image());
