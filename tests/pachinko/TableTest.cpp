@@ -14,8 +14,10 @@
 #include "Scenes/Pachinko/Pumpkin.h"
 #include "Scenes/Pachinko/Slots.h"
 #include "Scenes/Pachinko/Window.h"
+#include "InterfaceItems/Mute.h"
 #include "Scenes/Prizes/Prizes.h"
 #include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runtime/SystemClock.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -403,6 +405,33 @@ TEST_F(TableTest, LeavingBeforeTheStartSendsTheQuitAndStartsTheWait) {
     led->setValue(57);
     EXPECT_EQ(led->digitFrame(1), 10);
     table.reset();
+}
+
+// The home button keeps clear of the counters, their labels and the sound button, and stays on the
+// screen, on a 4:3 screen (where the table fills the width), on 3:2 and on 16:10.
+TEST_F(TableTest, HomeButtonClearsTheCountersOnEveryScreenShape) {
+    for (int width : {1066, 1200, 1280}) {
+        SCOPED_TRACE("game width " + std::to_string(width));
+        Globals::gameWidth = Globals::visibleGameWidth = width;
+        openTable(false);
+        ASSERT_TRUE(table->homeButton());
+        const auto home = table->homeButton()->getBounds(&app->stage());
+        EXPECT_TRUE(engine::Rectangle(0, 0, float(width), float(Globals::gameHeight)).containsRect(home));
+        int counters = 0, labels = 0;
+        for (int i = 0; i < table->numChildren(); ++i) {
+            auto child = table->getChildAt(i);
+            const bool counter = std::dynamic_pointer_cast<LedCounter>(child) != nullptr;
+            const bool label = std::dynamic_pointer_cast<engine::TextField>(child) != nullptr;
+            const bool mute = child == std::static_pointer_cast<engine::DisplayObject>(table->muteButton);
+            if (!counter && !label && !mute) continue;
+            counters += counter;
+            labels += label;
+            EXPECT_FALSE(home.intersects(child->getBounds(&app->stage())))
+                << (child->name().empty() ? "a counter" : child->name());
+        }
+        EXPECT_EQ(counters, 3);
+        EXPECT_EQ(labels, 3);
+    }
 }
 
 TEST_F(TableTest, AMissingAtlasLogsOneLineAndBuildsNothing) {

@@ -16,6 +16,7 @@
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "ImportedPolygons.h"
+#include "InterfaceItems/Mute.h"
 #include "LedCounter.h"
 #include "Main.h"
 #include "PhysicsScale.h"
@@ -364,7 +365,20 @@ void Pachinko::setUp() {
     }));
     showIntro();
     showMute();
+    placeHomeButton();
     _ready = true;
+}
+
+void Pachinko::placeHomeButton() {
+    // The table fills a 4:3 screen edge to edge, and the usual top-right corner lies on the
+    // "BALLS REMAINING" counter there. Stacked above the sound button, on the bare lower part of the
+    // left post (or the margin beside it on wider screens), it is clear of every counter whatever the
+    // screen's shape. The gap leaves the button's touch margin short of the sound button.
+    const auto& home = homeButton();
+    if (!home || !muteButton) return;
+    const float gap = static_cast<float>(home->touchMargin());
+    home->setPosition(muteButton->x() + muteButton->width() / 2,
+                      muteButton->y() - gap - home->height() / 2);
 }
 
 void Pachinko::addLabels() {

@@ -80,6 +80,8 @@ public:
     void onEnterFrame(double a_seconds);
 
 private:
+    /// Moves the scene's home button to where it clears the table's counters on any screen.
+    void placeHomeButton();
     friend class pachinko::TableContacts;
     void load();
     void setUp();
