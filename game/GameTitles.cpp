@@ -21,6 +21,11 @@ engine::TweenOptions eased(engine::Transition a_transition, double a_delay = 0) 
     return options;
 }
 
+/// The end titles stand over the time bar's middle, or the screen's middle without a timer.
+float endTitlesX(const TimePtr& a_timer) {
+    return a_timer ? a_timer->x() + a_timer->width() / 2 : Globals::gameWidth / 2.0f;
+}
+
 } // namespace
 
 GameTitles::GameTitles(std::function<void()> a_callback) : _callback(std::move(a_callback)) {
@@ -37,6 +42,21 @@ std::shared_ptr<TextfieldWithFilters> GameTitles::makeText(const std::string& a_
     text->setAutoSize(engine::AutoSize::Both);
     text->setTouchable(false);
     return text;
+}
+
+std::shared_ptr<TextfieldWithFilters> GameTitles::makeCentredText(const std::string& a_text, double a_size, int a_look) {
+    auto text = makeText(a_text, a_size, a_look);
+    text->setHAlign(engine::HAlign::Center);
+    text->setPivot(text->fieldWidth() / 2, text->fieldHeight() / 2);
+    return text;
+}
+
+void GameTitles::growEndTitle(const char* a_key, float a_x, double a_delay) {
+    _title = makeCentredText(Translations::string(a_key), 140, 1);
+    _title->setPosition(a_x, 200);
+    _title->setScale(0);
+    addChild(_title);
+    Main::jugglerPtr()->tween(_title, 0.5, eased(engine::Transition::EaseIn, a_delay)).scaleTo(1);
 }
 
 void GameTitles::burst(float a_x, float a_y, double a_multiplier) {
@@ -91,9 +111,7 @@ void GameTitles::normalStart(float a_centreX, int a_differences, bool a_blackAnd
         {a_blackAndWhite, "mode_blackandwhite"}, {a_mirrored, "mode_mirror"}, {a_timed, "mode_time"}};
     for (const auto& [on, key] : modes) {
         if (!on) continue;
-        auto label = makeText(Translations::string(key), 45, 2);
-        label->setHAlign(engine::HAlign::Center);
-        label->setPivot(label->fieldWidth() / 2, label->fieldHeight() / 2);
+        auto label = makeCentredText(Translations::string(key), 45, 2);
         label->setScale(1.5f);
         label->setPosition(a_centreX, y + 300);
         label->setAlpha(0);
@@ -136,15 +154,8 @@ void GameTitles::normalStart(float a_centreX, int a_differences, bool a_blackAnd
 
 void GameTitles::win(double a_delay, const TimePtr& a_timer) {
     auto& clock = *Main::jugglerPtr();
-    const float x = a_timer ? a_timer->x() + a_timer->width() / 2 : Globals::gameWidth / 2.0f;
-
-    _title = makeText(Translations::string("levelcomplete"), 140, 1);
-    _title->setHAlign(engine::HAlign::Center);
-    _title->setPivot(_title->fieldWidth() / 2, _title->fieldHeight() / 2);
-    _title->setPosition(x, 200);
-    _title->setScale(0);
-    addChild(_title);
-    clock.tween(_title, 0.5, eased(engine::Transition::EaseIn, a_delay)).scaleTo(1);
+    const float x = endTitlesX(a_timer);
+    growEndTitle("levelcomplete", x, a_delay);
 
     // The player's coins before the bonus, rising from below the screen.
     _counter = std::make_shared<CoinDisplay>(75, true);
@@ -185,19 +196,10 @@ void GameTitles::win(double a_delay, const TimePtr& a_timer) {
 
 void GameTitles::lose(double a_delay, const TimePtr& a_timer) {
     auto& clock = *Main::jugglerPtr();
-    const float x = a_timer ? a_timer->x() + a_timer->width() / 2 : Globals::gameWidth / 2.0f;
+    const float x = endTitlesX(a_timer);
+    growEndTitle("gameover", x, a_delay);
 
-    _title = makeText(Translations::string("gameover"), 140, 1);
-    _title->setHAlign(engine::HAlign::Center);
-    _title->setPivot(_title->fieldWidth() / 2, _title->fieldHeight() / 2);
-    _title->setPosition(x, 200);
-    _title->setScale(0);
-    addChild(_title);
-    clock.tween(_title, 0.5, eased(engine::Transition::EaseIn, a_delay)).scaleTo(1);
-
-    _second = makeText(Translations::string("tryagain"), 100, 2);
-    _second->setHAlign(engine::HAlign::Center);
-    _second->setPivot(_second->fieldWidth() / 2, _second->fieldHeight() / 2);
+    _second = makeCentredText(Translations::string("tryagain"), 100, 2);
     _second->setPosition(x, 1000);
     addChild(_second);
     clock.tween(_second, 1.0, eased(engine::Transition::EaseOutBounce, a_delay + 1))

@@ -47,6 +47,10 @@ public:
 
 private:
     std::shared_ptr<TextfieldWithFilters> makeText(const std::string& a_text, double a_size, int a_look);
+    /// As makeText, centred on its position.
+    std::shared_ptr<TextfieldWithFilters> makeCentredText(const std::string& a_text, double a_size, int a_look);
+    /// The win or lose title (translation key `a_key`) growing from nothing at (`a_x`, 200).
+    void growEndTitle(const char* a_key, float a_x, double a_delay);
     void burst(float a_x, float a_y, double a_multiplier);
     void after(double a_delay, std::function<void()> a_call);
     void finish();
