@@ -55,21 +55,5 @@ void MenuButton::onTouch(engine::Event& e) {
     SoundController::getInstance().playSound("snd_ping");
 
     engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::jugglerPtr();
-    std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    engine::TweenOptions squeeze;
-    squeeze.transition = "easeOut";
-    squeeze.repeatCount = 2;
-    squeeze.reverse = true;
-    squeeze.onComplete = [weak] {
-        // The callback may switch the scene and dispose this button: keep it alive until it returns.
-        if (auto self = std::static_pointer_cast<MenuButton>(weak.lock()))
-            if (self->_callback) {
-                auto callback = self->_callback;
-                callback();
-            }
-    };
-    // A second press restarts the squeeze from full size, so every run ends back at scale 1.
-    setScale(1);
-    auto self = std::static_pointer_cast<MenuButton>(sharedFromThis());
-    clock.tween(self, 0.1, std::move(squeeze)).scaleTo(0.9);
+    squeezeThenCall(*this, clock, &MenuButton::_callback);
 }

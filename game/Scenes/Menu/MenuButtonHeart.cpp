@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "EffectsHost.h"
+#include "MenuButton.h"
 #include "engine/animation/Juggler.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
@@ -45,20 +46,7 @@ void MenuButtonHeart::onTouch(engine::Event& e) {
     SoundController::getInstance().playSound("snd_ping");
     engine::Juggler& clock =
         _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : EffectsHost::sharedClock();
-    std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    engine::TweenOptions squeeze;
-    squeeze.transition = "easeOut";
-    squeeze.repeatCount = 2;
-    squeeze.reverse = true;
-    squeeze.onComplete = [weak] {
-        if (auto self = std::static_pointer_cast<MenuButtonHeart>(weak.lock()))
-            if (self->_callback) {
-                auto callback = self->_callback;
-                callback();
-            }
-    };
-    setScale(1);
-    clock.tween(std::static_pointer_cast<MenuButtonHeart>(sharedFromThis()), 0.1, std::move(squeeze)).scaleTo(0.9);
+    MenuButton::squeezeThenCall(*this, clock, &MenuButtonHeart::_callback);
 }
 
 void MenuButtonHeart::dispose() {
