@@ -39,6 +39,26 @@ void addRamped(float* out, const float* in, std::int64_t frames, float l0, float
     }
 }
 
+// The gains one block of a voice ramps between: from where its last block ended to its current
+// setting. A voice's first block starts at its setting, so a new sound does not fade in.
+struct GainRamp {
+    float l0, r0, l1, r1;
+};
+
+GainRamp takeGainRamp(Voice& v) {
+    const float l1 = v.gainLeft.load(std::memory_order_relaxed);
+    const float r1 = v.gainRight.load(std::memory_order_relaxed);
+    if (!v.primed) {
+        v.appliedLeft = l1;
+        v.appliedRight = r1;
+        v.primed = true;
+    }
+    const GainRamp ramp{v.appliedLeft, v.appliedRight, l1, r1};
+    v.appliedLeft = l1;
+    v.appliedRight = r1;
+    return ramp;
+}
+
 } // namespace
 
 Mixer::Mixer(std::unique_ptr<AudioBackend> backend, MixerOptions options)
@@ -214,17 +234,8 @@ void Mixer::setMasterVolume(double volume) {
 void Mixer::mixDecoded(Voice& v, float* out, int frames, bool wait) {
     const Sound& s = *v.sound;
     const float* samples = s.samples();
-    const float l1 = v.gainLeft.load(std::memory_order_relaxed);
-    const float r1 = v.gainRight.load(std::memory_order_relaxed);
-    if (!v.primed) {
-        v.appliedLeft = l1;
-        v.appliedRight = r1;
-        v.primed = true;
-    }
-    const float l0 = v.appliedLeft;
-    const float r0 = v.appliedRight;
-    v.appliedLeft = l1;
-    v.appliedRight = r1;
+    const GainRamp g = takeGainRamp(v);
+    const float l0 = g.l0, r0 = g.r0, l1 = g.l1, r1 = g.r1;
 
     std::int64_t total = s.lengthFrames();
     bool complete = s.isReady();
@@ -307,17 +318,8 @@ void Mixer::mixDecoded(Voice& v, float* out, int frames, bool wait) {
 }
 
 void Mixer::mixGenerated(Voice& v, float* out, int frames) {
-    const float l1 = v.gainLeft.load(std::memory_order_relaxed);
-    const float r1 = v.gainRight.load(std::memory_order_relaxed);
-    if (!v.primed) {
-        v.appliedLeft = l1;
-        v.appliedRight = r1;
-        v.primed = true;
-    }
-    const float l0 = v.appliedLeft;
-    const float r0 = v.appliedRight;
-    v.appliedLeft = l1;
-    v.appliedRight = r1;
+    const GainRamp g = takeGainRamp(v);
+    const float l0 = g.l0, r0 = g.r0, l1 = g.l1, r1 = g.r1;
 
     const bool final = v.finalQueued.load(std::memory_order_acquire);
     const std::int64_t w = v.written.load(std::memory_order_acquire);
