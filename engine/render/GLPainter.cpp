@@ -401,10 +401,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 
 // --- offscreen context -------------------------------------------------------------------------
 
-OffscreenContext::OffscreenContext(int width, int height) : _width(width), _height(height) {
-    DriverAllocationScope driver;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        throw std::runtime_error(std::string("No video for an offscreen context: ") + SDL_GetError());
+void requestGlesContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -413,6 +410,13 @@ OffscreenContext::OffscreenContext(int width, int height) : _width(width), _heig
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+OffscreenContext::OffscreenContext(int width, int height) : _width(width), _height(height) {
+    DriverAllocationScope driver;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("No video for an offscreen context: ") + SDL_GetError());
+    requestGlesContext();
     SDL_Window* w = SDL_CreateWindow("offscreen", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) throw std::runtime_error(std::string("No window for an offscreen context: ") + SDL_GetError());
     SDL_GLContext c = SDL_GL_CreateContext(w);

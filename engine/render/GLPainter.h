@@ -74,6 +74,10 @@ private:
 /// Writes RGBA pixels (top row first) to a PNG file. False when the file cannot be written.
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
+/// Asks SDL for the context the painter draws with: OpenGL ES 2.0, 8 bits for each of red, green,
+/// blue and alpha, and an 8-bit stencil for masks. Call before the window is created.
+void requestGlesContext();
+
 /// A GLES 2 context without a visible window (SDL's offscreen video driver, or a hidden window
 /// under X), for screenshots and rendering tests. The context is current after construction.
 class OffscreenContext {
