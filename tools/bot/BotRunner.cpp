@@ -20,6 +20,7 @@
 #include "engine/runtime/UncaughtErrors.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <thread>
 #include <filesystem>
@@ -59,6 +60,15 @@ std::optional<BotOptions> parseOptions(int argc, const char* const* argv, std::s
         };
         std::string v;
         long long n = 0;
+        // The next argument as a whole number from `lo` to `hi` into n, else `message` as the error.
+        auto whole = [&](long long lo, long long hi, const char* message) {
+            if (!value(v)) return false;
+            if (!parseInt(v, n) || n < lo || n > hi) {
+                error = message;
+                return false;
+            }
+            return true;
+        };
         if (arg == "--package") {
             if (!value(o.packageDir)) return std::nullopt;
         } else if (arg == "--storage") {
@@ -80,18 +90,10 @@ std::optional<BotOptions> parseOptions(int argc, const char* const* argv, std::s
         } else if (arg == "--market") {
             if (!value(o.market)) return std::nullopt;
         } else if (arg == "--clock-ms") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, n) || n < 0) {
-                error = "--clock-ms needs epoch milliseconds";
-                return std::nullopt;
-            }
+            if (!whole(0, LLONG_MAX, "--clock-ms needs epoch milliseconds")) return std::nullopt;
             o.clockMs = n;
         } else if (arg == "--fps") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, n) || n < 1 || n > 1000) {
-                error = "--fps needs a whole number from 1 to 1000";
-                return std::nullopt;
-            }
+            if (!whole(1, 1000, "--fps needs a whole number from 1 to 1000")) return std::nullopt;
             o.fps = int(n);
         } else if (arg == "--gl") {
             o.gl = true;
@@ -100,18 +102,10 @@ std::optional<BotOptions> parseOptions(int argc, const char* const* argv, std::s
         } else if (arg == "--app-id") {
             if (!value(o.appId)) return std::nullopt;
         } else if (arg == "--random-seed") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, n) || n < 0) {
-                error = "--random-seed needs a whole number";
-                return std::nullopt;
-            }
+            if (!whole(0, LLONG_MAX, "--random-seed needs a whole number")) return std::nullopt;
             o.randomSeed = static_cast<uint64_t>(n);
         } else if (arg == "--level-seed") {
-            if (!value(v)) return std::nullopt;
-            if (!parseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
-                error = "--level-seed needs a whole number from 0 to 4294967295";
-                return std::nullopt;
-            }
+            if (!whole(0, 0xFFFFFFFFLL, "--level-seed needs a whole number from 0 to 4294967295")) return std::nullopt;
             o.levelSeed = static_cast<uint32_t>(n);
         } else if (arg == "--root") {
             if (!value(o.root)) return std::nullopt;
