@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -322,7 +323,24 @@ TEST_F(TableTest, BonusRoundShootsTheSavedBallsThenEnds) {
     EXPECT_TRUE(inBonusLane);
     EXPECT_EQ(table->freeBallsLeft(), 0);
     frames(2.2);
-    EXPECT_TRUE(table->getChildByName("pend"));
+    auto scroll = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(table->getChildByName("pend"));
+    ASSERT_TRUE(scroll);
+    // The score on the scroll is drawn at its full size 80, centred where it belongs, even in a face
+    // whose line is taller than 80 (this suite's default face is such a one).
+    std::shared_ptr<engine::TextField> figure;
+    std::function<void(const engine::DisplayObjectContainer&)> find = [&](const engine::DisplayObjectContainer& c) {
+        for (int i = 0; i < c.numChildren(); ++i) {
+            const auto& child = c.getChildAt(i);
+            if (auto f = std::dynamic_pointer_cast<engine::TextField>(child); f && f->text() == std::to_string(table->score()))
+                figure = f;
+            if (auto sub = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) find(*sub);
+        }
+    };
+    find(*scroll);
+    ASSERT_TRUE(figure);
+    EXPECT_FLOAT_EQ(figure->drawnFontSize(), 80);
+    EXPECT_FLOAT_EQ(figure->y(), 20);
+    EXPECT_FLOAT_EQ(figure->pivotY(), figure->fieldHeight() / 2);
 }
 
 // The sloping floors carry every ball to the drain without stopping on a join between their pieces

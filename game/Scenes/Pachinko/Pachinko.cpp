@@ -652,6 +652,10 @@ void Pachinko::showGameOver() {
     end->addBasicTextField(Translations::string("pachinko_yourscore"), 40, -50);
     auto figure = end->addBasicTextField(std::to_string(score), 80, 20);
     figure->setFontSize(80);
+    // In a face whose line is taller than its size an 80-high box would shrink the figure: the field
+    // takes the height its line needs, still centred at y 20.
+    figure->setAutoSize(engine::AutoSize::Vertical);
+    figure->setPivot(figure->fieldWidth() / 2, figure->fieldHeight() / 2);
     if (score == 0) end->addBasicTextField(Translations::string("pachinko_0score"), 40, 80);
     else end->addBasicTextField(Translations::string("pachinko_pickprize"), 80, 100);
     addChild(end);
