@@ -258,3 +258,34 @@ TEST_F(PrizesTest, AMissingPrizeStoreLogsOneLineAndGoesBack) {
         EXPECT_EQ(engine::uncaughtErrorCount(), 0);
     }
 }
+
+// The faded menu picture at the back shows the same on both sides of the gift window: its right
+// half in place, and that half mirrored on the left, meeting at the screen's middle.
+TEST_F(PrizesTest, MenuPictureBehindTheWindowIsMirroredAboutTheMiddle) {
+    auto scene = openPrizes(2);
+    ASSERT_TRUE(scene);
+    ASSERT_GE(scene->numChildren(), 2);
+    auto mirror = std::dynamic_pointer_cast<engine::Image>(scene->getChildAt(0));
+    auto picture = std::dynamic_pointer_cast<engine::Image>(scene->getChildAt(1));
+    ASSERT_TRUE(mirror && picture);
+    EXPECT_EQ(mirror->texture(), picture->texture());
+    const float middle = Globals::gameWidth / 2.0f;
+    const engine::Rectangle l = mirror->getBounds(scene.get()), r = picture->getBounds(scene.get());
+    EXPECT_NEAR(l.right(), middle, 1e-3);
+    EXPECT_NEAR(r.left(), middle, 1e-3);
+    EXPECT_NEAR(l.width, r.width, 1e-3);
+    EXPECT_LE(l.left(), 0);
+    EXPECT_GE(r.right(), float(Globals::gameWidth));
+    EXPECT_NEAR(l.height, 800, 1e-3);
+    EXPECT_NEAR(r.height, 800, 1e-3);
+    for (int corner : {0, 1, 2, 3}) {
+        // The left quad's corner shows what the right quad's horizontally opposite corner shows.
+        const int opposite = corner ^ 1;
+        EXPECT_FLOAT_EQ(mirror->texCoords(corner).x, picture->texCoords(opposite).x) << corner;
+        EXPECT_FLOAT_EQ(mirror->texCoords(corner).y, picture->texCoords(opposite).y) << corner;
+    }
+    EXPECT_FLOAT_EQ(picture->texCoords(1).x, 1);
+    EXPECT_FLOAT_EQ(mirror->alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(picture->alpha(), 0.5f);
+    EXPECT_FALSE(mirror->touchable());
+}

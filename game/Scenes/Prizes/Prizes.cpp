@@ -241,8 +241,38 @@ void Prizes::buildScreen(const std::vector<engine::TexturePtr>& a_giftFrames,
     menuPicture->setAlpha(0.5f);
     menuPicture->setTouchable(false);
     setChildIndex(menuPicture.get(), 0);
+    mirrorMenuPicture(*menuPicture);
 
     back(Action([this] { onBack(); }));
+}
+
+void Prizes::mirrorMenuPicture(engine::Image& a_picture) {
+    // The menu picture has its house on the right, so behind the centred gift window the faded
+    // house showed on one side only. The picture's right half keeps its place and its mirror image
+    // fills the left half; the seam lies behind the window, and the two sides match.
+    const float centre = static_cast<float>(Globals::gameWidth) / 2;
+    const float left = a_picture.x(), width = a_picture.width(), height = a_picture.height();
+    const float half = left + width - centre;
+    if (width <= 0 || half <= 0) return;
+    const float u0 = (centre - left) / width;
+    a_picture.setTexCoords(0, {u0, 0});
+    a_picture.setTexCoords(1, {1, 0});
+    a_picture.setTexCoords(2, {u0, 1});
+    a_picture.setTexCoords(3, {1, 1});
+    a_picture.setWidth(half);
+    a_picture.setX(centre);
+
+    auto mirror = std::make_shared<engine::Image>(a_picture.texture());
+    mirror->setTexCoords(0, {1, 0});
+    mirror->setTexCoords(1, {u0, 0});
+    mirror->setTexCoords(2, {1, 1});
+    mirror->setTexCoords(3, {u0, 1});
+    mirror->setWidth(half);
+    mirror->setHeight(height);
+    mirror->setPosition(centre - half, a_picture.y());
+    mirror->setAlpha(a_picture.alpha());
+    mirror->setTouchable(false);
+    addChildAt(mirror, 0);
 }
 
 void Prizes::updateCountText() {

@@ -71,6 +71,8 @@ public:
     const engine::SpritePtr& prizeHolder() const { return _holder; }
 
 private:
+    /// Shows the faded menu picture symmetrically: its right half, and that half mirrored on the left.
+    void mirrorMenuPicture(engine::Image& a_picture);
     void onLoadProgress(double a_ratio);
     /// Logs `a_line` and goes back to the scene before the bonus game on the next frame.
     void leave(const std::string& a_line);
