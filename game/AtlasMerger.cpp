@@ -184,6 +184,8 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
     }).detach();
 }
 
+void AtlasMerger::forgetStoredAtlas() { LocalCookie::write("atlasSize", int64_t(0)); }
+
 bool AtlasMerger::isDone() const { return _state->done; }
 bool AtlasMerger::merged() const { return _state->merged; }
 const std::optional<AtlasMerger::InMemoryAtlas>& AtlasMerger::inMemoryAtlas() const { return _state->inMemory; }

@@ -19,6 +19,8 @@ public:
     /// The result files, in the private storage folder.
     static std::filesystem::path _atlas_png();
     static std::filesystem::path _atlas_xml();
+    // The stored atlas could not be read back: the next start merges it again.
+    static void forgetStoredAtlas();
 
     /// Checks the stamp and calls `a_callback` at once when the cache is current; otherwise decodes the
     /// sources on a worker and finishes the merge on the frame thread, then calls back.

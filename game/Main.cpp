@@ -145,7 +145,11 @@ void Main::onAssetsLoaded() {
     std::string missing;
     if (!assets.getXml("sceneData")) missing = "art/scenes/sceneData.xml";
     else if (!assets.getXml("config")) missing = "config.xml";
-    else if (!assets.getTextureAtlas("atlas")) missing = AtlasMerger::_atlas_xml().string();
+    else if (!assets.getTextureAtlas("atlas")) {
+        missing = AtlasMerger::_atlas_xml().string();
+        // A damaged copy in the storage folder must not fail every later start too.
+        AtlasMerger::forgetStoredAtlas();
+    }
     else if (!assets.getTexture("seamless_paper_texture")) missing = "gui/seamless_paper_texture.png";
     std::string message = missing.empty() ? "" : "Main: the shared asset " + missing + " is missing";
     // Every caption is set in the bitmap fonts: each needs its file and its glyph page in the atlas.
