@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AdWrapper.h"
@@ -38,6 +39,7 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "tests/fixtures/GameStateReset.h"
 
 namespace {
 
@@ -93,15 +95,7 @@ protected:
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
-        FullScreen::resetForTests();
-        DisplayHelper::resetForTests();
-        Globals::resetForTests();
-        LocalCookie::resetForTests();
-        Translations::reset();
-        GoogleAnalytics::reset();
-        engine::resetTimers();
-        engine::resetUncaughtErrors();
-        engine::resetPlatformState();
+        resetGameStateForTests();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "AdWrapper.h"
@@ -38,6 +39,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "tests/fixtures/GameStateReset.h"
 
 class PrizesStandInScene : public Scene {};
 
@@ -90,15 +92,7 @@ protected:
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
-        FullScreen::resetForTests();
-        DisplayHelper::resetForTests();
-        Globals::resetForTests();
-        LocalCookie::resetForTests();
-        Translations::reset();
-        GoogleAnalytics::reset();
-        engine::resetTimers();
-        engine::resetUncaughtErrors();
-        engine::resetPlatformState();
+        resetGameStateForTests();
         RoundSelectScreen::lastFocusedRound = -1;
         RoundProgressScreen::_lastRoundShown = 0;
         Prizes::prizesLeft = 0;
