@@ -1,36 +1,54 @@
-// Brindlewicks: full screen on the desktop. Developers may pass --package DIR and --windowed WxH.
+// Brindlewicks: full screen on the desktop. `brindlewicks --help` lists the options.
+#include "CommandLine.h"
 #include "Startup.h"
 
+#include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
+#include "engine/runtime/Platform.h"
+#include "engine/runtime/Timers.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
-    engine::ApplicationOptions options;
-    // The build cooks its package into <build>/package, beside the folder the game is built in.
-    std::filesystem::path package = engine::findPackageBesideExecutable();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--package" && i + 1 < argc) {
-            package = argv[++i];
-        } else if (arg == "--windowed" && i + 1 < argc) {
-            if (std::sscanf(argv[++i], "%dx%d", &options.windowWidth, &options.windowHeight) != 2) {
-                std::fprintf(stderr, "--windowed needs WxH, e.g. 1280x800\n");
-                return 2;
-            }
-        }
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(commandLineUsage().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("%s\n", versionText().c_str());
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "brindlewicks: %s\nTry 'brindlewicks --help' for the options.\n", line.error.c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
     }
+
+    engine::ApplicationOptions options;
+    options.windowWidth = line.windowWidth;
+    options.windowHeight = line.windowHeight;
+    // The build cooks its package into <build>/package, beside the folder the game is built in.
+    std::filesystem::path package = line.package ? *line.package : engine::findPackageBesideExecutable();
     if (!package.empty()) {
         engine::setPackageDir(package);
     }
+    // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
+    engine::setEventSink([](const nlohmann::json& event) {
+        if (event.value("ev", "") == "scene") {
+            std::fprintf(stderr, "scene %s\n", event.value("name", "").c_str());
+        }
+    });
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -40,6 +58,10 @@ int main(int argc, char** argv) {
         engine::Application app(options);
         {
             Startup game(app);
+            if (line.quitAfterSeconds) {
+                const double ms = std::min(*line.quitAfterSeconds * 1000.0, 2.0e9);
+                engine::setTimeout(static_cast<int>(ms), [] { engine::quit(); });
+            }
             app.run();
         }
     } catch (const std::exception& e) {
@@ -47,6 +69,7 @@ int main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Brindlewicks", e.what(), nullptr);
         code = 1;
     }
+    engine::setEventSink(nullptr);
     engine::httpShutdown();
     SDL_Quit();
     return code;

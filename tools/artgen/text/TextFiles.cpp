@@ -61,7 +61,7 @@ void cookDescriptor(const CookContext& ctx) {
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       << "<application xmlns=\"http://ns.marrowby.com/application/1.0\">\n"
       << "  <id>" << APPLICATION_ID << "</id>\n"
-      << "  <versionNumber>1.0.0</versionNumber>\n"
+      << "  <versionNumber>" << BRINDLEWICKS_VERSION << "</versionNumber>\n"
       << "  <name>Brindlewicks</name>\n"
       << "  <filename>Brindlewicks</filename>\n"
       << "  <initialWindow>\n"

@@ -1,0 +1,31 @@
+#pragma once
+// The game executable's command line: what the player (or a script) asked for, or why it makes no
+// sense. Kept apart from main() so every option can be checked without starting the game.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    /// Why the command line was refused (Action::Error), one line without the program name.
+    std::string error;
+    /// --package DIR: the package folder to play instead of the one beside the executable.
+    std::optional<std::filesystem::path> package;
+    /// --windowed WxH: a window of that size in device pixels instead of full screen.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    /// --quit-after SECONDS: end cleanly once that much real time has passed.
+    std::optional<double> quitAfterSeconds;
+};
+
+/// Reads the arguments after the program name. Options take their value as the next argument or
+/// after "=" (--quit-after=5).
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+/// The text --help prints.
+std::string commandLineUsage();
+
+/// "Brindlewicks 1.2.3", the text --version prints.
+std::string versionText();
