@@ -2,6 +2,7 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/TextureNames.h"
+#include "engine/audio/OggDecoder.h"
 #include "engine/audio/Sound.h"
 #include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
@@ -12,9 +13,6 @@
 #include "engine/text/FontRegistry.h"
 
 #include <pugixml.hpp>
-
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
 
 #include <algorithm>
 #include <atomic>
@@ -66,18 +64,6 @@ struct Result {
     std::shared_ptr<Sound> sound; // made on the worker when the data is sound
 };
 
-/// True when the bytes open as Ogg Vorbis (cheap: reads the headers only).
-bool opensAsVorbis(const std::string& bytes) {
-    int error = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                           static_cast<int>(bytes.size()), &error, nullptr);
-    if (v == nullptr) {
-        return false;
-    }
-    stb_vorbis_close(v);
-    return true;
-}
-
 /// Reading and decoding: runs on a worker.
 Result work(const Job& job) {
     Result r;
@@ -124,9 +110,11 @@ Result work(const Job& job) {
         break;
     }
     case Kind::Sound:
-        // Opening a tune scans it, which takes tens of milliseconds: done here, off the frame.
-        // Undecodable data goes to the frame thread, where making its silent sound logs the line.
-        if (opensAsVorbis(*data)) {
+        // Opening a tune scans it, which takes tens of milliseconds: done here, off the frame; its log
+        // lines wait for the frame thread. Data that is not Ogg at all goes to the frame thread, where
+        // making its silent sound logs the line.
+        if (OggDecoder::probe(reinterpret_cast<const unsigned char*>(data->data()), data->size())) {
+            DeferSoundLog deferLog;
             r.sound = Sound::fromOgg(job.source, std::vector<unsigned char>(data->begin(), data->end()));
         } else {
             r.bytes = std::make_shared<const std::string>(std::move(*data));

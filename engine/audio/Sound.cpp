@@ -2,8 +2,7 @@
 
 #include "engine/core/Log.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "engine/audio/OggDecoder.h"
 
 #include <algorithm>
 #include <deque>
@@ -16,15 +15,8 @@ namespace engine {
 
 namespace {
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
-};
-using VorbisPtr = std::unique_ptr<stb_vorbis, VorbisCloser>;
-
-// The longest sound the game will hold in memory (a tune of the package lasts about a minute).
-constexpr int MAX_SOUND_MINUTES = 20;
-
-std::int64_t maxFrames(int rate) { return static_cast<std::int64_t>(rate) * 60 * MAX_SOUND_MINUTES; }
+// Threads other than the frame thread (asset workers) leave their log lines for the frame thread.
+thread_local int tDeferLog = 0;
 
 std::string baseName(const std::string& path) {
     std::string name = path;
@@ -57,9 +49,7 @@ public:
 
     struct Job {
         std::shared_ptr<Sound> sound;
-        std::vector<unsigned char> bytes;
-        VorbisPtr vorbis;
-        int channels = 0;
+        std::unique_ptr<OggDecoder> ogg;
     };
 
     void enqueue(Job job) {
@@ -73,53 +63,53 @@ public:
 
     void decode(Job& job) {
         Sound& s = *job.sound;
+        OggDecoder& ogg = *job.ogg;
         const std::int64_t total = s._totalFrames.load();
         std::vector<float> grown; // only when the stream did not tell its length
-        std::vector<float> buffer(4096 * static_cast<std::size_t>(job.channels));
         std::int64_t written = 0;
+        constexpr std::int64_t CHUNK = 4096;
         for (;;) {
             if (stopping() || s._cancel.load(std::memory_order_relaxed)) break;
-            const int got = stb_vorbis_get_samples_float_interleaved(job.vorbis.get(), job.channels, buffer.data(),
-                                                                     static_cast<int>(buffer.size()));
-            if (got <= 0) break;
-            float* out;
-            std::int64_t frames = got;
+            std::int64_t got;
             if (total > 0) {
-                frames = std::min<std::int64_t>(frames, total - written);
-                if (frames <= 0) break;
-                out = s._data + written * 2;
+                const std::int64_t want = std::min(CHUNK, total - written);
+                if (want <= 0) break;
+                got = ogg.read(s._data + written * 2, want);
             } else {
-                if (written + frames > maxFrames(s._rate)) {
-                    note("Sound " + s._name + " is longer than " + std::to_string(MAX_SOUND_MINUTES) +
-                         " minutes; the rest is cut off");
-                    break;
-                }
-                grown.resize(static_cast<std::size_t>((written + frames) * 2));
-                out = grown.data() + written * 2;
+                grown.resize(static_cast<std::size_t>((written + CHUNK) * 2));
+                got = ogg.read(grown.data() + written * 2, CHUNK);
             }
-            for (std::int64_t i = 0; i < frames; ++i) {
-                const float* in = buffer.data() + i * job.channels;
-                out[i * 2] = in[0];
-                out[i * 2 + 1] = job.channels > 1 ? in[1] : in[0];
-            }
-            written += frames;
+            if (got <= 0) break;
+            written += got;
             if (total > 0) s.publish(written, false);
         }
         if (total <= 0) {
+            grown.resize(static_cast<std::size_t>(written * 2));
+            grown.shrink_to_fit();
             s._samples = std::move(grown);
             s._data = s._samples.data();
         }
-        if (total > 0 && written < total && !stopping()) {
-            note("Sound " + s._name + " is damaged: " + std::to_string(total - written) + " of " +
-                 std::to_string(total) + " frames could not be decoded");
+        if (!stopping() && written == 0) {
+            note("Sound " + s._name + " cannot be decoded (" + (ogg.damage().empty() ? std::string("no audio frames") : ogg.damage()) +
+                 "); it plays as silence");
+        } else if (!stopping() && (!ogg.damage().empty() || (total > 0 && written < total))) {
+            std::string line = "Sound " + s._name + " is damaged";
+            if (!ogg.damage().empty()) line += " (" + ogg.damage() + ")";
+            if (total > 0 && written < total) {
+                line += ": " + std::to_string(total - written) + " of " + std::to_string(total) +
+                        " frames could not be decoded";
+            } else {
+                line += "; it plays the " + std::to_string(written) + " frames before the damage";
+            }
+            note(line);
         }
         s._totalFrames.store(written, std::memory_order_release);
         s.publish(written, true);
-        job.vorbis.reset();
+        job.ogg.reset();
     }
 
     void note(std::string line) {
-        if (std::this_thread::get_id() == _thread.get_id()) {
+        if (tDeferLog > 0 || std::this_thread::get_id() == _thread.get_id()) {
             std::lock_guard lock(_mutex);
             _notes.push_back(std::move(line));
         } else {
@@ -166,6 +156,9 @@ private:
     bool _stop = false;
 };
 
+DeferSoundLog::DeferSoundLog() { ++tDeferLog; }
+DeferSoundLog::~DeferSoundLog() { --tDeferLog; }
+
 void flushSoundDecoderLog() {
     for (const std::string& line : SoundDecoder::instance().takeNotes()) log(line);
 }
@@ -190,28 +183,17 @@ std::shared_ptr<Sound> Sound::silent(std::string name, int sampleRate) {
 }
 
 std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned char> bytes, Decode mode) {
-    int error = 0;
-    VorbisPtr vorbis(bytes.empty() ? nullptr
-                                   : stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
-    if (!vorbis) {
-        log("Sound " + name + " cannot be decoded (" + (bytes.empty() ? std::string("no data") : "error " + std::to_string(error)) +
-            "); it plays as silence");
+    std::string why;
+    std::unique_ptr<OggDecoder> ogg = OggDecoder::open(std::move(bytes), &why);
+    if (!ogg) {
+        SoundDecoder::instance().note("Sound " + name + " cannot be decoded (" + why + "); it plays as silence");
         auto s = silent(std::move(name));
         s->_failed = true;
         return s;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels < 1 || info.sample_rate == 0) {
-        log("Sound " + name + " cannot be decoded (no audio channels); it plays as silence");
-        auto s = silent(std::move(name));
-        s->_failed = true;
-        return s;
-    }
-    std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, static_cast<int>(info.sample_rate)));
-    std::int64_t total = stb_vorbis_stream_length_in_samples(vorbis.get());
-    // A damaged file may claim any length: beyond the longest sound we accept, or when the memory
-    // is not there, decode it as a stream of unknown length instead (which stops at that limit).
-    if (total > maxFrames(info.sample_rate)) total = 0;
+    std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, ogg->sampleRate()));
+    std::int64_t total = ogg->claimedFrames();
+    // When the memory is not there for what the file claims, decode it as a stream of unknown length.
     if (total > 0) {
         s->_buffer.reset(new (std::nothrow) float[static_cast<std::size_t>(total * 2)]);
         if (!s->_buffer) total = 0;
@@ -220,19 +202,16 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
     s->_totalFrames.store(std::max<std::int64_t>(0, total));
     s->_complete.store(false);
 
-    SoundDecoder::Job job{s, std::move(bytes), std::move(vorbis), info.channels};
-    const double seconds = static_cast<double>(total) / info.sample_rate;
+    const double seconds = static_cast<double>(total) / ogg->sampleRate();
+    SoundDecoder::Job job{s, std::move(ogg)};
     // A stream that does not tell its length is decoded at once: its buffer cannot be sized ahead.
     const bool background = total > 0 && (mode == Decode::Background ||
                                            (mode == Decode::Auto && seconds > BACKGROUND_DECODE_SECONDS));
     if (background) {
         SoundDecoder::instance().enqueue(std::move(job));
     } else {
-        SoundDecoder::instance().decode(job);
-        if (s->lengthFrames() == 0) {
-            log("Sound " + s->_name + " cannot be decoded (no audio frames); it plays as silence");
-            s->_failed = true;
-        }
+        SoundDecoder::instance().decode(job); // logs what went wrong
+        s->_failed = s->lengthFrames() == 0;
     }
     return s;
 }
@@ -242,7 +221,7 @@ std::shared_ptr<Sound> Sound::loadOgg(const std::string& path, Decode mode) {
     std::vector<unsigned char> bytes;
     if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && bytes.empty()) {
-        log("Sound " + baseName(path) + " cannot be read from " + path + "; it plays as silence");
+        SoundDecoder::instance().note("Sound " + baseName(path) + " cannot be read from " + path + "; it plays as silence");
         auto s = silent(baseName(path));
         s->_failed = true;
         return s;

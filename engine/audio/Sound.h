@@ -109,6 +109,15 @@ private:
     SampleDataHandler _handler;
 };
 
+/// While one lives, the sound lines of the debug log that this thread would write wait for
+/// flushSoundDecoderLog() instead (the log belongs to the frame thread; workers that decode hold one).
+struct DeferSoundLog {
+    DeferSoundLog();
+    ~DeferSoundLog();
+    DeferSoundLog(const DeferSoundLog&) = delete;
+    DeferSoundLog& operator=(const DeferSoundLog&) = delete;
+};
+
 /// Writes the debug-log lines that background decoding has left (the mixer's update calls this on
 /// the frame thread).
 void flushSoundDecoderLog();

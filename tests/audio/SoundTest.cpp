@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -164,4 +165,63 @@ TEST(Sound, AnAbsurdLengthInTheFileDoesNotExhaustMemory) {
     s->waitUntilReady();
     EXPECT_LE(s->lengthFrames(), 44100 * 2) << log.lines.size();
     EXPECT_GE(s->lengthFrames(), 44100 / 2);
+}
+
+namespace {
+
+std::vector<unsigned char> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Damaged files found by fuzzing the decoder, and cut or scrambled copies of a good one: each opens
+// without harm, quickly, and is either what decodes before the damage or silence, with at most one
+// log line that names it.
+TEST(Sound, DamagedFilesDecodeSafelyAndQuickly) {
+    const auto good = audiotest::encodeOgg(2, 44100, 44100, [](long f, int) { return sine(f, 440, 44100); });
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"snd_fuzzed", readBytes(std::filesystem::path(BRINDLEWICKS_SOURCE_DIR) / "tests/audio/data/damaged-2066b.ogg")});
+    ASSERT_EQ(cases.back().bytes.size(), 2066u);
+    for (std::size_t cut : {std::size_t{1}, std::size_t{27}, std::size_t{58}, std::size_t{200}, good.size() / 3, good.size() - 1})
+        cases.push_back({"snd_cut_" + std::to_string(cut), std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut))});
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int variant = 0; variant < 24; ++variant) {
+        auto bytes = good;
+        // Few flips in the headers, many in the audio: both kinds of damage reach the decoder.
+        const int flips = variant % 2 ? 3 : 200;
+        const std::size_t span = variant % 2 ? std::min<std::size_t>(bytes.size(), 4000) : bytes.size();
+        for (int i = 0; i < flips; ++i) bytes[next() % span] = static_cast<unsigned char>(next() >> 24);
+        cases.push_back({"snd_scrambled_" + std::to_string(variant), std::move(bytes)});
+    }
+    {
+        std::vector<unsigned char> noise(3000);
+        for (auto& b : noise) b = static_cast<unsigned char>(next() >> 24);
+        std::copy(good.begin(), good.begin() + 58, noise.begin()); // a real first page, then noise
+        cases.push_back({"snd_noise", std::move(noise)});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audiotest::LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        auto s = Sound::fromOgg(c.name, c.bytes, Sound::Decode::Now);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(seconds, 5.0);
+        ASSERT_TRUE(s->isReady());
+        EXPECT_LE(log.lines.size(), 1u);
+        EXPECT_EQ(log.countContaining(c.name), static_cast<int>(log.lines.size()));
+        EXPECT_EQ(s->isSilent(), s->lengthFrames() == 0);
+        if (s->isSilent()) EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_LE(s->lengthFrames(), 44100 * 31);
+        for (std::int64_t i = 0; i < s->lengthFrames() * 2; ++i) ASSERT_TRUE(std::abs(s->samples()[i]) <= 1.0f) << i;
+    }
+    // The fuzzer's find is not a sound at all.
+    EXPECT_TRUE(Sound::fromOgg("snd_fuzzed", cases[0].bytes)->isSilent());
 }
