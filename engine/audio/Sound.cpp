@@ -5,6 +5,7 @@
 #include "engine/audio/OggDecoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,13 @@
 namespace engine {
 
 namespace {
+
+void toPcm16(const float* in, std::int16_t* out, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i) {
+        const float x = in[i] * 32768.0f;
+        out[i] = static_cast<std::int16_t>(x >= 32767.0f ? 32767 : x <= -32768.0f ? -32768 : std::lrint(x));
+    }
+}
 
 // Threads other than the frame thread (asset workers) leave their log lines for the frame thread.
 thread_local int tDeferLog = 0;
@@ -65,21 +73,25 @@ public:
         Sound& s = *job.sound;
         OggDecoder& ogg = *job.ogg;
         const std::int64_t total = s._totalFrames.load();
-        std::vector<float> grown; // only when the stream did not tell its length
-        std::int64_t written = 0;
         constexpr std::int64_t CHUNK = 4096;
+        std::vector<std::int16_t> grown; // only when the stream did not tell its length
+        std::vector<float> chunk(CHUNK * 2);
+        std::int64_t written = 0;
         for (;;) {
             if (stopping() || s._cancel.load(std::memory_order_relaxed)) break;
-            std::int64_t got;
-            if (total > 0) {
-                const std::int64_t want = std::min(CHUNK, total - written);
-                if (want <= 0) break;
-                got = ogg.read(s._data + written * 2, want);
-            } else {
-                grown.resize(static_cast<std::size_t>((written + CHUNK) * 2));
-                got = ogg.read(grown.data() + written * 2, CHUNK);
-            }
+            const std::int64_t want = total > 0 ? std::min(CHUNK, total - written) : CHUNK;
+            if (want <= 0) break;
+            const std::int64_t got = ogg.read(chunk.data(), want);
             if (got <= 0) break;
+            std::int16_t* out;
+            if (total > 0) {
+                out = s._data + written * 2;
+            } else {
+                if (grown.size() < static_cast<std::size_t>((written + got) * 2))
+                    grown.resize(std::max(grown.size() * 2, static_cast<std::size_t>((written + got) * 2)));
+                out = grown.data() + written * 2;
+            }
+            toPcm16(chunk.data(), out, got * 2);
             written += got;
             if (total > 0) s.publish(written, false);
         }
@@ -171,7 +183,8 @@ std::shared_ptr<Sound> Sound::fromFrames(std::string name, std::vector<float> in
     std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, sampleRate));
     interleavedStereo.resize(interleavedStereo.size() & ~static_cast<std::size_t>(1));
     const auto frames = static_cast<std::int64_t>(interleavedStereo.size() / 2);
-    s->_samples = std::move(interleavedStereo);
+    s->_samples.resize(interleavedStereo.size());
+    toPcm16(interleavedStereo.data(), s->_samples.data(), static_cast<std::int64_t>(interleavedStereo.size()));
     s->_data = s->_samples.data();
     s->_totalFrames.store(frames);
     s->publish(frames, true);
@@ -195,7 +208,7 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
     std::int64_t total = ogg->claimedFrames();
     // When the memory is not there for what the file claims, decode it as a stream of unknown length.
     if (total > 0) {
-        s->_buffer.reset(new (std::nothrow) float[static_cast<std::size_t>(total * 2)]);
+        s->_buffer.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(total * 2)]);
         if (!s->_buffer) total = 0;
         s->_data = s->_buffer.get();
     }
@@ -229,10 +242,20 @@ std::shared_ptr<Sound> Sound::loadOgg(const std::string& path, Decode mode) {
     return fromOgg(baseName(path), std::move(bytes), mode);
 }
 
-std::shared_ptr<Sound> Sound::generated(std::string name, SampleDataHandler handler) {
-    std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Generated, 44100));
+std::shared_ptr<Sound> Sound::generated(std::string name, SampleDataHandler handler, int sampleRate) {
+    std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Generated, sampleRate));
     s->_handler = std::move(handler);
     return s;
+}
+
+float Sound::sample(std::int64_t frame, int channel) const {
+    if (frame < 0 || frame >= readyFrames() || channel < 0 || channel > 1) return 0.0f;
+    return static_cast<float>(_data[frame * 2 + channel]) * PCM16_SCALE;
+}
+
+std::size_t Sound::bytesHeld() const {
+    return _buffer ? static_cast<std::size_t>(lengthFrames()) * 2 * sizeof(std::int16_t)
+                   : _samples.capacity() * sizeof(std::int16_t);
 }
 
 double Sound::lengthMs() const { return static_cast<double>(lengthFrames()) * 1000.0 / _rate; }
@@ -266,7 +289,8 @@ std::int64_t Sound::extract(float* out, std::int64_t startFrame, std::int64_t fr
     waitForFrames(end);
     const std::int64_t n = std::min(end, readyFrames()) - startFrame;
     if (n <= 0) return 0;
-    std::copy_n(_data + startFrame * 2, n * 2, out);
+    const std::int16_t* in = _data + startFrame * 2;
+    for (std::int64_t i = 0; i < n * 2; ++i) out[i] = static_cast<float>(in[i]) * PCM16_SCALE;
     return n;
 }
 

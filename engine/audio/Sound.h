@@ -1,6 +1,6 @@
 #pragma once
-// A sound the mixer can play: decoded sample frames (two floats, left and right, per frame at the
-// sound's own rate), or a generated sound that asks the game for blocks of frames while it plays.
+// A sound the mixer can play: decoded sample frames (two 16-bit samples, left and right, per frame at
+// the sound's own rate), or a generated sound that asks the game for blocks of frames while it plays.
 //
 // Long tunes are decoded on a worker thread: the sound is usable at once, its length is known at once,
 // and a channel that catches up with the decoder waits for it. A file that cannot be decoded logs one
@@ -46,7 +46,7 @@ public:
 
     using SampleDataHandler = std::function<void(SampleDataRequest&)>;
 
-    /// Decoded frames, interleaved left/right.
+    /// Decoded frames, interleaved left/right in −1..1 (held as 16-bit samples).
     static std::shared_ptr<Sound> fromFrames(std::string name, std::vector<float> interleavedStereo, int sampleRate);
     /// A sound of no length (what an undecodable file becomes).
     static std::shared_ptr<Sound> silent(std::string name, int sampleRate = 44100);
@@ -55,7 +55,9 @@ public:
     /// Ogg Vorbis from a file; the sound is named after the file without folder and extension.
     static std::shared_ptr<Sound> loadOgg(const std::string& path, Decode mode = Decode::Auto);
     /// A sound whose frames the handler produces on the frame thread while it plays.
-    static std::shared_ptr<Sound> generated(std::string name, SampleDataHandler handler = {});
+    /// `sampleRate` is the rate of the frames the handler writes; the mixer plays them at the pitch
+    /// that rate means on whatever rate the device runs at.
+    static std::shared_ptr<Sound> generated(std::string name, SampleDataHandler handler = {}, int sampleRate = 44100);
 
     ~Sound();
     Sound(const Sound&) = delete;
@@ -81,9 +83,16 @@ public:
     void setSampleDataHandler(SampleDataHandler handler) { _handler = std::move(handler); }
     const SampleDataHandler& sampleDataHandler() const { return _handler; }
 
+    /// One decoded sample in −1..1 (0 outside the decoded frames).
+    float sample(std::int64_t frame, int channel) const;
+    /// Bytes of sample data this sound keeps in memory.
+    std::size_t bytesHeld() const;
+
+    /// A stored sample times this is its value in −1..1.
+    static constexpr float PCM16_SCALE = 1.0f / 32768.0f;
     // For the mixer: frames ready to read without waiting, and the samples themselves.
     std::int64_t readyFrames() const { return _readyFrames.load(std::memory_order_acquire); }
-    const float* samples() const { return _data; }
+    const std::int16_t* samples() const { return _data; }
     /// Waits until `frame` frames are decoded or decoding has ended.
     void waitForFrames(std::int64_t frame) const;
 
@@ -97,9 +106,9 @@ private:
     Kind _kind;
     int _rate;
     bool _failed = false;
-    std::vector<float> _samples;        // in-memory sounds
-    std::unique_ptr<float[]> _buffer;   // decoded sounds, filled as decoding goes (never zeroed first)
-    float* _data = nullptr;
+    std::vector<std::int16_t> _samples;      // in-memory sounds
+    std::unique_ptr<std::int16_t[]> _buffer; // decoded sounds, filled as decoding goes (never zeroed first)
+    std::int16_t* _data = nullptr;
     std::atomic<std::int64_t> _totalFrames{0};
     std::atomic<std::int64_t> _readyFrames{0};
     std::atomic<bool> _complete{true};

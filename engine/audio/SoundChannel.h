@@ -37,6 +37,8 @@ public:
     /// Called once on the frame thread when the pass reaches its end by itself (not after stop()).
     /// The pass plays on even if nobody holds the channel any more.
     void setOnEnd(std::function<void()> callback);
+    /// Called on the frame thread each time a pass ends and the next repeated pass has begun.
+    void setOnPassEnd(std::function<void()> callback);
     const std::shared_ptr<Sound>& sound() const;
 
 private:

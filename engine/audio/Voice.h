@@ -26,6 +26,11 @@ struct Voice {
     std::int64_t frame = 0; // next source frame (decoded) or consumed frames (generated)
     double frac = 0.0;
     double step = 1.0; // source frames per output frame
+    // Passes still to play after the current one (−1: for ever) and where each of them starts. The
+    // renderer joins them in the same block (decoded sounds); for generated sounds the frame thread
+    // asks the handler for the next pass as soon as the last one has given its short block.
+    int passesLeft = 0;
+    std::int64_t loopFrame = 0;
     float appliedLeft = 0.0f;
     float appliedRight = 0.0f;
     bool primed = false;
@@ -36,6 +41,7 @@ struct Voice {
     std::atomic<std::int64_t> position{0};
     std::atomic<bool> ended{false};
     std::atomic<bool> stopping{false}; // stopped by the game: fade out over a few ms, then end
+    std::atomic<std::int64_t> passEnds{0}; // passes that ended and were followed by the next one
 
     // Generated sounds: a single-producer (frame thread) single-consumer (renderer) ring of frames.
     std::vector<float> ring;
@@ -44,11 +50,16 @@ struct Voice {
     std::atomic<std::int64_t> read{0};
     std::atomic<bool> finalQueued{false};
     std::vector<float> pending; // produced but not yet in the ring (frame thread)
-    bool finalSeen = false;     // the handler gave a short block (frame thread)
+    bool finalSeen = false;     // the handler gave a short block of the last pass (frame thread)
+    std::int64_t fed = 0;       // frames the handler produced in all passes (frame thread)
+    std::int64_t passFed = 0;   // of which in the current pass (frame thread)
+    std::vector<std::int64_t> passBoundaries; // ring positions where a pass ended (frame thread)
+    std::int64_t passEndsDelivered = 0;
 
     // Frame thread only.
     Mixer* mixer = nullptr;
     std::function<void()> onEnd;
+    std::function<void()> onPassEnd;
     bool delivered = false;
     bool stopped = false;
 };

@@ -22,7 +22,9 @@ std::shared_ptr<DynamicSound> DynamicSound::create(std::shared_ptr<engine::Sound
 
 std::shared_ptr<DynamicSound> DynamicSound::forSound(std::shared_ptr<engine::Sound> a_sourceSound,
                                                      const std::string& a_name) {
-    return create(std::move(a_sourceSound), engine::Sound::generated(a_name));
+    // The output is made at the source's rate, so the mixer plays it at the right pitch on any device.
+    const int rate = a_sourceSound ? a_sourceSound->sampleRate() : 44100;
+    return create(std::move(a_sourceSound), engine::Sound::generated(a_name, {}, rate));
 }
 
 void DynamicSound::onSampleData(std::vector<float>& a_out) {

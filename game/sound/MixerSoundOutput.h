@@ -8,4 +8,6 @@ public:
     /// Plays on the process's mixer (engine::Mixer::current()); no channel while there is none.
     std::shared_ptr<PlaybackChannel> play(const std::shared_ptr<engine::Sound>& a_sound, double a_startMs,
                                           double a_level) override;
+    std::shared_ptr<PlaybackChannel> playRepeated(const std::shared_ptr<engine::Sound>& a_sound, double a_startMs,
+                                                  double a_level, int a_passes, double a_loopStartMs) override;
 };

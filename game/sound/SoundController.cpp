@@ -20,6 +20,10 @@ constexpr double FADE_EPSILON = 1e-9;
 
 std::string soundName(const std::shared_ptr<engine::Sound>& sound) { return sound ? sound->name() : ""; }
 
+// Passes the output joins after the one that starts now: all the rest for a sound that loops for
+// ever (−1), else one fewer than those remaining.
+int passesAfterThis(int a_loopsRemaining) { return a_loopsRemaining < 0 ? -1 : std::max(0, a_loopsRemaining - 1); }
+
 } // namespace
 
 SoundController::Snapshot::Snapshot(SoundController& a_owner) : _owner(a_owner) {
@@ -165,7 +169,8 @@ bool SoundController::startPass(const SoundDetails& a_record) {
     instance->soundChannel.reset();
     instance->paused = false;
     instance->distanceVolumeMultiplier = distanceFactor(*instance);
-    auto channel = output()->play(instance->sound, instance->startTimeMs, instance->channelLevel());
+    auto channel = output()->playRepeated(instance->sound, instance->startTimeMs, instance->channelLevel(),
+                                          passesAfterThis(instance->loopsRemaining), instance->startTimeMs);
     if (!channel) {
         engine::log("exceeded max sound channels ( or no soundcard )");
         releaseSlots(*instance);
@@ -173,9 +178,14 @@ bool SoundController::startPass(const SoundDetails& a_record) {
     }
     instance->soundChannel = channel;
     _playing.push_back(instance);
-    PlaybackChannel* key = channel.get();
-    channel->setEndListener([this, key] { onChannelEnd(key); });
+    listen(channel);
     return true;
+}
+
+void SoundController::listen(const std::shared_ptr<PlaybackChannel>& a_channel) {
+    PlaybackChannel* key = a_channel.get();
+    a_channel->setEndListener([this, key] { onChannelEnd(key); });
+    a_channel->setPassEndListener([this, key] { onChannelPassEnd(key); });
 }
 
 void SoundController::releaseSlots(const SoundDetails& a_record) {
@@ -194,6 +204,7 @@ void SoundController::removeInstance(const std::shared_ptr<SoundDetails>& a_inst
     if (it == _playing.end()) return;
     if (a_instance->soundChannel) {
         a_instance->soundChannel->setEndListener(nullptr);
+        a_instance->soundChannel->setPassEndListener(nullptr);
         if (a_stopChannel) a_instance->soundChannel->stop();
     }
     _playing.erase(it);
@@ -219,6 +230,44 @@ void SoundController::onChannelEnd(PlaybackChannel* a_channel) {
         auto callback = instance->callback;
         callback();
     }
+}
+
+void SoundController::onChannelPassEnd(PlaybackChannel* a_channel) {
+    // The output has already begun the next pass on the same channel: the bookkeeping of a pass end
+    // and of a new pass happens here, and the new pass takes the channel over.
+    std::shared_ptr<SoundDetails> instance;
+    for (const auto& p : _playing)
+        if (p->soundChannel.get() == a_channel) {
+            instance = p;
+            break;
+        }
+    if (!instance) return;
+    std::shared_ptr<PlaybackChannel> channel = instance->soundChannel;
+    removeInstance(instance, false);
+    if (instance->loopsRemaining > 0) --instance->loopsRemaining;
+    if (instance->loopsRemaining == 0) {
+        // More passes were under way than the sound has left: it ends here, as if by itself.
+        channel->stop();
+        if (engine::hasEventSink()) engine::emitEvent({{"ev", "sound_end"}, {"id", instance->id}});
+        if (auto callback = instance->callback) callback();
+        return;
+    }
+    for (const std::string& name : instance->belongsToGroup) {
+        const Group* g = getGroup(name);
+        if (g && !g->hasFreeSlot()) {
+            channel->stop(); // the next pass cannot start
+            return;
+        }
+    }
+    for (const std::string& name : instance->belongsToGroup)
+        if (Group* g = findGroup(name)) ++g->currentSlotsInUse;
+    std::shared_ptr<SoundDetails> next = instance->clone();
+    next->paused = false;
+    next->distanceVolumeMultiplier = distanceFactor(*next);
+    next->soundChannel = channel;
+    channel->setLevel(next->channelLevel());
+    _playing.push_back(next);
+    listen(channel);
 }
 
 void SoundController::crossFadeSound(const std::string& a_soundToStop, const std::string& a_soundToStart,
@@ -350,6 +399,7 @@ void SoundController::pauseSound(const std::string& a_id) {
         if (inst->id != a_id || inst->paused || !inst->soundChannel) continue;
         inst->pauseTimeMs = static_cast<int>(inst->soundChannel->positionMs());
         inst->soundChannel->setEndListener(nullptr);
+        inst->soundChannel->setPassEndListener(nullptr);
         inst->soundChannel->stop();
         inst->paused = true;
     }
@@ -359,7 +409,9 @@ void SoundController::resumeSound(const std::string& a_id) {
     Snapshot snap(*this);
     for (const auto& inst : snap.items()) {
         if (inst->id != a_id || !inst->paused || !isInTable(inst.get())) continue;
-        auto channel = output()->play(inst->sound, inst->pauseTimeMs, inst->channelLevel());
+        // The resumed pass runs to the end of the sound; the passes after it start at the start time.
+        auto channel = output()->playRepeated(inst->sound, inst->pauseTimeMs, inst->channelLevel(),
+                                              passesAfterThis(inst->loopsRemaining), inst->startTimeMs);
         if (!channel) {
             // It stays paused (and keeps its slots) until a channel is free at the next resume.
             engine::log("exceeded max sound channels ( or no soundcard )");
@@ -367,8 +419,7 @@ void SoundController::resumeSound(const std::string& a_id) {
         }
         inst->soundChannel = channel;
         inst->paused = false;
-        PlaybackChannel* key = channel.get();
-        channel->setEndListener([this, key] { onChannelEnd(key); });
+        listen(channel);
         if (inst->fading) startTimer();
     }
 }

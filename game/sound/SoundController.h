@@ -99,6 +99,8 @@ private:
 
     bool startPass(const SoundDetails& a_record);
     void onChannelEnd(PlaybackChannel* a_channel);
+    void onChannelPassEnd(PlaybackChannel* a_channel);
+    void listen(const std::shared_ptr<PlaybackChannel>& a_channel);
     void removeInstance(const std::shared_ptr<SoundDetails>& a_instance, bool a_stopChannel);
     void releaseSlots(const SoundDetails& a_record);
     bool isInTable(const SoundDetails* a_instance) const;

@@ -19,6 +19,9 @@ public:
     virtual void stop() = 0;
     /// Called on the frame thread when the pass reaches its end by itself; nullptr stops listening.
     virtual void setEndListener(std::function<void()> a_listener) = 0;
+    /// For a channel that repeats: called on the frame thread each time a pass ends and the next one
+    /// has already begun on this channel.
+    virtual void setPassEndListener(std::function<void()> a_listener) { (void)a_listener; }
 };
 
 class SoundOutput {
@@ -28,6 +31,14 @@ public:
     /// no sound device.
     virtual std::shared_ptr<PlaybackChannel> play(const std::shared_ptr<engine::Sound>& a_sound, double a_startMs,
                                                   double a_level) = 0;
+    /// As play, then `a_passes` more passes from `a_loopStartMs` (−1 for ever) joined without a gap.
+    /// An output that cannot join passes plays one; the controller then starts each next pass itself.
+    virtual std::shared_ptr<PlaybackChannel> playRepeated(const std::shared_ptr<engine::Sound>& a_sound, double a_startMs,
+                                                          double a_level, int a_passes, double a_loopStartMs) {
+        (void)a_passes;
+        (void)a_loopStartMs;
+        return play(a_sound, a_startMs, a_level);
+    }
 };
 
 /// No sound device: every request is refused.

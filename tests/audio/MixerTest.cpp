@@ -29,10 +29,13 @@ std::shared_ptr<Sound> constant(const char* name, float left, float right, long 
     return Sound::fromFrames(name, std::move(data), rate);
 }
 
-// A ramp 0, 1, 2, … in both channels (scaled small), to check where playback reads from.
+// One step of a 16-bit sample.
+constexpr float LSB = 1.0f / 32768.0f;
+
+// A ramp 0, 1, 2, … steps in both channels, to check where playback reads from.
 std::shared_ptr<Sound> ramp(long frames, int rate = 44100) {
     std::vector<float> data(static_cast<std::size_t>(frames) * 2);
-    for (long i = 0; i < frames; ++i) data[i * 2] = data[i * 2 + 1] = static_cast<float>(i) * 1e-6f;
+    for (long i = 0; i < frames; ++i) data[i * 2] = data[i * 2 + 1] = static_cast<float>(i % 32768) * LSB;
     return Sound::fromFrames("ramp", std::move(data), rate);
 }
 
@@ -77,7 +80,7 @@ TEST(Mixer, StartOffsetStopAndRelevelling) {
     auto ch = m.mixer.play(r, 200.0, 1.0); // 200 ms = frame 8820
     m.backend->clearRecorded();
     m.mixer.update(10.0 / 44100);
-    EXPECT_FLOAT_EQ(m.out()[0], 8820 * 1e-6f);
+    EXPECT_FLOAT_EQ(m.out()[0], 8820 * LSB);
     EXPECT_NEAR(ch->position(), 200.0 + 10 * 1000.0 / 44100, 1e-9);
 
     // A stopped channel never calls back, and falls silent within a few milliseconds, without a
@@ -124,24 +127,40 @@ TEST(Mixer, StartOffsetStopAndRelevelling) {
     EXPECT_TRUE(ended);
 }
 
-TEST(Mixer, ChannelsSumAndTheOutputClipsInsteadOfWrapping) {
+TEST(Mixer, ChannelsSumAndLoudMixesAreLimitedBelowFullScale) {
     NullMixer m;
     m.mixer.play(constant("a", 0.3f, -0.3f, 4410), 0, 1.0);
     m.mixer.play(constant("b", 0.2f, -0.1f, 4410), 0, 1.0);
     m.mixer.update(0.01);
-    EXPECT_NEAR(m.out()[0], 0.5f, 1e-6);
-    EXPECT_NEAR(m.out()[1], -0.4f, 1e-6);
+    EXPECT_NEAR(m.out()[0], 0.5f, 2 * LSB);
+    EXPECT_NEAR(m.out()[1], -0.4f, 2 * LSB);
 
     m.mixer.stopAll();
     m.backend->clearRecorded();
-    // Level 4 (legal) on a loud sound: far beyond the range, held at the limit with its sign.
+    // Level 4 (legal) on a loud sound: far beyond the range, held at the limiter's threshold with
+    // its sign, never wrapped and never at full scale.
     m.mixer.play(constant("loud", 0.9f, -0.9f, 4410), 0, 4.0);
     m.mixer.play(constant("loud2", 0.9f, -0.9f, 4410), 0, 4.0);
     m.mixer.update(0.01);
     for (std::size_t i = 0; i < m.out().size(); i += 2) {
-        ASSERT_EQ(m.out()[i], 1.0f);
-        ASSERT_EQ(m.out()[i + 1], -1.0f);
+        ASSERT_NEAR(m.out()[i], Mixer::LIMIT, 1e-6) << i;
+        ASSERT_NEAR(m.out()[i + 1], -Mixer::LIMIT, 1e-6) << i;
     }
+
+    // Once the loud mix is over the limiter lets go, slowly: a tenth of a second later it still
+    // holds a quiet sound down; two seconds later that sound passes untouched.
+    m.mixer.stopAll();
+    auto quiet = constant("quiet", 0.5f, 0.5f, 44100 * 3);
+    m.mixer.play(quiet);
+    m.backend->clearRecorded();
+    m.mixer.update(0.1);
+    EXPECT_LT(m.out()[2 * 4400 - 2], 0.45f);
+    EXPECT_GT(m.out()[2 * 4400 - 2], m.out()[0]);
+    m.mixer.update(2.0);
+    EXPECT_EQ(m.mixer.limiterGain(), 1.0f);
+    m.backend->clearRecorded();
+    m.mixer.update(0.01);
+    EXPECT_EQ(m.out()[0], 0.5f);
 
     // Pan moves a centred sound to one side.
     m.mixer.stopAll();
@@ -163,8 +182,8 @@ TEST(Mixer, SoundsAtAnotherRateAreResampledAndKeepTheirTiming) {
     EXPECT_NEAR(ch->position(), 500.0, 0.1);
     // Every second output frame lies halfway between two source frames.
     const auto& out = m.out();
-    EXPECT_NEAR(out[2 * 2000], 1000 * 1e-6f, 1e-9);
-    EXPECT_NEAR(out[2 * 2001], 1000.5 * 1e-6f, 1e-9);
+    EXPECT_FLOAT_EQ(out[2 * 2000], 1000 * LSB);
+    EXPECT_FLOAT_EQ(out[2 * 2001], 1000.5f * LSB);
     m.mixer.update(0.51);
     EXPECT_TRUE(ended);
 }

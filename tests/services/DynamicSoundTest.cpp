@@ -4,13 +4,16 @@
 #include "sound/DynamicSound.h"
 
 namespace {
-// A source whose left sample of frame i is i and whose right sample is −2i, so every interpolated
-// value tells where it was read.
+// One step of a stored sample: values that are whole steps are kept exactly.
+constexpr float U = 1.0f / 32768.0f;
+
+// A source whose left sample of frame i is i steps and whose right sample is −2i steps, so every
+// interpolated value tells where it was read.
 std::shared_ptr<engine::Sound> ramp(int frames) {
     std::vector<float> s;
     for (int i = 0; i < frames; ++i) {
-        s.push_back(float(i));
-        s.push_back(float(-2 * i));
+        s.push_back(float(i) * U);
+        s.push_back(float(-2 * i) * U);
     }
     return engine::Sound::fromFrames("ramp", s, 44100);
 }
@@ -22,13 +25,13 @@ TEST(DynamicSound, RateOneCopiesTheSourceFrameForFrame) {
     d->onSampleData(out);
     ASSERT_EQ(out.size(), 2u * DynamicSound::BLOCK_SIZE);
     for (int i = 0; i < DynamicSound::BLOCK_SIZE; ++i) {
-        ASSERT_EQ(out[2 * i], float(i));
-        ASSERT_EQ(out[2 * i + 1], float(-2 * i));
+        ASSERT_EQ(out[2 * i], float(i) * U);
+        ASSERT_EQ(out[2 * i + 1], float(-2 * i) * U);
     }
     EXPECT_EQ(d->position(), 3072);
     out.clear();
     d->onSampleData(out);
-    EXPECT_EQ(out[0], 3072.f);
+    EXPECT_EQ(out[0], 3072.f * U);
 }
 
 TEST(DynamicSound, HalfRateInterpolatesEveryOtherFrame) {
@@ -38,9 +41,9 @@ TEST(DynamicSound, HalfRateInterpolatesEveryOtherFrame) {
     d->onSampleData(out);
     ASSERT_EQ(out.size(), 2u * DynamicSound::BLOCK_SIZE);
     for (int k = 0; k < DynamicSound::BLOCK_SIZE / 2; ++k) {
-        ASSERT_EQ(out[4 * k], float(k));
-        ASSERT_EQ(out[4 * k + 2], float(k) + 0.5f);
-        ASSERT_EQ(out[4 * k + 3], float(-2 * k) - 1.0f);
+        ASSERT_EQ(out[4 * k], float(k) * U);
+        ASSERT_EQ(out[4 * k + 2], (float(k) + 0.5f) * U);
+        ASSERT_EQ(out[4 * k + 3], (float(-2 * k) - 1.0f) * U);
     }
     EXPECT_EQ(d->position(), 1536);
 }
@@ -55,7 +58,7 @@ TEST(DynamicSound, RateZeroHoldsTheFrameAndNegativeRatesStoreZero) {
     out.clear();
     d->onSampleData(out);
     ASSERT_EQ(out.size(), 2u * DynamicSound::BLOCK_SIZE);
-    for (int i = 0; i < DynamicSound::BLOCK_SIZE; ++i) ASSERT_EQ(out[2 * i], 4608.f);
+    for (int i = 0; i < DynamicSound::BLOCK_SIZE; ++i) ASSERT_EQ(out[2 * i], 4608.f * U);
     EXPECT_EQ(d->position(), 4608);
 }
 
@@ -67,7 +70,7 @@ TEST(DynamicSound, TheFinalBlockIsShortAndThePositionRestarts) {
     out.clear();
     d->onSampleData(out);
     EXPECT_EQ(out.size(), 2u * 1928);
-    EXPECT_EQ(out.back(), -2.f * 4999);
+    EXPECT_EQ(out.back(), -2.f * 4999 * U);
     EXPECT_EQ(d->position(), 0);
     // At half rate the tail of 464 frames after position 1536 of 2000 gives 928 output frames.
     auto half = DynamicSound::forSound(ramp(2000), "half");
