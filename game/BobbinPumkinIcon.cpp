@@ -168,12 +168,14 @@ void BobbinPumkinIcon::makeOffer() {
         [](BuyOverlay& a_overlay) {
             BlurScene::unBlur();
             if (!a_overlay.success) return;
-            if (RoundsData* progress = roundsData()) progress->buyBobbinPumpkin();
             GoogleAnalytics::trackEvent("Purchase", "Pumpkin_game");
             if (Globals::main) Globals::main->setScene("pachinko");
         },
         OFFER_PRICE, item, Translations::string("bobbin_pumkin_store_description", std::to_string(OFFER_PRICE)));
     overlay->setName("pumpkinOffer");
+    overlay->grant = [] {
+        if (RoundsData* progress = roundsData()) progress->buyBobbinPumpkin();
+    };
     // When the wait runs out while the offer is open, it closes by itself and spends nothing.
     std::weak_ptr<engine::DisplayObject> weakOverlay = overlay->weak_from_this();
     timer->setReadyCallback([weakOverlay] {

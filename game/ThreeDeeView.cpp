@@ -287,13 +287,15 @@ void ThreeDeeView::buyWallpaper() {
             if (self && !self->isDisposed()) self->onPurchaseClosed(a_overlay);
         },
         WALLPAPER_PRICE, thumb, Translations::string("wallpaper_store_name"));
+    // The wallpaper is kept by the companion app's shared data, not by the game's store: it is given
+    // just before the coins are taken, so a game killed in between has paid nothing rather than lost it.
+    overlay->grant = [scene = _scene] { WallpaperInfo::unlockWallpaper(scene); };
     addChild(overlay);
 }
 
 void ThreeDeeView::onPurchaseClosed(BuyOverlay& a_overlay) {
     _buying = false;
     if (!a_overlay.success) return;
-    WallpaperInfo::unlockWallpaper(_scene);
     if (_buyButton) {
         _buyButton->removeFromParent(true);
         _buyButton.reset();

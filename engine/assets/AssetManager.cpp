@@ -1,5 +1,7 @@
 #include "engine/assets/AssetManager.h"
 
+#include <utility>
+
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/TextureNames.h"
 #include "engine/audio/OggDecoder.h"
@@ -238,6 +240,8 @@ void AssetManager::purgeQueue() {
 }
 
 void AssetManager::loadQueueNow() {
+    // Asked to finish now, a held store finishes anyway.
+    const bool held = std::exchange(_held, false);
     bool finished = false;
     loadQueue([&finished](double ratio) { finished = finished || ratio >= 1.0; });
     while (_session && !finished) {
@@ -248,11 +252,12 @@ void AssetManager::loadQueueNow() {
         }
         frameStep();
     }
+    _held = held;
 }
 
 void AssetManager::frameStep() {
     const std::shared_ptr<Session> session = _session;
-    if (!session) {
+    if (!session || _held) {
         return;
     }
     // Textures are made here on the frame thread; keep each frame's share small.

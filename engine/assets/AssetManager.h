@@ -56,6 +56,12 @@ public:
     /// Runs the load to its end right now, blocking (tests and tools; the game uses loadQueue).
     void loadQueueNow();
 
+    /// While held, a load in progress makes no progress on the frame thread (workers may finish their
+    /// files, but nothing reaches the store and no progress is reported): lets tests and tools see a
+    /// load that takes real time. Releasing it lets the load go on at the next frame.
+    void setHeld(bool held) { _held = held; }
+    bool isHeld() const { return _held; }
+
     // Lookups. Textures come from plain pictures first, then from atlases in name order.
     std::shared_ptr<Texture> getTexture(const std::string& name) const;
     /// Every texture whose name begins with `prefix`, in name order.
@@ -102,6 +108,7 @@ private:
     float _scaleFactor;
     bool _useMipMaps;
     bool _forcePowerOfTwo = false;
+    bool _held = false;
     std::vector<QueuedAsset> _queue;
     std::shared_ptr<Session> _session;
     int _frameTask = 0;

@@ -183,6 +183,9 @@ void CauldronButton::buy() {
             else BlurScene::unBlur();
         },
         PACK_PRICE, picture, Translations::string("cauldron_store_name"));
+    overlay->grant = [] {
+        if (RoundsData* data = record()) data->setCauldrons(data->cauldrons() + PACK_SIZE);
+    };
     _overlay = overlay;
     // Over everything: on the game's root, or on the top of this tile's tree outside the game.
     if (Globals::main) Globals::main->addChild(overlay);
@@ -196,7 +199,6 @@ void CauldronButton::onBuyClosed(bool a_success) {
     BlurScene::unBlur();
     if (a_success) {
         GoogleAnalytics::trackEvent("Purchase", "Cauldron_5_pack");
-        if (RoundsData* data = record()) data->setCauldrons(data->cauldrons() + PACK_SIZE);
         updateCounter();
         for (int i = 0; i < PACK_SIZE; ++i) addChild(StarParticlePool::getParticle(SIZE / 2, SIZE / 2, 1.5, 1.5));
     }

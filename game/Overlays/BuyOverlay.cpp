@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Main.h"
 #include "RoundsData.h"
+#include "utils/LocalCookie.h"
 #include "utils/Translations.h"
 
 namespace {
@@ -116,8 +117,13 @@ void BuyOverlay::onYes() {
     if (_yesPressed || _closing) return;
     _yesPressed = true;
     disableButtons();
+    {
+        // The purchase first: should it fail, nothing is paid.
+        LocalCookie::Batch oneWrite;
+        if (grant) grant();
+        if (RoundsData* rd = roundsData()) rd->setCoins(rd->coins() - _price);
+    }
     success = true;
-    if (RoundsData* rd = roundsData()) rd->setCoins(rd->coins() - _price);
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     _priceDisplay->transferFrom(
         _playerCoins,

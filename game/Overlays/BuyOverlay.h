@@ -1,9 +1,9 @@
 #pragma once
 // The spend-coins question that every purchase goes through: a dimmed screen, a window with the
-// player's coins, the item's picture, its price and the question. "YES" (once) takes the coins at
-// once and counts them away; "NO"/"CLOSE" close; when the player is short of coins and the pumpkin
-// game is ready, "WIN PRIZES" goes straight to it. The buyer's callback hears how it ended through
-// `success`.
+// player's coins, the item's picture, its price and the question. "YES" (once) takes the coins and
+// gives what they buy at once, then counts the coins away; "NO"/"CLOSE" close; when the player is
+// short of coins and the pumpkin game is ready, "WIN PRIZES" goes straight to it. The buyer's
+// callback hears how it ended through `success`.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +29,11 @@ public:
 
     /// True once the player has confirmed (and paid).
     bool success = false;
+
+    /// What the purchase gives (cauldrons, a round, a pumpkin game, a wallpaper). It runs at "YES", and
+    /// whatever it stores goes to disk in the same store write as the payment, so a game killed while
+    /// the coins count away keeps both or neither. The buyer's callback then only shows it.
+    std::function<void()> grant;
 
     /// Shrinks the window away, removes and disposes the overlay and calls the buyer back after 0.5 s.
     void close();

@@ -22,6 +22,7 @@
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/events/TouchEvent.h"
+#include "engine/runtime/Timers.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "level/DifferenceGenerator.h"
 #include "level/HintStarter.h"
@@ -154,6 +155,13 @@ void Game::onSceneLoaded() {
     addChildAt(_background, 0);
 
     applyModes();
+    // Paused while the picture was loading: the level comes up paused, exactly as if it had been
+    // paused now (copies and time bar hidden, sheets held, the menu above everything).
+    if (_resumeButton) {
+        setSheetsLocked(true);
+        showPlayfield(false);
+        for (auto* button : {_resumeButton.get(), _exitButton.get()}) setChildIndex(button, numChildren() - 1);
+    }
     _ready = true;
     engine::emitEvent({{"ev", "level_ready"}, {"level", _level}});
 
@@ -340,7 +348,20 @@ void Game::judgeOn(Panel& a_panel, engine::Point a_stagePoint) {
     if (index >= 0) {
         auto image = _items[index];
         _items.erase(_items.begin() + index);
+        _recentFinds.push_back({image, engine::runtimeMs()});
         guessCorrect(image);
+        return;
+    }
+    // A quick second tap of a double tap lands where the item just was: it is neither a find nor a
+    // mistake.
+    const int64_t now = engine::runtimeMs();
+    std::erase_if(_recentFinds, [now](const RecentFind& a_find) { return now - a_find.ms > DOUBLE_TAP_MS; });
+    std::vector<engine::ImagePtr> recent;
+    for (const RecentFind& find : _recentFinds) recent.push_back(find.image);
+    if (TapJudge::hit(recent, pos, TAP_MARGIN, [this](const engine::Image& a_image) {
+            return static_cast<const engine::DisplayObject*>(panelOf(a_image).get());
+        }) >= 0) {
+        engine::emitEvent({{"ev", "tap_ignored"}, {"panel", &a_panel == _panel1.get() ? 1 : 2}});
         return;
     }
     guessWrong(a_panel, sheetPos);
@@ -473,8 +494,9 @@ void Game::pauseMenu() {
     _locked = true;
     if (_timer) _timer->stop();
     if (titles) titles->setVisible(false);
-    // The copies only fade out: keep fingers on the menu from dragging them unseen.
-    _sheetsLockedBeforePause = _panel1 && _panel1->innerPanel()->locked();
+    // The copies only fade out: keep fingers on the menu from dragging them unseen. Sheets not built
+    // yet are locked until the level starts, like every sheet before its titles.
+    _sheetsLockedBeforePause = !_panel1 || _panel1->innerPanel()->locked();
     setSheetsLocked(true);
 
     std::weak_ptr<Game> weak = self();
@@ -503,10 +525,14 @@ void Game::pauseMenu() {
         delay += 0.2;
     }
     if (Globals::adWrapper) Globals::adWrapper->showCrossPromo();
+    showPlayfield(false);
+}
+
+void Game::showPlayfield(bool a_shown) {
     for (auto* piece : {static_cast<engine::DisplayObject*>(_panel1.get()),
                         static_cast<engine::DisplayObject*>(_panel2.get()),
                         static_cast<engine::DisplayObject*>(_timer.get())})
-        if (piece) piece->setAlpha(0);
+        if (piece) piece->setAlpha(a_shown ? 1 : 0);
 }
 
 void Game::closePauseMenu() {
@@ -524,10 +550,7 @@ void Game::closePauseMenu() {
     _resumeButton.reset();
     _exitButton.reset();
     if (Globals::adWrapper) Globals::adWrapper->hideCrossPromo();
-    for (auto* piece : {static_cast<engine::DisplayObject*>(_panel1.get()),
-                        static_cast<engine::DisplayObject*>(_panel2.get()),
-                        static_cast<engine::DisplayObject*>(_timer.get())})
-        if (piece) piece->setAlpha(1);
+    showPlayfield(true);
 }
 
 void Game::exitToMenu() {
@@ -546,6 +569,7 @@ void Game::dispose() {
     if (Globals::game == this) Globals::game = nullptr;
     _zoomDemo.reset();
     _items.clear();
+    _recentFinds.clear();
     removeChildren(0, -1, true);
     Scene::dispose();
 }

@@ -4,6 +4,7 @@
 // tiles out for the screen, applies the level's special modes, shows the gesture demonstration to a
 // new player and the opening titles, judges taps, and ends with a win (the time left is paid out) or
 // a loss, then goes on to the round's progress screen. It also owns the pause menu.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,8 @@ public:
     /// Seconds a find adds on a timed level, and a wrong tap takes on every level.
     static constexpr double FIND_BONUS_TIME = 10;
     static constexpr double WRONG_TAP_PENALTY = 10;
+    /// For this long after a find, a tap that would be wrong but lies on the found item is let go.
+    static constexpr int64_t DOUBLE_TAP_MS = 1000;
 
     /// Builds the level Globals::currentLevel; the picture arrives a few frames later.
     static std::shared_ptr<Game> create(Main& a_main);
@@ -119,6 +122,8 @@ private:
     void onPause();
     void pauseMenu();
     void closePauseMenu();
+    /// Shows or hides (alpha) the two copies and the time bar, as the pause menu does.
+    void showPlayfield(bool a_shown);
     void exitToMenu();
     void setSheetsLocked(bool a_locked);
     std::shared_ptr<Game> self();
@@ -132,6 +137,12 @@ private:
     int _generatedDifferences = 0;
     int _foundDifferences = 0;
     std::vector<engine::ImagePtr> _items;
+    /// Differences found lately, with the time of the find (runtime ms).
+    struct RecentFind {
+        engine::ImagePtr image;
+        int64_t ms = 0;
+    };
+    std::vector<RecentFind> _recentFinds;
     std::shared_ptr<Panel> _panel1;
     std::shared_ptr<Panel> _panel2;
     bool _isColumnLayout = false;

@@ -184,6 +184,7 @@ void RoundSelectScreen::onTouch(engine::Event& e) {
     if (!touchEvent || _locked) return;
     if (auto began = touchEvent->getTouch(this, engine::TouchPhase::Began)) {
         _dragging = true;
+        _dragMoved = false;
         _dragStart = {began->globalX(), began->globalY()};
     }
     if (auto moved = touchEvent->getTouch(this, engine::TouchPhase::Moved); moved && _dragging) {
@@ -192,11 +193,21 @@ void RoundSelectScreen::onTouch(engine::Event& e) {
         if (std::hypot(dx, dy) > Globals::clickDragDistance) {
             // The finger holds the strip: a snap still on its way gives up.
             Main::jugglerPtr()->removeTweens(weak_from_this());
+            _dragMoved = true;
             _speed = moved->getMovement(this).x;
             setRoundSpritesPos(roundSpritesPos() + _speed);
         }
     }
-    if (touchEvent->getTouch(this, engine::TouchPhase::Ended)) _dragging = false;
+    if (touchEvent->getTouch(this, engine::TouchPhase::Ended)) {
+        _dragging = false;
+        // A finger that came to rest (or last moved only up or down) leaves too little speed to
+        // glide: the strip settles on the nearest card at once instead of stopping between two.
+        if (_dragMoved && std::fabs(_speed) < SNAP_SPEED) {
+            _speed = 0;
+            tweenToNearest();
+        }
+        _dragMoved = false;
+    }
 }
 
 void RoundSelectScreen::onEnterFrame() {
@@ -279,7 +290,6 @@ void RoundSelectScreen::buyRound(Round& a_round) {
             if (!screen || screen->isDisposed()) return;
             screen->_locked = false;
             if (!a_overlay.success) return;
-            Globals::gameConfig->roundsData->unlockRound(id);
             if (screen->coins) screen->coins->setValue(Globals::gameConfig->roundsData->coins());
             GoogleAnalytics::trackEvent("Purchase", "Unlock_round", std::to_string(id));
             auto card = std::static_pointer_cast<Round>(weakRound.lock());
@@ -295,6 +305,9 @@ void RoundSelectScreen::buyRound(Round& a_round) {
             }
         },
         1000 + 100 * id, std::make_shared<RoundProgress>(id), Translations::string("round_store_name", id + 1));
+    overlay->grant = [id] {
+        if (Globals::gameConfig) Globals::gameConfig->roundsData->unlockRound(id);
+    };
     if (Globals::main)
         Globals::main->addChild(overlay);
     else

@@ -74,6 +74,8 @@ private:
     double _minX = 0;
     double _speed = 0;
     bool _dragging = false;
+    /// The current touch has moved the strip (it went beyond the tap distance).
+    bool _dragMoved = false;
     bool _enabled = false;
     bool _locked = false;
     bool _built = false;

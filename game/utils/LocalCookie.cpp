@@ -122,7 +122,22 @@ void LocalCookie::write(const std::string& key, const json& value) {
         return;
     }
     _data[key] = value;
+    if (_batchDepth > 0) {
+        _batchPending = true;
+        return;
+    }
     if (!flush()) reportFlushFailure();
+}
+
+LocalCookie::Batch::~Batch() {
+    if (--_batchDepth > 0 || !_batchPending) return;
+    _batchPending = false;
+    if (!_init || flush()) return;
+    try {
+        reportFlushFailure();
+    } catch (const std::exception& e) {
+        engine::log(std::string("LocalCookie: reporting a failed flush failed: ") + e.what());
+    }
 }
 
 void LocalCookie::clear() {
@@ -131,6 +146,10 @@ void LocalCookie::clear() {
         return;
     }
     _data = json::object();
+    if (_batchDepth > 0) {
+        _batchPending = true;
+        return;
+    }
     if (!flush()) engine::log("LocalCookie: clearing the store could not be flushed to " + _path.string());
 }
 
@@ -152,6 +171,8 @@ void LocalCookie::reportFlushFailure() {
 }
 
 void LocalCookie::resetForTests() {
+    _batchDepth = 0;
+    _batchPending = false;
     _gameName.clear();
     _dirName.clear();
     _init = false;

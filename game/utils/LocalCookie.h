@@ -51,6 +51,17 @@ public:
     /// Removes every key and flushes.
     static void clear();
 
+    /// While one lives, writes change the store in memory only; the last one to end flushes them all
+    /// in one write. Changes that belong together (coins paid and what they bought) thus reach the
+    /// disk together or not at all.
+    class Batch {
+    public:
+        Batch() { ++_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
     static bool isInitialised() { return _init; }
     /// Where the store file lives (valid after init).
     static std::filesystem::path storePath() { return _path; }
@@ -66,4 +77,6 @@ private:
     static inline nlohmann::json _data = nlohmann::json::object();
     static inline std::filesystem::path _path;
     static inline bool _reporting = false;
+    static inline int _batchDepth = 0;
+    static inline bool _batchPending = false;
 };

@@ -107,6 +107,34 @@ TEST_F(CarouselTest, ShortTouchLeavesStripWhileFlickGlidesAndSnaps) {
     EXPECT_EQ(RoundSelectScreen::lastFocusedRound, screen->selectedRound());
 }
 
+TEST_F(CarouselTest, ReleaseWithTooLittleSpeedToGlideSettlesOnTheNearestCard) {
+    auto screen = openCarousel();
+    ASSERT_TRUE(screen);
+    struct Case {
+        const char* what;
+        engine::Point last; // the last sample before the finger lifts, after a drag 400 to the left
+        int round;
+    };
+    // From round 0: 400 to the left is nearest round 1; a slow last step of 4 adds no glide worth
+    // the name either.
+    for (const Case c : {Case{"last sample moved only down", {500, 360}, 1},
+                         Case{"last sample moved 4 to the right", {504, 300}, 1}}) {
+        screen->setRoundSpritesPos(screen->maxX());
+        screen->tweenToNearest();
+        advance(0.5);
+        finger(engine::FingerPhase::Began, 900, 300);
+        for (float x : {840.0f, 700.0f, 500.0f}) finger(engine::FingerPhase::Moved, x, 300);
+        finger(engine::FingerPhase::Moved, c.last.x, c.last.y);
+        finger(engine::FingerPhase::Ended, c.last.x, c.last.y);
+        advance(0.5);
+        EXPECT_EQ(screen->speed(), 0) << c.what;
+        EXPECT_EQ(screen->selectedRound(), c.round) << c.what;
+        EXPECT_FLOAT_EQ(float(screen->roundSpritesPos()), float(centredOn(*screen, c.round))) << c.what;
+        EXPECT_FLOAT_EQ(screen->caption()->alpha(), 1) << c.what;
+        EXPECT_EQ(screen->caption()->text(), "ROUND " + std::to_string(c.round + 1)) << c.what;
+    }
+}
+
 TEST_F(CarouselTest, CardsShrinkAwayFromTheCentreAndTheCaptionFades) {
     auto screen = openCarousel();
     ASSERT_TRUE(screen);

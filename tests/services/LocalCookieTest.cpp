@@ -1,4 +1,5 @@
 #include <csignal>
+#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -59,6 +60,30 @@ TEST_F(LocalCookieTest, ClearRemovesEveryKeyOnDiskToo) {
     LocalCookie::init("game");
     EXPECT_EQ(LocalCookie::readString("guid", ""), "");
     EXPECT_EQ(LocalCookie::readInt("atlasSize", 0), 0);
+}
+
+TEST_F(LocalCookieTest, WritesInABatchReachTheDiskTogetherWhenTheOutermostBatchEnds) {
+    LocalCookie::init("game");
+    LocalCookie::write("coins", 1500);
+    auto onDisk = [] {
+        std::ifstream in(LocalCookie::storePath());
+        return json::parse(in, nullptr, false);
+    };
+    {
+        LocalCookie::Batch outer;
+        LocalCookie::write("unlockedRounds", std::vector<int>{0, 2});
+        {
+            LocalCookie::Batch inner;
+            LocalCookie::write("coins", 300);
+        }
+        // Readers see the new values at once; the disk still holds the old store whole.
+        EXPECT_EQ(LocalCookie::readInt("coins", 0), 300);
+        EXPECT_EQ(onDisk(), json({{"coins", 1500}}));
+    }
+    EXPECT_EQ(onDisk(), json({{"coins", 300}, {"unlockedRounds", {0, 2}}}));
+    // Outside a batch every write goes to disk again.
+    LocalCookie::write("coins", 299);
+    EXPECT_EQ(onDisk()["coins"], 299);
 }
 
 TEST_F(LocalCookieTest, UseBeforeInitLogsAndReadsEmptyText) {

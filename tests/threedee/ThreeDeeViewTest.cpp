@@ -321,6 +321,8 @@ TEST_F(PromotedThreeDeeTest, BuyingAWallpaperSpendsTwoHundredCoinsAndStoresTheUn
     tapMiddle(*yes);
     advance(0.3);
     EXPECT_EQ(progress().coins(), 50);
+    // Given at "YES", while the coins still count away: a game killed now has the wallpaper.
+    EXPECT_EQ(storedWallpapers(), (std::vector<std::string>{"0", "1", "6"}));
     advance(3.5);
     EXPECT_EQ(overlay->parent(), nullptr);
     EXPECT_EQ(storedWallpapers(), (std::vector<std::string>{"0", "1", "6"}));

@@ -1,6 +1,9 @@
 #include "Overlays/BuyOverlay.h"
 #include "SharedClockFixture.h"
 #include "engine/runtime/SystemClock.h"
+#include "utils/LocalCookie.h"
+
+#include <fstream>
 
 class BuyOverlayTest : public SharedClockTest {
 protected:
@@ -86,15 +89,50 @@ TEST_F(BuyOverlayTest, ASecondYesBeforeTheFirstSqueezeEndsSpendsOnce) {
     EXPECT_TRUE(lastSuccess);
 }
 
+TEST_F(BuyOverlayTest, YesGivesThePurchaseAtOnceInTheSameStoreWriteAsThePayment) {
+    progress().setCoins(2500);
+    progress().setCauldrons(1);
+    auto onDisk = [] {
+        std::ifstream in(LocalCookie::storePath());
+        return nlohmann::json::parse(in, nullptr, false);
+    };
+    auto o = open(2000, "the Cauldron of Wisdom 5 pack");
+    nlohmann::json diskDuringGrant;
+    int grants = 0;
+    o->grant = [&] {
+        ++grants;
+        progress().setCauldrons(progress().cauldrons() + 5);
+        diskDuringGrant = onDisk();
+    };
+    press(*o, 1);
+    advance(0.3);
+    EXPECT_EQ(grants, 1);
+    EXPECT_TRUE(o->success);
+    // While the purchase was being made the disk held neither half; right after "YES" it holds both,
+    // long before the buyer hears of it.
+    EXPECT_EQ(diskDuringGrant["coins"], 2500);
+    EXPECT_EQ(diskDuringGrant["cauldrons"], 1);
+    const nlohmann::json disk = onDisk();
+    EXPECT_EQ(disk["coins"], 500);
+    EXPECT_EQ(disk["cauldrons"], 6);
+    EXPECT_EQ(calls, 0);
+    advance(4);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(grants, 1);
+}
+
 TEST_F(BuyOverlayTest, NoClosesWithoutSpending) {
     progress().setCoins(5000);
     auto o = open(1300, "Round 4");
+    bool granted = false;
+    o->grant = [&] { granted = true; };
     press(*o, 0);
     advance(0.2 + 0.45);
     EXPECT_EQ(calls, 0);
     advance(0.1);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(lastSuccess);
+    EXPECT_FALSE(granted);
     EXPECT_EQ(progress().coins(), 5000);
     EXPECT_EQ(o->parent(), nullptr);
 }

@@ -175,7 +175,7 @@ bool gameIsLoading() {
     auto table = std::dynamic_pointer_cast<Pachinko>(Globals::main->currentScene());
     if (table && table->loading()) return true;
     if (Prizes::assets && Prizes::assets->isLoading()) return true;
-    return SceneData::assets && SceneData::assets->isLoading();
+    return SceneData::assets && SceneData::assets->isLoading() && !SceneData::assets->isHeld();
 }
 
 std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOptions& options) {

@@ -5,17 +5,25 @@
 #include "BotRunner.h"
 
 #include "Globals.h"
+#include "SceneData.h"
 #include "Scenes/Game.h"
 #include "TouchSheet.h"
 
+#include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "engine/display/Stage.h"
 #include "engine/runtime/Application.h"
 
 #include <iostream>
+#include <optional>
 
 namespace bot {
 namespace {
+
+std::optional<engine::Point>& lastDifferenceTap() {
+    static std::optional<engine::Point> point;
+    return point;
+}
 
 nlohmann::json rect(const engine::Rectangle& r) { return {r.x, r.y, r.width, r.height}; }
 
@@ -27,6 +35,17 @@ std::optional<int> tapAt(BotRunner& runner, const Command& a_from, double a_x, d
 } // namespace
 
 void registerLevelCommands() {
+    // Holds a level's picture load back (on) or lets it finish (off): the bot otherwise loads in no
+    // virtual time, so nothing could happen while a level is still loading.
+    BotRunner::addCommand("hold-scene-load", 1, 1, [](BotRunner&, const Command& c) -> std::optional<int> {
+        if (c.words[0] != "on" && c.words[0] != "off") {
+            std::cerr << "bot: line " << c.line << ": hold-scene-load is on or off\n";
+            return EXIT_MALFORMED;
+        }
+        if (!SceneData::assets) SceneData::assets = std::make_shared<engine::AssetManager>(1.0f, false);
+        SceneData::assets->setHeld(c.words[0] == "on");
+        return std::nullopt;
+    });
     BotRunner::addCommand("differences", 0, 0, [](BotRunner& runner, const Command& c) -> std::optional<int> {
         Game* game = Globals::game;
         if (!game) {
@@ -55,7 +74,17 @@ void registerLevelCommands() {
             return EXIT_MALFORMED;
         }
         const auto b = game->unfoundDifferences()[index]->getBounds(&runner.app().stage());
-        return tapAt(runner, c, b.x + b.width / 2, b.y + b.height / 2);
+        const engine::Point centre(b.x + b.width / 2, b.y + b.height / 2);
+        lastDifferenceTap() = centre;
+        return tapAt(runner, c, centre.x, centre.y);
+    });
+    // Taps once more where the last tap-difference tapped (a double tap, or a late second tap).
+    BotRunner::addCommand("tap-again", 0, 0, [](BotRunner& runner, const Command& c) -> std::optional<int> {
+        if (!lastDifferenceTap()) {
+            std::cerr << "bot: line " << c.line << ": tap-again needs a tap-difference before it\n";
+            return EXIT_MALFORMED;
+        }
+        return tapAt(runner, c, lastDifferenceTap()->x, lastDifferenceTap()->y);
     });
     // Taps a spot of the first copy that is well away from every unfound difference of either copy.
     BotRunner::addCommand("tap-wrong", 0, 0, [](BotRunner& runner, const Command& c) -> std::optional<int> {
@@ -114,9 +143,14 @@ void dumpLevel(nlohmann::json& out) {
     out["layout"] = game->layout().isColumn ? "column" : "row";
     nlohmann::json panels = nlohmann::json::array();
     for (const auto& panel : {game->panel1(), game->panel2()})
-        panels.push_back({{"x", panel->x()}, {"y", panel->y()}, {"scale", panel->scaleX()}});
+        panels.push_back(
+            {{"x", panel->x()}, {"y", panel->y()}, {"scale", panel->scaleX()}, {"alpha", panel->alpha()}});
     out["panels"] = panels;
+    out["timer_alpha"] = game->timer() ? game->timer()->alpha() : 0.0f;
+    // The level's topmost piece: the pause menu, when it is up, stands above everything.
+    out["top"] = game->numChildren() > 0 ? game->getChildAt(game->numChildren() - 1)->name() : "";
     const auto& sheet = game->panel1()->innerPanel();
+    out["sheets_locked"] = sheet->locked() && game->panel2()->innerPanel()->locked();
     out["zoom"] = sheet->zoom();
     out["pivot"] = {sheet->pivotX(), sheet->pivotY()};
     out["position"] = {sheet->x(), sheet->y()};
