@@ -1,8 +1,13 @@
 #include "PackageFiles.h"
 
 #include <stb_image.h>
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+
+#include "engine/audio/OggDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include <cstdlib>
 #include <cstring>
@@ -46,12 +51,16 @@ AtlasFile readAtlas(const std::string& a_relative) {
 }
 
 Sound readSound(const std::string& a_relative) {
+    // Through the game's own decoder, as the game hears it.
+    std::ifstream in(packagePath(a_relative), std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<float> stereo;
     Sound s;
-    short* pcm = nullptr;
-    const int frames = stb_vorbis_decode_filename(packagePath(a_relative).c_str(), &s.channels, &s.rate, &pcm);
-    if (frames <= 0 || !pcm) return Sound{};
-    s.samples.assign(pcm, pcm + static_cast<size_t>(frames) * s.channels);
-    std::free(pcm);
+    if (!engine::decodeOggBytes(bytes.data(), bytes.size(), stereo, &s.rate)) return Sound{};
+    s.channels = 2;
+    s.samples.resize(stereo.size());
+    for (size_t i = 0; i < stereo.size(); ++i)
+        s.samples[i] = static_cast<short>(std::clamp(std::lrint(stereo[i] * 32768.0f), -32768L, 32767L));
     return s;
 }
 

@@ -82,6 +82,34 @@ TEST(PackageSounds, EveryRegisteredSoundDecodesAndStaysCleanAtItsVolume) {
     }
 }
 
+// At the volume the game plays them at, the sounds played once die away: no note inside is cut off
+// while it still rings (a fall of more than 12 dB from one 10 ms stretch to the louder of the next two,
+// from above −50 dBFS), and the last 10 ms are below −60 dBFS, so no press ends in a click.
+TEST(PackageSounds, EverySoundPlayedOnceEndsInSilenceWithoutACut) {
+    for (const auto& s : SOUNDS) {
+        if (s.music || std::string(s.id) == "snd_drumroll1") continue; // those loop: their end joins their start
+        const Sound snd = readSound(pathOf(s));
+        ASSERT_TRUE(snd.ok()) << s.id;
+        const size_t win = static_cast<size_t>(snd.rate / 100) * snd.channels;
+        std::vector<double> db;
+        for (size_t i = 0; i + win <= snd.samples.size(); i += win) {
+            double e = 0;
+            for (size_t j = i; j < i + win; ++j) {
+                const double v = snd.samples[j] / 32768.0 * s.volume;
+                e += v * v;
+            }
+            db.push_back(10 * std::log10(e / win + 1e-20));
+        }
+        for (size_t k = 1; k + 1 < db.size(); ++k)
+            if (db[k - 1] > -50)
+                EXPECT_LT(db[k - 1] - std::max(db[k], db[k + 1]), 12.0) << s.id << " is cut off at " << k * 0.01 << " s";
+        double tail = 0;
+        for (size_t i = snd.samples.size() - win; i < snd.samples.size(); ++i)
+            tail = std::max(tail, std::abs(snd.samples[i] / 32768.0 * s.volume));
+        EXPECT_LT(20 * std::log10(tail + 1e-12), -60.0) << s.id << " ends at " << 20 * std::log10(tail + 1e-12) << " dBFS";
+    }
+}
+
 TEST(PackageSounds, TheQuietMastersAreQuieterByTheirPlaybackVolume) {
     // Without the playback gain, a sound played at 4 sits about 12 dB under one played at 1.
     const double ping = loudnessDb(readSound("sounds/snd_ping.ogg"), 1);

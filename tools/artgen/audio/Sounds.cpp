@@ -29,6 +29,7 @@ Buffer ping(Random&) {
     b.mix(a, 0, 1.0);
     std::vector<float> o = sine(2637, 0.12);
     expDecay(o, 0.02);
+    fadeOut(o, 0.03);
     b.mix(o, 0, 0.12);
     reverb(b, 0.4, 0.5, 0.12);
     return b;
@@ -187,13 +188,14 @@ Buffer bubbles(Random& rnd) {
         for (size_t j = 0; j < s.size(); ++j) s[j] *= static_cast<float>(std::sin(M_PI * j / s.size()));
         b.mix(s, t, rnd.range(0.3, 0.6), rnd.range(-0.6, 0.6));
     }
-    reverb(b, 0.35, 0.5, 0.12);
+    // Enough room that each pop rings on for a moment instead of stopping dead.
+    reverb(b, 0.5, 0.5, 0.22);
     return b;
 }
 
 Buffer hit(Random& rnd) {
     // A ball ticking off a brass pin.
-    std::vector<float> s = bell(2900, 0.12, 0.8);
+    std::vector<float> s = bell(2900, 0.25, 0.8);
     std::vector<float> click = noise(rnd, 0.01);
     highpass(click, 3000);
     Buffer b;
@@ -208,6 +210,7 @@ Buffer launch(Random& rnd) {
     std::vector<float> tw = chirp(180, 620, 0.28);
     for (size_t i = 0; i < tw.size(); ++i) tw[i] *= static_cast<float>(std::exp(-static_cast<double>(i) / RATE / 0.12));
     lowpass(tw, 2000);
+    fadeOut(tw, 0.08);
     b.mix(tw, 0, 0.7);
     std::vector<float> n = noise(rnd, 0.3);
     sweepBandpass(n, 600, 3000, 1.2);
@@ -311,9 +314,23 @@ Buffer drumroll2(Random& rnd) {
     highpass(cym, 5000);
     bandpass(cym, 8000, 0.5);
     expDecay(cym, 0.35);
+    fadeOut(cym, 0.4);
     b.mix(cym, 1.42, 0.8, 0.2);
     reverb(b, 0.6, 0.4, 0.2);
     return b;
+}
+
+// Fades the last stretch of a sound (an eighth of a second at most) along a cubic curve, which
+// is 60 dB below the level it starts from over its last tenth.
+void endInSilence(Buffer& b) {
+    const size_t frames = b.frames();
+    const size_t n = std::min(frames / 4, static_cast<size_t>(0.125 * RATE));
+    for (size_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / n; // 0 at the very end
+        const float g = static_cast<float>(x * x * x);
+        b.data[(frames - 1 - i) * 2] *= g;
+        b.data[(frames - 1 - i) * 2 + 1] *= g;
+    }
 }
 
 }  // namespace
@@ -352,7 +369,7 @@ const std::vector<SoundSpec>& soundSpecs() {
         {"snd_pachinko_witch2", "sounds/snd_pachinko_witch2.ogg", 1, false, witch2},
         {"snd_pachinko_witch3", "sounds/snd_pachinko_witch3.ogg", 1, false, witch3},
         {"snd_pachinko_launch", "sounds/snd_pachinko_launch.ogg", 1, false, launch},
-        {"snd_drumroll1", "sounds/snd_drumroll1.ogg", 1, false, drumroll1},
+        {"snd_drumroll1", "sounds/snd_drumroll1.ogg", 1, false, drumroll1, true},
         {"snd_drumroll2", "sounds/snd_drumroll2.ogg", 1, false, drumroll2},
         {"music", "art/music.ogg", 1, true, makeMenuMusic},
     };
@@ -368,6 +385,9 @@ void cookSounds(const CookContext& ctx) {
                             const double gainDb = 20 * std::log10(static_cast<double>(spec.playVolume));
                             const double target = (spec.music ? MUSIC_LOUDNESS_DB : SFX_LOUDNESS_DB) - gainDb;
                             master(b, target, PEAK_CEILING / spec.playVolume);
+                            // A sound played once dies away to silence: whatever still rings at its
+                            // very end is faded out, so no press ends in a click.
+                            if (!spec.music && !spec.loops) endInSilence(b);
                             // The codec can overshoot on sharp transients: decode what was written and
                             // turn the sound down until it is clean at the volume the game plays it at.
                             const double allowed = DECODED_PEAK_LIMIT / spec.playVolume;

@@ -16,6 +16,7 @@ struct SoundSpec {
     int playVolume;        // the volume the game plays it at: the master leaves room for it
     bool music;
     std::function<audio::Buffer(Random&)> make;
+    bool loops = false;    // a sound the game loops: its end joins its start instead of dying away
 };
 
 // Loudness targets (active RMS at the volume the game plays the sound at) and the peak ceiling.

@@ -97,7 +97,10 @@ std::vector<float> bell(double f, double seconds, double brightness) {
             v += a * std::exp(-t / (seconds * 0.3 * decays[k])) * std::sin(TAU * f * ratios[k] * t);
         }
         const double attack = std::min(1.0, t / 0.002);
-        s[i] = static_cast<float>(v * attack * 0.5);
+        // The bell is damped over the end of its note rather than cut off while it still rings.
+        const double r = std::clamp((seconds - t) / std::min(0.25, seconds * 0.35), 0.0, 1.0);
+        const double release = r * r * (3 - 2 * r);
+        s[i] = static_cast<float>(v * attack * release * 0.5);
     }
     return s;
 }
@@ -194,6 +197,7 @@ std::vector<float> kick(double seconds) {
         ph += TAU * (45 + 110 * std::exp(-t / 0.03)) / RATE;
         s[i] = static_cast<float>(std::sin(ph) * std::exp(-t / 0.12));
     }
+    fadeOut(s, std::min(0.08, seconds * 0.3));
     return s;
 }
 
@@ -211,6 +215,7 @@ std::vector<float> snare(Random& rnd, double seconds, double tone) {
         const double t = static_cast<double>(i) / RATE;
         n[i] = static_cast<float>(n[i] * 1.6 * std::exp(-t / 0.06) + tone * 0.5 * body[i] * std::exp(-t / 0.03));
     }
+    fadeOut(n, std::min(0.05, seconds * 0.3));
     return n;
 }
 
@@ -218,6 +223,7 @@ std::vector<float> hat(Random& rnd, double seconds) {
     std::vector<float> n = noise(rnd, seconds);
     highpass(n, 7000, 0.7);
     expDecay(n, seconds * 0.25);
+    fadeOut(n, std::min(0.03, seconds * 0.3));
     return n;
 }
 
