@@ -13,7 +13,8 @@ std::shared_ptr<engine::Sound> loadPackageSound(const std::string& rel, const st
         engine::log("Assets: sound file " + rel + " is missing; " + name + " plays silent");
         return engine::Sound::silent(name);
     }
-    return engine::Sound::loadOgg(path->string());
+    // Read and opened here, decoded on the sound workers: the first frame does not wait for it.
+    return engine::Sound::loadOgg(path->string(), engine::Sound::Decode::Background);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ public:
             _stop = true;
         }
         _cv.notify_all();
-        if (_thread.joinable()) _thread.join();
+        for (std::thread& t : _threads)
+            if (t.joinable()) t.join();
     }
 
     struct Job {
@@ -63,7 +64,8 @@ public:
     void enqueue(Job job) {
         {
             std::lock_guard lock(_mutex);
-            if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+            // Two workers: a long tune and the short effects decode side by side.
+            if (_threads.size() < WORKERS) _threads.emplace_back([this] { run(); });
             _jobs.push_back(std::move(job));
         }
         _cv.notify_one();
@@ -121,7 +123,7 @@ public:
     }
 
     void note(std::string line) {
-        if (tDeferLog > 0 || std::this_thread::get_id() == _thread.get_id()) {
+        if (tDeferLog > 0) {
             std::lock_guard lock(_mutex);
             _notes.push_back(std::move(line));
         } else {
@@ -143,6 +145,7 @@ private:
     }
 
     void run() {
+        tDeferLog = 1; // the log belongs to the frame thread
         for (;;) {
             Job job;
             {
@@ -164,7 +167,8 @@ private:
     std::condition_variable _cv;
     std::deque<Job> _jobs;
     std::deque<std::string> _notes;
-    std::thread _thread;
+    static constexpr std::size_t WORKERS = 2;
+    std::vector<std::thread> _threads;
     bool _stop = false;
 };
 
