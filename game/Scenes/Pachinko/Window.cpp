@@ -35,13 +35,20 @@ void Window::build() {
     _bg = std::make_shared<engine::Sprite>();
     if (auto upper = centred("scroll_upper")) _bg->addChild(upper);
     addChild(_bg);
+    // Only the parchment and its buttons take touches: the logo, the roll drawn over the
+    // parchment's foot and the mask above everything are decoration, and would otherwise catch the
+    // touches meant for the buttons beneath them.
     if (auto logo = centred("pachinko_logo")) {
         logo->setPosition(0, -350);
         logo->setScale(0.8f);
+        logo->setTouchable(false);
         addChild(logo);
     }
     _lowerScroll = centred("scroll_lower");
-    if (_lowerScroll) addChild(_lowerScroll);
+    if (_lowerScroll) {
+        _lowerScroll->setTouchable(false);
+        addChild(_lowerScroll);
+    }
 
     _clipRect = _bg->getBounds(this);
     _innerWindowRect = _clipRect;
@@ -49,6 +56,7 @@ void Window::build() {
     // The mask lives in the window's own coordinates, so the parchment clips where the roll is.
     _clip = std::make_shared<engine::Quad>(_clipRect.width, _clipRect.height);
     _clip->setPosition(_clipRect.x, _clipRect.y);
+    _clip->setTouchable(false);
     addChild(_clip);
     _bg->setMask(_clip);
 
