@@ -18,6 +18,9 @@ void BSOD::build() {
     const float w = app ? float(app->screenWidth()) : 1280.0f;
     const float h = app ? float(app->screenHeight()) : 800.0f;
     if (app) {
+        // The game runs on beneath the page, hidden: it must hear no touch, key or wheel, or a press
+        // held to read the error would play it blind. The page itself hears the native mouse.
+        app->setGameInputBlocked(true);
         _mouseListener = app->addNativeMouseListener([this](const engine::NativeMouseInput& input) {
             if (input.type == engine::NativeMouseInput::Type::Down) onPress();
             else if (input.type == engine::NativeMouseInput::Type::Up) onRelease();
@@ -74,6 +77,9 @@ void BSOD::stopListening() {
 }
 
 void BSOD::dispose() {
+    if (_built) {
+        if (auto* app = engine::Application::current()) app->setGameInputBlocked(false);
+    }
     stopListening();
     engine::Sprite::dispose();
 }

@@ -247,6 +247,9 @@ void Application::runFrame(double seconds) {
         setActive(true); // headless: the application is in front from its first frame
     }
     dispatchPending();
+    if (_inputBlocked) {
+        _touches->reset(); // also what was queued before the block, and fingers held down
+    }
 
     // Runtime timers see whole milliseconds of the real (unclamped) elapsed time.
     const double ms = seconds * 1000.0 + _carryMs;
@@ -481,6 +484,9 @@ void Application::setActive(bool active) {
 }
 
 void Application::deliverFinger(const FingerInput& finger) {
+    if (_inputBlocked) {
+        return;
+    }
     forEachListener(kFinger, [&](Listener& l) {
         guarded("touch", [&] { l.finger(finger); });
         return true;
@@ -494,6 +500,9 @@ void Application::deliverFinger(const FingerInput& finger) {
 }
 
 void Application::deliverMouse(FingerPhase phase, double x, double y, bool pinch) {
+    if (_inputBlocked) {
+        return;
+    }
     const FingerInput finger{0, phase, x, y};
     forEachListener(kFinger, [&](Listener& l) {
         guarded("touch", [&] { l.finger(finger); });
@@ -508,6 +517,9 @@ void Application::deliverMouse(FingerPhase phase, double x, double y, bool pinch
 }
 
 void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
+    if (_inputBlocked) {
+        return;
+    }
     KeyInput key;
     key.keyCode = keyCode;
     key.shift = shift;
@@ -525,6 +537,9 @@ void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
 }
 
 void Application::deliverWheel(double delta) {
+    if (_inputBlocked) {
+        return;
+    }
     forEachListener(kWheel, [&](Listener& l) {
         guarded("wheel", [&] { l.wheel(delta); });
         return true;
@@ -650,7 +665,7 @@ void Application::handleSdlEvent(const SDL_Event& event) {
     }
     case SDL_KEYUP: {
         const int code = keyCodeFromSdl(event.key.keysym.sym);
-        if (code != 0) {
+        if (code != 0 && !_inputBlocked) {
             const Uint16 mod = event.key.keysym.mod;
             guarded("key", [&] {
                 KeyboardEvent up(Event::KEY_UP, code, 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0,

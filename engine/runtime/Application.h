@@ -119,6 +119,13 @@ public:
     void injectWheel(double delta);
     void injectActivation(bool active);
 
+    /// While blocked the game hears no input at all: fingers and the mouse reach neither the finger
+    /// listeners nor the display tree (touches in progress are dropped, never ended), and keys and
+    /// the wheel reach no listener. The native layer still hears the mouse. The crash page blocks
+    /// the game beneath it this way.
+    void setGameInputBlocked(bool blocked) { _inputBlocked = blocked; }
+    bool isGameInputBlocked() const { return _inputBlocked; }
+
     /// Clears the screen and presents it once (activation shows an empty frame at once).
     void clearAndPresent();
 
@@ -164,6 +171,7 @@ private:
     bool _started = true;
     int _active = -1; // unknown until the first activation
     bool _quit = false;
+    bool _inputBlocked = false;
     uint64_t _frameCount = 0;
     double _carryMs = 0; // fractions of a millisecond the timers have not seen yet
 

@@ -65,8 +65,9 @@ void registerLevelCommands() {
         }
         return std::nullopt;
     });
-    // Taps the centre of the unfound difference INDEX (default the first) where it is seen.
-    BotRunner::addCommand("tap-difference", 0, 1, [](BotRunner& runner, const Command& c) -> std::optional<int> {
+    // Taps the centre of the unfound difference INDEX (default the first) where it is seen; with
+    // HOLD the finger stays down that many seconds before it lifts (a long press).
+    BotRunner::addCommand("tap-difference", 0, 2, [](BotRunner& runner, const Command& c) -> std::optional<int> {
         Game* game = Globals::game;
         const size_t index = c.numbers.empty() ? 0 : size_t(c.numbers[0]);
         if (!game || index >= game->unfoundDifferences().size()) {
@@ -76,7 +77,11 @@ void registerLevelCommands() {
         const auto b = game->unfoundDifferences()[index]->getBounds(&runner.app().stage());
         const engine::Point centre(b.x + b.width / 2, b.y + b.height / 2);
         lastDifferenceTap() = centre;
-        return tapAt(runner, c, centre.x, centre.y);
+        if (c.numbers.size() < 2) return tapAt(runner, c, centre.x, centre.y);
+        const double x = centre.x, y = centre.y, hold = c.numbers[1];
+        Command press{"drag", {std::to_string(x), std::to_string(y), std::to_string(x), std::to_string(y), std::to_string(hold)},
+                      {x, y, x, y, hold}, "", c.line};
+        return runner.execute(press);
     });
     // Taps once more where the last tap-difference tapped (a double tap, or a late second tap).
     BotRunner::addCommand("tap-again", 0, 0, [](BotRunner& runner, const Command& c) -> std::optional<int> {
