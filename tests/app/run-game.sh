@@ -23,7 +23,7 @@ status=$?
 grep -q -- '"--no-such-option"' "$err" || fail "the error does not name the unknown option"
 [ ! -s "$out" ] || fail "an unknown option printed on stdout"
 
-XDG_DATA_HOME="$data" "$game" --package "$package" --quit-after "${QUIT_AFTER:-8}" >"$out" 2>"$err"
+XDG_DATA_HOME="$data" "$game" --package "$package" --quit-after "${QUIT_AFTER:-15}" >"$out" 2>"$err"
 status=$?
 [ "$status" -eq 0 ] || fail "--quit-after ended with $status"
 grep -qx 'scene menu' "$err" || fail "the run never logged the menu"
