@@ -38,8 +38,17 @@ int main(int argc, char** argv) {
     engine::ApplicationOptions options;
     options.windowWidth = line.windowWidth;
     options.windowHeight = line.windowHeight;
-    // The build cooks its package into <build>/package, beside the folder the game is built in.
-    std::filesystem::path package = line.package ? *line.package : engine::findPackageBesideExecutable();
+    // An installed copy reads <prefix>/share/brindlewicks; a build reads the package it cooked into
+    // <build>/package, beside the folder the game is built in.
+    std::filesystem::path package;
+    if (line.package) {
+        package = *line.package;
+    } else {
+        package = engine::findInstalledData("brindlewicks");
+        if (package.empty()) {
+            package = engine::findPackageBesideExecutable();
+        }
+    }
     if (!package.empty()) {
         engine::setPackageDir(package);
     }

@@ -76,6 +76,27 @@ fs::path findPackageBesideExecutable() {
     return {};
 }
 
+fs::path findInstalledData(std::string_view a_name) {
+    fs::path exeDir;
+    if (char* base = SDL_GetBasePath()) {
+        exeDir = fs::path(base).lexically_normal();
+        SDL_free(base);
+    }
+    if (exeDir.empty() || a_name.empty()) {
+        return {};
+    }
+    if (!exeDir.has_filename()) {
+        exeDir = exeDir.parent_path(); // SDL's base path ends with a separator
+    }
+    std::error_code ec;
+    const fs::path candidate = exeDir.parent_path() / "share" / fs::path(a_name);
+    // A data folder is only taken for the game's when it holds the game's configuration.
+    if (fs::is_regular_file(candidate / "config.xml", ec)) {
+        return candidate;
+    }
+    return {};
+}
+
 fs::path packageDir() {
     std::lock_guard lock(g_mutex);
     if (g_packageDir.empty()) {

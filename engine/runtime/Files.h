@@ -17,6 +17,11 @@ void setPackageDir(const std::filesystem::path& dir);
 /// or one of the three above it (<build>/package for <build>/app/brindlewicks). Empty when none.
 std::filesystem::path findPackageBesideExecutable();
 
+/// The data folder of an installed copy: <prefix>/share/<a_name> for an executable in <prefix>/bin
+/// (or <prefix>/games), found from the executable's own location so that an install works from any
+/// prefix or unpacked archive. Empty when the running executable is not installed that way.
+std::filesystem::path findInstalledData(std::string_view a_name);
+
 /// Resolves a path inside the package ("gui/font1.xml"). Returns nothing for paths that are
 /// absolute or climb out of the package with "..".
 std::optional<std::filesystem::path> packagePath(std::string_view relPath);

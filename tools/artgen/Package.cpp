@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "audio/Sounds.h"
+#include "desktop/AppIcon.h"
 #include "fonts/Fonts.h"
 #include "scenes/Scenes.h"
 #include "text/TextFiles.h"
@@ -32,6 +33,7 @@ void cookPackage(const CookContext& ctx) {
         {"paper", [&] { cookPaper(ctx); }},
         {"loading picture", [&] { cookLoading(ctx); }},
         {"sounds", [&] { cookSounds(ctx); }},
+        {"desktop icons", [&] { cookAppIcons(ctx); }},
     };
     if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
     if (&cookPachinko) jobs.push_back({"pachinko", [&] { cookPachinko(ctx); }});
