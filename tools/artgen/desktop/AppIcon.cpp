@@ -4,6 +4,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <map>
+#include <regex>
 #include <string>
 
 #include "common/Colour.h"
@@ -155,6 +157,23 @@ cairo_status_t appendToString(void* a_closure, const unsigned char* a_data, unsi
     return CAIRO_STATUS_SUCCESS;
 }
 
+// cairo numbers the surfaces of the SVG after a counter shared by the whole process, so the ids would
+// change with how many pictures other jobs painted first; number them in order of appearance instead.
+std::string renumberSurfaces(const std::string& a_svg) {
+    static const std::regex id("surface[0-9]+");
+    std::map<std::string, int> numbers;
+    std::string out;
+    auto last = a_svg.cbegin();
+    for (std::sregex_iterator it(a_svg.begin(), a_svg.end(), id), end; it != end; ++it) {
+        out.append(last, a_svg.cbegin() + it->position());
+        const auto [pos, added] = numbers.emplace(it->str(), static_cast<int>(numbers.size()) + 1);
+        out += "surface" + std::to_string(pos->second);
+        last = a_svg.cbegin() + it->position() + it->length();
+    }
+    out.append(last, a_svg.cend());
+    return out;
+}
+
 }  // namespace
 
 const std::vector<int>& appIconSizes() {
@@ -192,7 +211,7 @@ void cookAppIcons(const CookContext& ctx) {
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) ctx.fail("cannot write the scalable icon");
-    ctx.writeText("icons/brindlewicks.svg", svg);
+    ctx.writeText("icons/brindlewicks.svg", renumberSurfaces(svg));
 }
 
 }  // namespace artgen
