@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     if (!package.empty()) {
         engine::setPackageDir(package);
     }
+    // Which copy of the game's data is played: the first thing to know when a player reports a fault.
+    std::fprintf(stderr, "package %s\n", engine::packageDir().c_str());
     // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
     engine::setEventSink([](const nlohmann::json& event) {
         if (event.value("ev", "") == "scene") {

@@ -78,9 +78,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# The data is pictures and sounds that are compressed already: gzip is as small as xz here, and quick.
+set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 # GL ES comes from whichever driver the machine has; the game needs one, not Mesa in particular, but
 # Mesa is what Debian provides.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_GENERATOR DEB TGZ)
+# Packaging needs only the game, its package and these files, not every test and benchmark: the
+# `packages` target builds those and runs CPack (cpack alone would first build everything).
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)
+add_custom_target(packages
+  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Making the Debian package and the plain archive"
+  VERBATIM)
+add_dependencies(packages brindlewicks cook dist-files)
