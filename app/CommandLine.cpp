@@ -72,6 +72,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (name == "--windowed") {
             if (!parseSize(value, line.windowWidth, line.windowHeight))
                 return fail("--windowed needs WxH, e.g. 1280x800 (got \"" + value + "\")");
+        } else if (name == "--fullscreen") {
+            line.fullscreen = true;
         } else if (name == "--quit-after") {
             double seconds = 0;
             if (!parseSeconds(value, seconds))
@@ -80,6 +82,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
+    }
+    if (line.fullscreen && line.windowWidth > 0) {
+        return fail("--fullscreen and --windowed ask for different things: choose one");
     }
     if (help) {
         line.action = CommandLine::Action::Help;
@@ -91,8 +96,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
 
 std::string commandLineUsage() {
     return "usage: brindlewicks [OPTIONS]\n"
-           "Starts Brindlewicks full screen.\n"
+           "Starts Brindlewicks full screen, or as the player left it (F11 or Alt+Enter switches).\n"
            "\n"
+           "  --fullscreen          play full screen\n"
            "  --windowed WxH        play in a window of W x H pixels (e.g. 1280x800)\n"
            "  --package DIR         play the package in DIR instead of the one beside the game\n"
            "  --quit-after SECONDS  end the game cleanly after that many seconds\n"

@@ -16,6 +16,8 @@ struct CommandLine {
     /// --windowed WxH: a window of that size in device pixels instead of full screen.
     int windowWidth = 0;
     int windowHeight = 0;
+    /// --fullscreen: full screen whatever was chosen last time.
+    bool fullscreen = false;
     /// --quit-after SECONDS: end cleanly once that much real time has passed.
     std::optional<double> quitAfterSeconds;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/WindowSettings.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
@@ -36,8 +37,20 @@ int main(int argc, char** argv) {
     }
 
     engine::ApplicationOptions options;
-    options.windowWidth = line.windowWidth;
-    options.windowHeight = line.windowHeight;
+    options.windowIcon = "icons/brindlewicks-64.png";
+    // The window: what the command line asks for, else what the player chose last time (F11 or
+    // Alt+Enter), else full screen. The choice is kept beside the store, not in it.
+    options.windowSettingsFile = engine::storageDir() / "window.json";
+    const engine::WindowSettings remembered = engine::loadWindowSettings(options.windowSettingsFile);
+    options.restoredWindowWidth = remembered.windowWidth;
+    options.restoredWindowHeight = remembered.windowHeight;
+    if (line.windowWidth > 0) {
+        options.windowWidth = line.windowWidth;
+        options.windowHeight = line.windowHeight;
+    } else if (!line.fullscreen && !remembered.fullscreen && remembered.windowWidth > 0) {
+        options.windowWidth = remembered.windowWidth;
+        options.windowHeight = remembered.windowHeight;
+    }
     // An installed copy reads <prefix>/share/brindlewicks; a build reads the package it cooked into
     // <build>/package, beside the folder the game is built in.
     std::filesystem::path package;

@@ -16,6 +16,9 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/WindowSettings.h"
+#include "engine/assets/ImageDecoder.h"
+#include "engine/runtime/Files.h"
 
 #include <SDL.h>
 #include <GLES2/gl2.h>
@@ -101,6 +104,7 @@ Application::~Application() {
     }
     _painter.reset();
     _mixer.reset();
+    saveWindowSettings();
     releaseWindow();
     g_instance = nullptr;
 }
@@ -150,16 +154,22 @@ void Application::initWindow() {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
     int w = _options.windowWidth;
     int h = _options.windowHeight;
+    SDL_DisplayMode mode{};
+    const bool knowDisplay = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (w <= 0 || h <= 0) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_DisplayMode mode{};
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
-            w = mode.w;
-            h = mode.h;
-        } else {
-            w = 1280;
-            h = 800;
+        _fullscreen = true;
+        w = knowDisplay ? mode.w : 1280;
+        h = knowDisplay ? mode.h : 800;
+        _windowedWidth = knowDisplay ? std::min(1280, mode.w * 4 / 5) : 1280;
+        _windowedHeight = knowDisplay ? std::min(800, mode.h * 4 / 5) : 800;
+        if (_options.restoredWindowWidth > 0 && _options.restoredWindowHeight > 0) {
+            _windowedWidth = _options.restoredWindowWidth;
+            _windowedHeight = _options.restoredWindowHeight;
         }
+    } else {
+        _windowedWidth = w;
+        _windowedHeight = h;
     }
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (_window == nullptr) {
@@ -172,7 +182,56 @@ void Application::initWindow() {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_glContext));
     SDL_GL_SetSwapInterval(1); // may fail on some drivers; the loop then paces itself
     setPlatformBackend(makeSdlPlatformBackend());
+    setWindowIcon();
     updateScreenSize();
+    engine::log(_fullscreen ? "Window: full screen" : "Window: a window of " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+void Application::setWindowIcon() {
+    if (_options.windowIcon.empty()) {
+        return;
+    }
+    const std::optional<std::string> bytes = readPackageFile(_options.windowIcon);
+    std::optional<DecodedImage> image = bytes ? decodeImage(*bytes) : std::nullopt;
+    if (!image) {
+        return; // a window without its icon is no reason to stop
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image->rgba.data(), image->width, image->height, 32,
+                                                              image->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(_window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+void Application::setFullscreen(bool fullscreen) {
+    if (_window == nullptr || _options.headless || fullscreen == _fullscreen) {
+        return;
+    }
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        engine::log(std::string("Window: cannot change the window mode: ") + SDL_GetError());
+        return;
+    }
+    _fullscreen = fullscreen;
+    if (!fullscreen && _windowedWidth > 0 && _windowedHeight > 0) {
+        SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+        SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    updateScreenSize();
+    engine::log(_fullscreen ? "Window: full screen"
+                    : "Window: a window of " + std::to_string(_windowedWidth) + "x" + std::to_string(_windowedHeight));
+    saveWindowSettings();
+}
+
+void Application::saveWindowSettings() {
+    if (_window == nullptr || _options.headless || _options.windowSettingsFile.empty()) {
+        return;
+    }
+    WindowSettings settings;
+    settings.fullscreen = _fullscreen;
+    settings.windowWidth = _windowedWidth;
+    settings.windowHeight = _windowedHeight;
+    engine::saveWindowSettings(_options.windowSettingsFile, settings);
 }
 
 void Application::initOffscreenGl() {
@@ -603,6 +662,9 @@ void Application::handleSdlEvent(const SDL_Event& event) {
             setActive(true);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!_fullscreen && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) == 0) {
+                SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
+            }
             updateScreenSize();
             break;
         default:
@@ -676,6 +738,14 @@ void Application::handleSdlEvent(const SDL_Event& event) {
         break;
     }
     case SDL_KEYDOWN: {
+        // The desktop's own window keys: F11, or Alt+Enter, toggles full screen. The game never sees them.
+        const SDL_Keycode sym = event.key.keysym.sym;
+        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+            if (!event.key.repeat) {
+                toggleFullscreen();
+            }
+            break;
+        }
         const int code = keyCodeFromSdl(event.key.keysym.sym);
         const bool deviceKey = code == KEY_BACK || code == KEY_MENU || code == KEY_SEARCH;
         if (code != 0 && !(deviceKey && event.key.repeat)) {

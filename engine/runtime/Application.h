@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,15 @@ struct ApplicationOptions {
     /// Desktop window size in device pixels; 0 × 0 means full screen on the current display.
     int windowWidth = 0;
     int windowHeight = 0;
+    /// When starting full screen: the window's size in points once the player leaves full screen
+    /// (0 × 0: 1280 × 800 where the display has room, else four fifths of it).
+    int restoredWindowWidth = 0;
+    int restoredWindowHeight = 0;
+    /// Where the window's mode and size are remembered (see WindowSettings); empty: nowhere. Written
+    /// when the player switches modes and when the application ends.
+    std::filesystem::path windowSettingsFile;
+    /// A package picture (PNG) shown as the window's icon by the desktop; empty: none.
+    std::string windowIcon;
     /// Screen size in device pixels when headless.
     int screenWidth = 1280;
     int screenHeight = 800;
@@ -78,6 +88,12 @@ public:
     void render();
     /// Draws the stage and the overlay with another painter (the bot's screenshots).
     void renderWith(Painter& painter);
+
+    /// Desktop window modes. F11 and Alt+Enter toggle them; the window keeps the stage it started with
+    /// and letterboxes it. Nothing happens without a window.
+    bool isFullscreen() const { return _fullscreen; }
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!_fullscreen); }
 
     /// Runs frames with real elapsed time until quit() (the desktop loop).
     void run();
@@ -157,6 +173,8 @@ private:
     void deliverNative(const NativeMouseInput& input);
     void deliverPendingClicks();
     void updateScreenSize();
+    void setWindowIcon();
+    void saveWindowSettings();
     void deliverMouse(FingerPhase phase, double x, double y, bool pinch);
     int allocFingerId();
     template <class Fn>
@@ -164,6 +182,10 @@ private:
 
     ApplicationOptions _options;
     SDL_Window* _window = nullptr;
+    bool _fullscreen = false;
+    // The window's size in points the last time it was a window (restored when full screen ends).
+    int _windowedWidth = 0;
+    int _windowedHeight = 0;
     void* _glContext = nullptr;
     bool _ownsVideo = false;
     int _screenWidth = 0;

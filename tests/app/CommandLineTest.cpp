@@ -18,6 +18,7 @@ struct Case {
     int height = 0;
     std::string package;
     std::string errorMentions;
+    bool fullscreen = false;
 };
 
 // Names each case by its arguments in test listings.
@@ -47,6 +48,7 @@ TEST_P(CommandLineCases, ReadsWhatWasAskedOrRefusesIt) {
     EXPECT_EQ(line.windowWidth, c.width);
     EXPECT_EQ(line.windowHeight, c.height);
     EXPECT_EQ(line.package.value_or("").string(), c.package);
+    EXPECT_EQ(line.fullscreen, c.fullscreen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, CommandLineCases, ::testing::Values(
@@ -59,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Options, CommandLineCases, ::testing::Values(
     // --help and --version win over anything else that is valid, in either order.
     Case{{"--windowed", "640x480", "--help"}, Action::Help, -1, 640, 480},
     Case{{"-h"}, Action::Help},
+    Case{{"--fullscreen", "--quit-after", "2"}, Action::Run, 2, 0, 0, "", "", true},
+    Case{{"--fullscreen", "--windowed", "800x600"}, Action::Error, -1, 0, 0, "", "choose one"},
     Case{{"--version"}, Action::Version},
     Case{{"--version", "--help"}, Action::Help},
     // An unknown option is refused, even beside --help, and named in the message.
