@@ -93,4 +93,7 @@ add_custom_target(packages
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Making the Debian package and the plain archive"
   VERBATIM)
-add_dependencies(packages brindlewicks cook dist-files)
+add_dependencies(packages brindlewicks dist-files)
+if(TARGET cook)
+  add_dependencies(packages cook)
+endif()
