@@ -11,18 +11,14 @@
 #include "common/Colour.h"
 #include "common/CookContext.h"
 #include "common/Image.h"
+#include "ui/Draw.h"
 
 namespace artgen {
 
 namespace {
 
 void roundedSquare(cairo_t* cr, double x, double y, double size, double radius) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x + size - radius, y + radius, radius, -M_PI / 2, 0);
-    cairo_arc(cr, x + size - radius, y + size - radius, radius, 0, M_PI / 2);
-    cairo_arc(cr, x + radius, y + size - radius, radius, M_PI / 2, M_PI);
-    cairo_arc(cr, x + radius, y + radius, radius, M_PI, 3 * M_PI / 2);
-    cairo_close_path(cr);
+    ui::roundedRect(cr, x, y, size, size, radius);
 }
 
 void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
