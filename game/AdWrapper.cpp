@@ -38,7 +38,7 @@ std::shared_ptr<AdService> AdWrapper::service() {
     return s_service;
 }
 
-AdWrapper::AdWrapper() : _service(service()) {}
+AdWrapper::AdWrapper() : _service(service()) { allowShowMoreGames = _service->canShowMoreGames(); }
 
 std::optional<std::string> AdWrapper::getMarket() { return _service->getMarket(); }
 

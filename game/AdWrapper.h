@@ -14,18 +14,21 @@ public:
     virtual std::optional<std::string> getMarket() = 0;
     virtual void enterGameScreen(const std::string& a_screenName, bool a_overlaysAllowed) = 0;
     virtual void showMoreGames() = 0;
+    /// True when showMoreGames() really opens a page of other games.
+    virtual bool canShowMoreGames() const = 0;
     /// Shows the ad overlay in the rectangle (x1, y1)–(x2, y2), fractions of the screen.
     virtual void showOverlay(double a_x1, double a_y1, double a_x2, double a_y2, double a_animationTime,
                              bool a_drawFrame) = 0;
     virtual void hideOverlay(double a_animationTime) = 0;
 };
 
-/// Desktop form: no service, no market, every call does nothing.
+/// Desktop form: no service, no market, every call does nothing, and there is no page of more games.
 class NoAdService : public AdService {
 public:
     std::optional<std::string> getMarket() override { return std::nullopt; }
     void enterGameScreen(const std::string&, bool) override {}
     void showMoreGames() override {}
+    bool canShowMoreGames() const override { return false; }
     void showOverlay(double, double, double, double, double, bool) override {}
     void hideOverlay(double) override {}
 };
@@ -39,6 +42,7 @@ public:
     std::optional<std::string> getMarket() override { return market; }
     void enterGameScreen(const std::string& a_screenName, bool a_overlaysAllowed) override;
     void showMoreGames() override { calls.push_back("showMoreGames"); }
+    bool canShowMoreGames() const override { return true; }
     void showOverlay(double a_x1, double a_y1, double a_x2, double a_y2, double a_animationTime,
                      bool a_drawFrame) override;
     void hideOverlay(double a_animationTime) override;
@@ -46,6 +50,7 @@ public:
 
 class AdWrapper {
 public:
+    /// False from the start where the service has no page of more games, whatever the market allows.
     bool allowShowMoreGames = true;
     bool allowNewsLetter = true;
     bool allowOverlays = true;
@@ -55,6 +60,8 @@ public:
     AdWrapper();
 
     std::optional<std::string> getMarket();
+    /// What the service can do for the "More Games" entry (the market profile may forbid it too).
+    bool canShowMoreGames() const { return _service->canShowMoreGames(); }
     /// Tells the service which screen the scene `a_game` is.
     void setGameScreen(const std::string& a_game);
     void showMoreGames();

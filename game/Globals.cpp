@@ -70,7 +70,7 @@ void Globals::applyMarketProfile(const std::string& a_market) {
             adWrapper->allowCrossPromo = p.crossPromo;
             adWrapper->allowNewsLetter = p.newsLetter;
             adWrapper->allowOverlays = p.overlays;
-            adWrapper->allowShowMoreGames = p.moreGames;
+            adWrapper->allowShowMoreGames = p.moreGames && adWrapper->canShowMoreGames();
         }
         allowSharing = p.sharing;
         allowRating = p.rating;

@@ -19,6 +19,8 @@ protected:
 
     void SetUp() override {
         MenuTest::SetUp();
+        // A service with a page of more games, as on a phone (the desktop form has none).
+        AdWrapper::setService(std::make_shared<RecordingAdService>());
         Globals::adWrapper = std::make_unique<AdWrapper>();
         SoundController::getInstance().addLibrarySound(engine::Sound::silent("music"), 1, {"music"});
     }
@@ -27,6 +29,7 @@ protected:
         menu.reset();
         CheatKeyboard::stop();
         LogToScreen::reset();
+        AdWrapper::setService(nullptr);
         MenuTest::TearDown();
     }
     Menu& build() {
@@ -107,6 +110,23 @@ TEST_F(MenuScene, MarketSwitchesDecideTheEntries) {
         auto items = captions(*w);
         items.erase(std::remove(items.begin(), items.end(), ""), items.end());
         EXPECT_EQ(items, c.heartItems);
+    }
+}
+
+// Where the ad service has no page of more games (the desktop), the entry is not offered, whatever
+// the market allows, and the heart takes its place.
+TEST_F(MenuScene, NoMoreGamesEntryWhereTheServiceHasNoPage) {
+    for (const bool page : {true, false}) {
+        SCOPED_TRACE(page ? "a service with the page" : "the desktop service");
+        AdWrapper::setService(page ? std::shared_ptr<AdService>(std::make_shared<RecordingAdService>())
+                                   : std::make_shared<NoAdService>());
+        Globals::adWrapper = std::make_unique<AdWrapper>();
+        Globals::applyMarketProfile("googleplay");
+        EXPECT_EQ(Globals::adWrapper->allowShowMoreGames, page);
+        build();
+        EXPECT_EQ(entry("moregames") != nullptr, page);
+        ASSERT_TRUE(entry("heartbutton"));
+        EXPECT_FLOAT_EQ(entry("heartbutton")->y(), (page ? 700 : 630) + 100);
     }
 }
 

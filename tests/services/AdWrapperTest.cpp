@@ -52,6 +52,8 @@ TEST_F(AdWrapperTest, DesktopHasNoMarket) {
     AdWrapper::setService(nullptr);
     AdWrapper w;
     EXPECT_FALSE(w.getMarket().has_value());
+    // No page of more games there: the menu offers none.
+    EXPECT_FALSE(w.allowShowMoreGames);
     w.setGameScreen("menu");
     w.showCrossPromo();
     service->market = "amazon";
