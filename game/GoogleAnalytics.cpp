@@ -9,6 +9,7 @@
 #include "Globals.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Random.h"
@@ -156,7 +157,70 @@ void GoogleAnalytics::trackEvent(const std::string& a_category, const std::strin
 }
 
 void GoogleAnalytics::trackException(const std::string& a_error) {
-    send({{"t", "exception"}, {"exd", a_error}, {"exf", "1"}});
+    send({{"t", "exception"}, {"exd", exceptionDescription(a_error, installFolder())}, {"exf", "1"}});
+}
+
+std::filesystem::path GoogleAnalytics::installFolder() {
+    std::error_code ec;
+    std::filesystem::path package = std::filesystem::absolute(engine::packageDir(), ec);
+    if (ec) return {};
+    package = std::filesystem::weakly_canonical(package, ec);
+    if (ec) return {};
+    return package.parent_path();
+}
+
+namespace {
+
+bool startsPath(const std::string& a_text, size_t i) {
+    if (a_text[i] != '/' || (i + 1 < a_text.size() && a_text[i + 1] == '/')) return false; // "//" is an address
+    if (i == 0) return true;
+    const char before = a_text[i - 1];
+    return before == ' ' || before == '\t' || before == '\n' || before == '(' || before == '[' || before == '"' ||
+           before == '\'' || before == '=';
+}
+
+bool endsPath(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ')' || c == ']' || c == '"' || c == '\'' ||
+           c == '+' || c == ',' || c == ':';
+}
+
+// Cuts at most `a_max` bytes from the start (or the end) without splitting a UTF-8 character.
+size_t utf8Boundary(const std::string& a_text, size_t a_at) {
+    while (a_at > 0 && a_at < a_text.size() && (static_cast<unsigned char>(a_text[a_at]) & 0xC0) == 0x80) --a_at;
+    return a_at;
+}
+
+} // namespace
+
+std::string GoogleAnalytics::exceptionDescription(const std::string& a_error, const std::filesystem::path& a_install) {
+    std::string install = a_install.generic_string();
+    while (install.size() > 1 && install.back() == '/') install.pop_back();
+    std::string out;
+    out.reserve(a_error.size());
+    for (size_t i = 0; i < a_error.size();) {
+        if (!startsPath(a_error, i)) {
+            out += a_error[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < a_error.size() && !endsPath(a_error[end])) ++end;
+        const std::string path = a_error.substr(i, end - i);
+        if (!install.empty() && install != "/" && path.size() > install.size() + 1 &&
+            path.compare(0, install.size(), install) == 0 && path[install.size()] == '/') {
+            out += path.substr(install.size() + 1);
+        } else {
+            const size_t slash = path.find_last_of('/');
+            out += path.substr(slash + 1);
+        }
+        i = end;
+    }
+    if (out.size() <= MAX_EXCEPTION_LENGTH) return out;
+    static const std::string MARK = "\n  (...)\n";
+    const size_t room = MAX_EXCEPTION_LENGTH - MARK.size();
+    const size_t head = utf8Boundary(out, room * 2 / 3);
+    size_t tailStart = out.size() - (room - head);
+    while (tailStart < out.size() && (static_cast<unsigned char>(out[tailStart]) & 0xC0) == 0x80) ++tailStart;
+    return out.substr(0, head) + MARK + out.substr(tailStart);
 }
 
 void GoogleAnalytics::sessionStart() { send({{"sc", "start"}}); }

@@ -205,3 +205,47 @@ TEST_F(AnalyticsTest, DeviceTextAndBridgeId) {
     EXPECT_EQ(GoogleAnalytics::appId(), "com.example.bw");
     EXPECT_EQ(GoogleAnalytics::deviceDescription(), "desktop");
 }
+
+// Crash reports leave the player's machine: no absolute path may carry their home folder out, and a
+// deep stack must not grow the hit past what the collector takes.
+TEST(ExceptionDescription, PathsBecomeRelativeToTheInstallAndLongTextsKeepBothEnds) {
+    const std::filesystem::path install = "/home/ana/Games/Brindlewicks";
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"boom\n  at /home/ana/Games/Brindlewicks/app/brindlewicks+0x36e911f\n - menu:4|total:9",
+         "boom\n  at app/brindlewicks+0x36e911f\n - menu:4|total:9"},
+        {"  at /lib/x86_64-linux-gnu/libc.so.6+0x2724a", "  at libc.so.6+0x2724a"},
+        {"cannot write \"/home/ana/.local/share/brindlewicks/cookie.json\": disk full",
+         "cannot write \"cookie.json\": disk full"},
+        {"bad file (/home/ana/Games/Brindlewicks/package/art/x.png:12)", "bad file (package/art/x.png:12)"},
+        // The install folder's own name, a neighbour sharing its prefix, and addresses are not paths
+        // inside it.
+        {"at /home/ana/Games/BrindlewicksOld/brindlewicks", "at brindlewicks"},
+        {"see https://example.com/a/b and ratio 1/2", "see https://example.com/a/b and ratio 1/2"},
+        {"no path here", "no path here"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GoogleAnalytics::exceptionDescription(c.in, install), c.out) << c.in;
+
+    std::string deep = "the cauldron boiled over";
+    for (int i = 0; i < 400; ++i) deep += "\n  at /home/ana/Games/Brindlewicks/app/brindlewicks+0x" + std::to_string(i);
+    deep += "\n - game:12|open_pause:3|total:130";
+    const std::string cut = GoogleAnalytics::exceptionDescription(deep, install);
+    EXPECT_LE(cut.size(), GoogleAnalytics::MAX_EXCEPTION_LENGTH);
+    EXPECT_GT(cut.size(), GoogleAnalytics::MAX_EXCEPTION_LENGTH - 40);
+    EXPECT_EQ(cut.rfind("the cauldron boiled over\n  at app/brindlewicks+0x0\n", 0), 0u);
+    EXPECT_TRUE(cut.ends_with("\n - game:12|open_pause:3|total:130")) << cut.substr(cut.size() - 80);
+    EXPECT_EQ(cut.find("/home/"), std::string::npos);
+
+    // Cutting never splits a character.
+    std::string accents(3000, 'x');
+    for (size_t i = 0; i + 1 < accents.size(); i += 2) accents.replace(i, 2, "\xC3\xA9");
+    const std::string cutAccents = GoogleAnalytics::exceptionDescription(accents, install);
+    EXPECT_LE(cutAccents.size(), GoogleAnalytics::MAX_EXCEPTION_LENGTH);
+    for (size_t i = 0; i < cutAccents.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(cutAccents[i]);
+        if (byte == 0xC3) EXPECT_TRUE(i + 1 < cutAccents.size() && static_cast<unsigned char>(cutAccents[i + 1]) == 0xA9) << i;
+        if (byte == 0xA9) EXPECT_TRUE(i > 0 && static_cast<unsigned char>(cutAccents[i - 1]) == 0xC3) << i;
+    }
+}
