@@ -83,6 +83,9 @@ void HintStarter::sweepDone() {
 void HintStarter::musicBack() {
     if (!_musicDipped) return;
     _musicDipped = false;
+    // A level that has been won or lost fades its music out itself: raising it now would cancel
+    // that fade and leave the music playing over the titles.
+    if (_level.ended && _level.ended()) return;
     SoundController::getInstance().changeSoundVolume("music", 1, false, MUSIC_BACK_MS);
 }
 

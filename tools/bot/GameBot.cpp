@@ -17,6 +17,7 @@
 #include "Scenes/Prizes/Prizes.h"
 #include "Startup.h"
 #include "ThreeDeeView.h"
+#include "sound/SoundController.h"
 #include "utils/Translations.h"
 
 #include "engine/animation/Juggler.h"
@@ -56,6 +57,7 @@ void dumpGame(nlohmann::json& out) {
     out["current_level"] = Globals::currentLevel;
     out["cheat"] = Globals::cheat;
     out["mute_state"] = Globals::muteState();
+    out["music_playing"] = SoundController::getInstance().isSoundPlaying("music");
     out["paused"] = Globals::startUp != nullptr && Globals::startUp->isPaused;
     if (Globals::gameConfig && Globals::gameConfig->roundsData) {
         const RoundsData& r = *Globals::gameConfig->roundsData;
