@@ -10,6 +10,7 @@
 
 #include "PachinkoFixture.h"
 #include "RoundsData.h"
+#include "MenuButton.h"
 #include "Scenes/Pachinko/Ball.h"
 #include "Scenes/Pachinko/PhysicsScale.h"
 #include "Scenes/Pachinko/Pumpkin.h"
@@ -168,6 +169,159 @@ TEST_F(TableTest, EveryGameEndsWhateverTheTapTiming) {
         bonusRounds += bonusSeen;
     }
     std::printf("[ games ] 40 ended, house opened in %d, bonus round in %d\n", opened, bonusRounds);
+}
+
+// Whole games as a restless player plays them: START pressed on the intro scroll, then taps at any
+// rhythm on the launcher and anywhere on the table, on through the bonus round and the scrolls.
+// Every game reaches the game-over scroll with nothing left in play, and leaving it reports
+// "PachinkoEnd" with the score. BRINDLEWICKS_PACHINKO_SOAK sets the number of games and
+// BRINDLEWICKS_PACHINKO_SOAK_SEED the first seed (scripts/check-deep plays hundreds).
+TEST_F(TableTest, SoakEveryGameReachesTheGameOverScroll) {
+    int games = 5;
+    uint32_t firstSeed = 9100;
+    if (const char* env = std::getenv("BRINDLEWICKS_PACHINKO_SOAK")) games = std::max(1, std::atoi(env));
+    if (const char* env = std::getenv("BRINDLEWICKS_PACHINKO_SOAK_SEED")) firstSeed = uint32_t(std::strtoul(env, nullptr, 10));
+    auto tapAt = [this](float x, float y) {
+        const auto p = app->stage().stageToDevice({x, y});
+        app->injectFinger({0, engine::FingerPhase::Began, p.x, p.y});
+        frames(1.0 / 60);
+        app->injectFinger({0, engine::FingerPhase::Ended, p.x, p.y});
+        frames(1.0 / 60);
+    };
+    auto centreOf = [this](const engine::DisplayObject& o) {
+        const auto b = o.getBounds(&app->stage());
+        return engine::Point{b.x + b.width / 2, b.y + b.height / 2};
+    };
+    int opened = 0, bonusRounds = 0, scored = 0;
+    for (int game = 0; game < games; ++game) {
+        const uint32_t seed = firstSeed + uint32_t(game);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        engine::seedRandom(seed);
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<double> unit(0, 1);
+        openTable(false);
+        events.clear();
+
+        // START, once the scroll has unrolled.
+        frames(3.2);
+        std::shared_ptr<MenuButton> startButton;
+        std::function<void(const engine::DisplayObjectContainer&)> findButton = [&](const engine::DisplayObjectContainer& c) {
+            for (int i = 0; i < c.numChildren(); ++i) {
+                const auto& child = c.getChildAt(i);
+                if (auto b = std::dynamic_pointer_cast<MenuButton>(child)) startButton = b;
+                if (auto sub = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) findButton(*sub);
+            }
+        };
+        auto intro = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(table->getChildByName("ptut"));
+        ASSERT_TRUE(intro);
+        findButton(*intro);
+        ASSERT_TRUE(startButton);
+        const auto start = centreOf(*startButton);
+        tapAt(start.x, start.y);
+        frames(0.3);
+        ASSERT_FALSE(table->locked()) << "START did not start the game";
+
+        bool bonusSeen = false;
+        double t = 0;
+        while (!table->getChildByName("pend") && t < 900) {
+            // Mostly the launcher, often anywhere on the table (clear of the home and sound buttons
+            // in the lower left corner, since leaving is not playing a game to its end).
+            if (unit(rng) < 0.7) {
+                tapAt(1200, 700);
+            } else {
+                const float x = float(120 + unit(rng) * 1150), y = float(10 + unit(rng) * 780);
+                tapAt(x, y);
+            }
+            const double wait = unit(rng) < 0.3 ? 0.03 + unit(rng) * 0.2 : 0.2 + unit(rng) * 1.3;
+            frames(wait);
+            t += wait + 2.0 / 60;
+            bonusSeen = bonusSeen || table->bonusMode();
+        }
+        ASSERT_TRUE(table->getChildByName("pend"))
+            << "no game-over scroll after " << t << " s: balls left " << table->ballsLeft() << ", saved "
+            << table->freeBallsLeft() << ", in play " << table->ballsInPlay() << ", house "
+            << table->isHouseOpen() << ", bonus " << table->bonusMode() << ", over " << table->isGameOver();
+        EXPECT_TRUE(table->isGameOver());
+        EXPECT_EQ(table->ballsInPlay(), 0);
+        if (table->isHouseOpen()) {
+            EXPECT_EQ(table->freeBallsLeft(), 0) << "saved balls left unshot";
+        }
+        const int score = table->score();
+        opened += table->isHouseOpen();
+
+        // The player touches the scroll, and the table is left.
+        frames(1.5);
+        tapAt(640, 450);
+        frames(1.2);
+        closeTable();
+        int hits = 0;
+        for (const auto& e : events) {
+            if (e.value("ev", "") != "analytics" || e["params"].value("ec", "") != "PachinkoEnd") continue;
+            ++hits;
+            EXPECT_EQ(e["params"].value("el", ""), std::to_string(score));
+            EXPECT_EQ(e["params"].value("ea", "").find("player quit"), std::string::npos);
+        }
+        EXPECT_EQ(hits, 1);
+        bonusRounds += bonusSeen;
+        scored += score > 0;
+    }
+    std::printf("[ soak ] %d games ended, house opened in %d, bonus round in %d, a prize in %d\n", games, opened,
+                bonusRounds, scored);
+}
+
+// However a ball leaves play, the table decides; a ball that no hop can free is lifted off. Here the
+// last normal ball lands in a pocket built into the world, deeper than a hop can lift it, and in the
+// second case a ball is taken out of play without the table hearing of it: both games still end.
+TEST_F(TableTest, AGameEndsEvenWhenItsLastBallWedgesOrSlipsAway) {
+    for (const bool wedge : {true, false}) {
+        SCOPED_TRACE(wedge ? "a wedged ball" : "a ball gone without word");
+        openTable();
+        // Spend all but one normal ball straight down the drain.
+        while (table->ballsLeft() > 1) {
+            tap();
+            Ball* ball = ballInPlay();
+            ASSERT_NE(ball, nullptr);
+            ball->_body->SetTransform(pachinko::toMetres(engine::Point{Pachinko::tableX + 533, 830}), 0);
+            ball->_body->SetLinearVelocity(b2Vec2_zero);
+            frames(0.6);
+        }
+        ASSERT_EQ(table->ballsInPlay(), 0);
+        if (wedge) {
+            // A narrow pocket on the left floor: walls 40 high either side of a ball at rest.
+            b2BodyDef def;
+            def.position = pachinko::toMetres(engine::Point{Pachinko::tableX + 260, 420});
+            b2Body* pocket = table->world()->CreateBody(&def);
+            for (float dx : {-18.0f, 18.0f}) {
+                b2PolygonShape wall;
+                wall.SetAsBox(pachinko::toMetres(2.0f), pachinko::toMetres(20.0f), b2Vec2(pachinko::toMetres(dx), 0), 0);
+                pocket->CreateFixture(&wall, 0);
+            }
+            b2PolygonShape floor;
+            floor.SetAsBox(pachinko::toMetres(20.0f), pachinko::toMetres(2.0f), b2Vec2(0, pachinko::toMetres(22.0f)), 0);
+            pocket->CreateFixture(&floor, 0);
+            // The last normal ball, dropped into it.
+            tap();
+            Ball* ball = ballInPlay();
+            ASSERT_NE(ball, nullptr);
+            ball->_body->SetTransform(pachinko::toMetres(engine::Point{Pachinko::tableX + 260, 420}), 0);
+            ball->_body->SetLinearVelocity(b2Vec2_zero);
+        } else {
+            tap();
+            Ball* ball = ballInPlay();
+            ASSERT_NE(ball, nullptr);
+            frames(0.5);
+            ball->setInGame(false);
+        }
+        double t = 0;
+        while (!table->getChildByName("pend") && t < 60) {
+            frames(0.5);
+            t += 0.5;
+        }
+        EXPECT_TRUE(table->getChildByName("pend")) << "no game-over scroll after " << t << " s, " << table->ballsInPlay()
+                                                   << " in play, " << table->ballsLeft() << " left";
+        EXPECT_EQ(table->ballsInPlay(), 0);
+        EXPECT_EQ(table->ballsLeft(), 0);
+    }
 }
 
 // The same taps at the same moments give the same table, to the last bit.

@@ -59,6 +59,7 @@ void Ball::setInGame(bool a_value) {
     _body->SetEnabled(true);
     restAnchor = {x, START_Y};
     restTime = 0;
+    hopsInARow = 0;
     _body->SetAwake(true);
     float impulse = isBonus ? BONUS_IMPULSE : LAUNCH_IMPULSE;
     _body->ApplyLinearImpulseToCenter(b2Vec2(0, -pachinko::impulseToMetres(impulse)), true);

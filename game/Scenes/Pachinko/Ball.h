@@ -36,6 +36,9 @@ public:
     engine::Point restAnchor;
     double restTime = 0;
     int nudges = 0;
+    /// Hops in a row near `hopOrigin` (back to 0 when the ball gets clear, and at each launch).
+    int hopsInARow = 0;
+    engine::Point hopOrigin;
 
 private:
     b2World& _world;

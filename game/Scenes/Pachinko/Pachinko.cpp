@@ -134,6 +134,7 @@ constexpr float BOTTOM_Y = 820;       // below the table's bottom edge: the ball
 constexpr float LAUNCH_LANE_X = 800;  // right of this a ball leaving the table came out of the launch lane
 constexpr double STILL_TIME = 3;      // a ball in play that has stayed this long near one point is nudged
 constexpr float STILL_DISTANCE = 4;
+constexpr float HOP_CLEAR_DISTANCE = 60; // a hopped ball this far from where it stuck got clear
 
 std::shared_ptr<engine::TextField> label(const std::string& a_key, float x, float y) {
     engine::TextFormat format;
@@ -471,6 +472,9 @@ void Pachinko::onEnterFrame(double a_seconds) {
         nudgeIfStuck(*ball, a_seconds);
     }
     _pumpkin->sync();
+    // The rule of last resort: whatever way the last ball left, a table with nothing in play and
+    // nothing to launch ends.
+    decideEnd();
 }
 
 void Pachinko::stepWorld(double a_seconds) {
@@ -514,6 +518,19 @@ void Pachinko::nudgeIfStuck(Ball& a_ball, double a_seconds) {
     }
     a_ball.restTime += a_seconds;
     if (a_ball.restTime < STILL_TIME) return;
+    // Hop after hop in the same place: the ball is wedged for good, and it is lifted off the table.
+    const float ox = p.x - a_ball.hopOrigin.x, oy = p.y - a_ball.hopOrigin.y;
+    if (a_ball.hopsInARow == 0 || !(ox * ox + oy * oy <= HOP_CLEAR_DISTANCE * HOP_CLEAR_DISTANCE)) {
+        a_ball.hopOrigin = p;
+        a_ball.hopsInARow = 0;
+    }
+    if (a_ball.hopsInARow >= MAX_HOPS) {
+        engine::log("Pachinko: a ball wedged at " + std::to_string(int(p.x - tableX)) + "," + std::to_string(int(p.y)) +
+                    " is taken off the table");
+        removeBall(&a_ball);
+        return;
+    }
+    ++a_ball.hopsInARow;
     // A little hop, left and right by turns, enough to tip a ball off whatever holds it.
     const float side = (a_ball.nudges++ % 2 == 0) ? 1.0f : -1.0f;
     b2Vec2 v = a_ball._body->GetLinearVelocity();
@@ -550,7 +567,7 @@ void Pachinko::cupBonusHandler(Ball* a_ball, int a_cup) {
                 self->_freeBallsLeft->setValue(self->_freeBallsLeft->value() + 1);
                 self->_freeBallsLeft->flash(10);
                 // The last normal ball may have been this one: the table can decide now.
-                self->checkNormalPlayOver();
+                self->decideEnd();
             },
             0.4);
     }
@@ -590,40 +607,59 @@ void Pachinko::removeBall(Ball* a_ball) {
     if (!a_ball->inGame()) return;
     a_ball->setInGame(false);
     _balls.push_back(a_ball);
-    if (!_bonusMode) {
-        checkNormalPlayOver();
-    } else if (_freeBallsLeft->value() == 0 && allBallsHome() && !_gameOver) {
-        removeArrowsHouse();
-        _gameOver = true;
-        std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-        pachinko::tableClock().delayCall(
-            [weak] {
-                if (auto self = weak.lock()) self->gameOver();
-            },
-            1);
-    }
+    decideEnd();
 }
 
-bool Pachinko::allBallsHome() const { return static_cast<int>(_balls.size()) == _maxBalls; }
+bool Pachinko::allBallsHome() const {
+    for (const auto& ball : _allBalls)
+        if (ball->inGame()) return false;
+    return true;
+}
 
-void Pachinko::checkNormalPlayOver() {
-    if (_bonusMode || _gameOver || _ballsLeft->value() != 0 || !allBallsHome()) return;
+// The one place that decides whether the table plays on, starts the bonus round or ends. Every way
+// a ball leaves play comes here (a cup, the floor, the launch lane, a wedged ball lifted off), so do
+// the saved-ball credits, and each frame asks again.
+void Pachinko::decideEnd() {
+    if (_gameOver || _disposed || !_running || !_ready) return;
+    if (!allBallsHome()) return;
+    // A ball taken out of play some other way goes back on the pool, so it can be shot again.
+    if (static_cast<int>(_balls.size()) != _maxBalls) {
+        _balls.clear();
+        for (const auto& ball : _allBalls) _balls.push_back(ball.get());
+    }
     // A saved ball still being counted decides whether there is a bonus round: wait for it.
     if (_pendingCredits > 0) return;
-    if (_freeBallsLeft->value() > 0 && _isHouseOpen) {
-        _bonusMode = true;
-        _pumpkin->center();
-        std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-        pachinko::tableClock().repeatCall(
-            [weak] {
-                if (auto self = weak.lock()) self->launchBall();
-            },
-            1.4, 0);
+    if (!_bonusMode) {
+        if (_ballsLeft->value() > 0) return; // the player still has balls to shoot
+        if (_freeBallsLeft->value() > 0 && _isHouseOpen) {
+            startBonusRound();
+            return;
+        }
+        removeArrowsHouse();
+        _gameOver = true;
+        gameOver();
         return;
     }
+    if (_freeBallsLeft->value() > 0) return; // the next bonus shot is at most 1.4 s away
     removeArrowsHouse();
     _gameOver = true;
-    gameOver();
+    std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
+    pachinko::tableClock().delayCall(
+        [weak] {
+            if (auto self = weak.lock()) self->gameOver();
+        },
+        1);
+}
+
+void Pachinko::startBonusRound() {
+    _bonusMode = true;
+    _pumpkin->center();
+    std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
+    pachinko::tableClock().repeatCall(
+        [weak] {
+            if (auto self = weak.lock()) self->launchBall();
+        },
+        1.4, 0);
 }
 
 void Pachinko::launchBall() {

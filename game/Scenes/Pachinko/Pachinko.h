@@ -40,6 +40,9 @@ public:
     static constexpr double STEP = 1.0 / 120;
     static constexpr int MAX_STEPS = 12;
     static constexpr int _maxBalls = 20;
+    /// A ball hopped this many times in a row without getting clear of the spot where it stuck is
+    /// lifted off the table, as if it had dropped out of it.
+    static constexpr int MAX_HOPS = 6;
 
     /// Starts loading the table; the scene is empty until it has loaded.
     static std::shared_ptr<Pachinko> create();
@@ -93,7 +96,8 @@ private:
     void handleContacts();
     void nudgeIfStuck(Ball& a_ball, double a_seconds);
     bool allBallsHome() const;
-    void checkNormalPlayOver();
+    void decideEnd();
+    void startBonusRound();
     void cupBonusHandler(Ball* a_ball, int a_cup);
     void openHouse();
     void removeBall(Ball* a_ball);
