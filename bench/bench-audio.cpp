@@ -1,5 +1,6 @@
 // Cost of mixing: 28 channels of decoded sound (the most the game's effect group lets play at once)
-// rendered in device-sized blocks at 44.1 kHz, and the cost of decoding a tune.
+// rendered in device-sized blocks at 44.1 kHz, quiet (the limiter idle) and loud (the limiter at work
+// on every block); where a started sound's first sample lands; and the cost of decoding a tune.
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/Sound.h"
@@ -19,11 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::shared_ptr<engine::Sound> tone(double hz, int rate, double seconds) {
+std::shared_ptr<engine::Sound> tone(double hz, int rate, double seconds, float amplitude = 0.05f) {
     const auto frames = static_cast<long>(rate * seconds);
     std::vector<float> data(static_cast<std::size_t>(frames) * 2);
     for (long i = 0; i < frames; ++i) {
-        const float v = 0.05f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
+        const float v = amplitude * static_cast<float>(std::sin(2 * std::numbers::pi * hz * i / rate));
         data[i * 2] = v;
         data[i * 2 + 1] = -v;
     }
@@ -31,14 +32,14 @@ std::shared_ptr<engine::Sound> tone(double hz, int rate, double seconds) {
 }
 
 // Seconds of CPU per second of audio, as a percentage of one core: the median of several runs.
-double mixerCpuPercent(int channels, int sourceRate) {
+double mixerCpuPercent(int channels, int sourceRate, float amplitude = 0.05f) {
     const int rate = 44100;
     const int block = 1024;
     engine::Mixer mixer(std::make_unique<engine::NullAudioBackend>(rate));
     std::vector<std::shared_ptr<engine::Sound>> sounds;
     std::vector<std::shared_ptr<engine::SoundChannel>> playing;
     for (int i = 0; i < channels; ++i) {
-        sounds.push_back(tone(220.0 + 30 * i, sourceRate, 30.0));
+        sounds.push_back(tone(220.0 + 30 * i, sourceRate, 30.0, amplitude));
         playing.push_back(mixer.play(sounds.back(), 10.0 * i, 0.5 + 0.01 * i, (i % 3) - 1));
     }
     std::vector<float> out(block * 2);
@@ -57,6 +58,25 @@ double mixerCpuPercent(int channels, int sourceRate) {
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
+}
+
+// Frames into the first block rendered after a start call at which the sound's first sample lies:
+// 0 means a sound is heard at the next block the device asks for, so its latency is at most one block.
+int startOffsetFrames() {
+    const int block = 1024;
+    engine::Mixer mixer(std::make_unique<engine::NullAudioBackend>(44100));
+    std::vector<float> out(block * 2);
+    auto bed = tone(330, 44100, 10.0, 0.02f);
+    mixer.play(bed);
+    for (int b = 0; b < 10; ++b) mixer.render(out.data(), block, false);
+    // Over the quiet bed, the first frame louder than the bed is the new sound's first sample.
+    auto click = engine::Sound::fromFrames("click", std::vector<float>(4410 * 2, 0.5f), 44100);
+    mixer.play(click);
+    std::vector<float> withOut(block * 2);
+    mixer.render(withOut.data(), block, false);
+    for (int i = 0; i < block; ++i)
+        if (withOut[2 * i] > 0.4f) return i;
+    return -1;
 }
 
 // The music: how long loading it holds up the caller (decoding goes on in the background), and how
@@ -89,6 +109,9 @@ void musicFigures() {
 int main() {
     std::printf("mixer_cpu_percent_28ch=%.4f\n", mixerCpuPercent(28, 44100));
     std::printf("mixer_cpu_percent_28ch_resampled=%.4f\n", mixerCpuPercent(28, 22050));
+    std::printf("mixer_cpu_percent_28ch_limiting=%.4f\n", mixerCpuPercent(28, 44100, 0.5f));
+    std::printf("start_first_sample_offset_frames=%d\n", startOffsetFrames());
+    std::printf("device_block_frames=1024\n");
     musicFigures();
     return 0;
 }

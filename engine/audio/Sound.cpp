@@ -66,7 +66,11 @@ public:
             std::lock_guard lock(_mutex);
             // Two workers: a long tune and the short effects decode side by side.
             if (_threads.size() < WORKERS) _threads.emplace_back([this] { run(); });
-            _jobs.push_back(std::move(job));
+            // A long tune goes before the short effects waiting: it is the one that plays at once
+            // (the menu's music), and it is heard from its first decoded frames on.
+            const bool tune = job.sound->lengthMs() > Sound::BACKGROUND_DECODE_SECONDS * 1000.0;
+            if (tune) _jobs.push_front(std::move(job));
+            else _jobs.push_back(std::move(job));
         }
         _cv.notify_one();
     }
