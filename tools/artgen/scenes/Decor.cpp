@@ -200,6 +200,62 @@ void cobweb(cairo_t* cr, double x, double y, double size, bool flipX, double alp
     cairo_restore(cr);
 }
 
+void flame(cairo_t* cr, double x, double y, double s) {
+    paint::glow(cr, x, y - s * 0.6, s * 5, Colour::hex(0xFFB050, 0.35), true);
+    paint::glow(cr, x, y - s * 0.6, s * 1.6, Colour::hex(0xFFE0A0, 0.6), true);
+    cairo_move_to(cr, x, y - s * 1.5);
+    cairo_curve_to(cr, x + s * 0.55, y - s * 0.7, x + s * 0.45, y, x, y);
+    cairo_curve_to(cr, x - s * 0.45, y, x - s * 0.55, y - s * 0.7, x, y - s * 1.5);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, y - s * 1.5, 0, y);
+    cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.95, 0.7);
+    cairo_pattern_add_color_stop_rgb(p, 0.6, 1, 0.75, 0.25);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.9, 0.35, 0.1);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void sconce(cairo_t* cr, double x, double y, double k) {
+    const Colour brass = Colour::hex(0xC8963A), dark = Colour::hex(0x6A4A1A);
+    // The pool of light on the wall around it.
+    paint::glow(cr, x, y - 40 * k, 190 * k, Colour::hex(0xFFB060, 0.28), true);
+    // Back plate, curved arm, drip pan.
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, k, k);
+    cairo_save(cr);
+    cairo_scale(cr, 1, 1.6);
+    cairo_arc(cr, 0, 22, 13, 0, 2 * M_PI);
+    cairo_restore(cr);
+    brass.use(cr);
+    cairo_fill_preserve(cr);
+    dark.use(cr);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, 36);
+    cairo_curve_to(cr, 0, 60, 26, 62, 28, 26);
+    cairo_set_line_width(cr, 5);
+    brass.use(cr);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 28, 24);
+    cairo_scale(cr, 1, 0.35);
+    cairo_arc(cr, 0, 0, 16, 0, 2 * M_PI);
+    cairo_restore(cr);
+    brass.lighter(0.15).use(cr);
+    cairo_fill(cr);
+    // The candle.
+    paint::roundedRect(cr, 22, -18, 12, 42, 3);
+    cairo_pattern_t* p = cairo_pattern_create_linear(22, 0, 34, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0.98, 0.93, 0.82);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.82, 0.72, 0.6);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+    flame(cr, x + 28 * k, y - 18 * k, 9 * k);
+}
+
 Image spirit(double cx, double cy, double size, const Colour& tint, bool faceLeft) {
     Canvas c(SCENE_W, SCENE_H);
     cairo_t* cr = c.cr();
@@ -263,6 +319,40 @@ Image mist(uint64_t seed, double y, double h, const Colour& col, double alpha) {
         return col.withAlpha(alpha * band * smoothstep(0.35, 0.8, v));
     });
     return c.image();
+}
+
+void snowyNight(cairo_t* cr, double w, double h, uint64_t seed) {
+    Random r(seed);
+    paint::verticalGradient(cr, 0, 0, w, h, Colour::hex(0x1A2A5A), Colour::hex(0x6A86C0));
+    paint::stars(cr, 0, 0, w, h * 0.5, static_cast<int>(w * h / 1400), seed, 0.7);
+    paint::moon(cr, w * 0.7, h * 0.22, std::min(w, h) * 0.1, Colour::hex(0xFFF6E0), Colour(0.9, 0.95, 1, 0.3));
+    paint::hills(cr, h * 0.7, h * 0.08, 0.015, Colour::hex(0xC8D4F0), seed ^ 7, static_cast<int>(w), static_cast<int>(h));
+    // Snow-laden pines: dark triangles with white on their boughs.
+    for (int i = 0; i < 7; ++i) {
+        const double px = r.range(0, w), base = h * r.range(0.74, 0.86), ph = h * r.range(0.16, 0.3), pw = ph * 0.5;
+        for (int tier = 0; tier < 3; ++tier) {
+            const double ty = base - tier * ph * 0.3, tw = pw * (1 - tier * 0.25);
+            cairo_move_to(cr, px - tw / 2, ty);
+            cairo_line_to(cr, px, ty - ph * 0.45);
+            cairo_line_to(cr, px + tw / 2, ty);
+            cairo_close_path(cr);
+            Colour::hex(0x1E3A44).use(cr);
+            cairo_fill(cr);
+            cairo_move_to(cr, px - tw / 2, ty);
+            cairo_line_to(cr, px - tw * 0.2, ty - ph * 0.2);
+            cairo_line_to(cr, px + tw * 0.15, ty - ph * 0.12);
+            cairo_line_to(cr, px + tw / 2, ty);
+            cairo_close_path(cr);
+            Colour::hex(0xE8F0FF, 0.9).use(cr);
+            cairo_fill(cr);
+        }
+    }
+    paint::hills(cr, h * 0.84, h * 0.05, 0.02, Colour::hex(0xEEF3FF), seed ^ 9, static_cast<int>(w), static_cast<int>(h));
+    for (int i = 0; i < static_cast<int>(w * h / 260); ++i) {
+        cairo_arc(cr, r.range(0, w), r.range(0, h), r.range(0.8, 2.4), 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, r.range(0.5, 0.95));
+        cairo_fill(cr);
+    }
 }
 
 void nightSky(cairo_t* cr, double w, double h, const Colour& top, const Colour& bottom, uint64_t seed, bool withMoon) {

@@ -20,12 +20,22 @@ Image icicles(uint64_t a_seed);
 // A cobweb in a corner (painted straight onto the background).
 void cobweb(cairo_t* a_cr, double a_x, double a_y, double a_size, bool a_flipX, double a_alpha = 0.5);
 
+// A brass wall sconce with a lit candle and the pool of light it throws on the wall (painted straight
+// onto the background).
+void sconce(cairo_t* a_cr, double a_x, double a_y, double a_scale = 1.0);
+// A candle flame with its halo, its wick at (a_x, a_y).
+void flame(cairo_t* a_cr, double a_x, double a_y, double a_size);
+
 // A faint friendly spirit with a trailing tail.
 Image spirit(double a_cx, double a_cy, double a_size, const Colour& a_tint, bool a_faceLeft);
 // A wandering wisp of light with a soft trail.
 Image wisp(uint64_t a_seed, double a_cx, double a_cy, double a_size, const Colour& a_colour);
 // Drifting mist in a band.
 Image mist(uint64_t a_seed, double a_y, double a_h, const Colour& a_colour, double a_alpha);
+
+// A snowy winter night seen through a window: moon, snow-laden pines, drifts and falling flakes,
+// filling a_w × a_h at the origin.
+void snowyNight(cairo_t* a_cr, double a_w, double a_h, uint64_t a_seed);
 
 // A night sky (gradient, stars, moon, far hills) filling a_w × a_h at the origin.
 void nightSky(cairo_t* a_cr, double a_w, double a_h, const Colour& a_top, const Colour& a_bottom, uint64_t a_seed,

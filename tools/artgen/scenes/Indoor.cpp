@@ -37,19 +37,21 @@ void witchKitchen(SceneBuilder& b) {
     room::finish(b);
     b.light = hex(0xFFD8A8);
     b.lightAmount = 0.18;
+    b.unit = 28;
+    b.sizeExponent = 0.38;
     b.place({
-        {"jar", 0x1FAD9, top, 120},      {"potion", 0x1F9EA, top, 105},  {"salt", 0x1F9C2, top, 62},
-        {"honey", 0x1F36F, mid, 95},     {"mushroom", 0x1F344, mid, 80}, {"tomato", 0x1F345, mid, 62},
-        {"aubergine", 0x1F346, mid, 90}, {"apple", 0x1F34E, mid, 58},    {"pretzel", 0x1F968, mid, 72},
-        {"milk", 0x1F95B, mid, 88},      {"cabbage", 0x1F96C, mid, 84},  {"garlic", 0x1F9C4, rail, 66},
-        {"onion", 0x1F9C5, rail, 72},    {"herb", 0x1F33F, rail, 96},    {"pepper", 0x1F336, rail, 70},
-        {"teapot", 0x1FAD6, tbl, 150},   {"cup", 0x1F375, tbl, 66},      {"mug", 0x2615, tbl, 82},
-        {"carrot", 0x1F955, tbl, 112},   {"bread", 0x1F35E, tbl, 130},   {"cheese", 0x1F9C0, tbl, 96},
-        {"spoon", 0x1F944, tbl, 84},     {"knife", 0x1F52A, tbl, 118},   {"candle", 0x1F56F, tbl, 124},
-        {"egg", 0x1F95A, tbl, 48},       {"lemon", 0x1F34B, tbl, 60},    {"bowl", 0x1F963, tbl, 104},
-        {"stew", 0x1F372, tbl, 128},     {"broom", 0x1F9F9, floor, 196}, {"frog", 0x1F438, floor, 84},
-        {"basket", 0x1F9FA, floor, 124}, {"pumpkin", 0x1F383, floor, 112}, {"spider", 0x1F577, wall, 52},
-        {"lantern", 0x1F3EE, sill, 92},
+        {"jar", 0x1FAD9, top},      {"potion", 0x1F9EA, top},  {"salt", 0x1F9C2, top},
+        {"honey", 0x1F36F, mid},     {"mushroom", 0x1F344, mid}, {"tomato", 0x1F345, mid},
+        {"aubergine", 0x1F346, mid}, {"apple", 0x1F34E, mid},    {"pretzel", 0x1F968, mid},
+        {"milk", 0x1F95B, mid},      {"cabbage", 0x1F96C, mid},  {"garlic", 0x1F9C4, rail},
+        {"onion", 0x1F9C5, rail},    {"herb", 0x1F33F, rail},    {"pepper", 0x1F336, rail},
+        {"teapot", 0x1FAD6, tbl},   {"cup", 0x1F375, sill},      {"mug", 0x2615, tbl},
+        {"carrot", 0x1F955, tbl},   {"bread", 0x1F35E, tbl},   {"cheese", 0x1F9C0, tbl},
+        {"spoon", 0x1F944, tbl},     {"knife", 0x1F52A, tbl},   {"candle", 0x1F56F, sill},
+        {"egg", 0x1F95A, tbl, 0, true, "bowl"},       {"lemon", 0x1F34B, tbl},    {"bowl", 0x1F963, tbl},
+        {"stew", 0x1F372, floor},     {"broom", 0x1F9F9, floor}, {"lizard", 0x1F98E, floor},
+        {"basket", 0x1F9FA, floor}, {"pumpkin", 0x1F383, floor}, {"spider", 0x1F577, rail},
+        {"lantern", 0x1F3EE, sill},
     });
     b.addGhost("steam", decor::wisp(b.seed("steam"), 470, 560, 70, hex(0x8CFFB0)));
     b.setForeground(decor::vines(b.seed("vines"), hex(0x4F7D3A), true, false, 150));
@@ -107,32 +109,34 @@ void potionShop(SceneBuilder& b) {
     room::paint(b, s);
     const int s1 = room::shelf(b, s, 120, 712, 210, 150);
     const int s2 = room::shelf(b, s, 16, 712, 420, 175);
-    const int s3 = room::shelf(b, s, 16, 620, 630, 175);
+    const int s3 = room::shelf(b, s, 16, 712, 630, 175);
     const Colour cloth = hx(0x6A1F4F);
     const int counter = room::table(b, s, 6, 722, 830, &cloth);
     const int air = b.addAir(20, 20, 110, 190, 0.25);
+    const int floor = b.addGround(16, 712, 915, 990, 0.86, 0.95, 1.0, 1.08);
     room::light(b, 560, 300, 300, hx(0xFFD36B, 0.22));
     room::light(b, 180, 560, 260, hx(0xD98BFF, 0.18));
     decor::cobweb(b.cr(), 0, 0, 80, false, 0.3);
     room::finish(b, 0.6);
     b.light = hx(0xF2D9FF);
     b.lightAmount = 0.14;
+    b.unit = 38;
+    b.sizeExponent = 0.33;
     b.place({
-        {"bottle", 0x1F37E, s1, 150}, {"flask", 0x2697, s1, 110},     {"crystal", 0x1F52E, s1, 100},
-        {"gem", 0x1F48E, s1, 62},     {"hourglass", 0x231B, s1, 96},  {"amulet", 0x1F9FF, s2, 66},
-        {"tube", 0x1F9EA, s2, 120},   {"skull", 0x1F480, s2, 96},     {"candle", 0x1F56F, s2, 130},
-        {"jar", 0x1FAD9, s2, 110},    {"magnet", 0x1F9F2, s2, 70},    {"bone", 0x1F9B4, s2, 80},
-        {"wine", 0x1F377, s3, 120},   {"lamp", 0x1FA94, s3, 90},      {"mushroom", 0x1F344, s3, 70},
-        {"shell", 0x1F41A, s3, 74},   {"rose", 0x1F339, s3, 100},     {"pill", 0x1F48A, s3, 50},
-        {"beads", 0x1F4FF, s3, 84},   {"scroll", 0x1F4DC, counter, 120}, {"key", 0x1F5DD, counter, 96},
-        {"coin", 0x1FA99, counter, 56}, {"feather", 0x1FAB6, counter, 118}, {"ring", 0x1F48D, counter, 58},
-        {"moneybag", 0x1F4B0, counter, 130}, {"mirror", 0x1FA9E, counter, 140}, {"bell", 0x1F514, counter, 78},
-        {"joker", 0x1F0CF, counter, 70}, {"book", 0x1F4D5, counter, 96}, {"frog", 0x1F438, counter, 76},
-        {"bat", 0x1F987, air, 88},
+        {"bottle", 0x1F37E, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
+        {"gem", 0x1F48E, s1},     {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
+        {"tube", 0x1F9EA, s2},   {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
+        {"jar", 0x1FAD9, s2},    {"magnet", 0x1F9F2, s2},    {"bone", 0x1F9B4, s2},
+        {"wine", 0x1F377, s3},   {"lamp", 0x1FA94, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3},     {"herb", 0x1F33F, s3},
+        {"beads", 0x1F4FF, s3},   {"scroll", 0x1F4DC, counter}, {"key", 0x1F5DD, s1},
+        {"coin", 0x1FA99, counter}, {"feather", 0x1FAB6, counter}, {"ring", 0x1F48D, counter},
+        {"moneybag", 0x1F4B0, counter}, {"mirror", 0x1FA9E, counter}, {"bell", 0x1F514, counter},
+        {"joker", 0x1F0CF, s3}, {"book", 0x1F4D5, floor}, {"lizard", 0x1F98E, counter},
+        {"bat", 0x1F987, air}, {"broom", 0x1F9F9, floor},
     });
     b.addGhost("spirit", decor::spirit(640, 560, 110, hx(0xE8E0FF), true));
-    b.setForeground(decor::curtain(hx(0x7A1F5A), false, 96));
-    b.block({620, 0, 108, 999});
+    b.setForeground(decor::vines(b.seed("vines"), hx(0x5A7A3A), false, false, 110));
+    b.block({0, 0, SCENE_W, 56});
 }
 
 // A haunted library: tall blue bookcases, a reading lamp, a drifting spirit.
@@ -140,7 +144,7 @@ void hauntedLibrary(SceneBuilder& b) {
     room::Style s;
     s.wall = room::Wall::Planks;
     s.wallA = hx(0x23304F);
-    s.floorY = 860;
+    s.floorY = 850;
     s.floor = hx(0x3A2A22);
     s.wood = hx(0x5A3A26);
     room::paint(b, s);
@@ -151,7 +155,7 @@ void hauntedLibrary(SceneBuilder& b) {
     bookRow(b, 480, 704, 410, 160, b.seed("books2"));
     bookRow(b, 24, 200, 620, 165, b.seed("books3"));
     const int desk = room::table(b, s, 60, 668, 840);
-    const int floor = b.addGround(16, 712, 930, 990, 0.85, 0.95, 0.95, 1.05);
+    const int floor = b.addGround(16, 712, 900, 990, 0.85, 0.95, 0.95, 1.08);
     const int air = b.addAir(300, 20, 700, 130, 0.2);
     room::light(b, 420, 700, 380, hx(0xFFCF80, 0.3));
     room::light(b, 364, 300, 500, hx(0x6F8FFF, 0.1));
@@ -159,18 +163,20 @@ void hauntedLibrary(SceneBuilder& b) {
     room::finish(b, 0.65);
     b.light = hx(0xD8E0FF);
     b.lightAmount = 0.14;
+    b.unit = 27;
+    b.sizeExponent = 0.38;
     b.place({
-        {"books", 0x1F4DA, s1, 130}, {"globe", 0x1F30D, s1, 120},   {"hourglass", 0x23F3, s1, 100},
-        {"skull", 0x1F480, s1, 80},  {"owl", 0x1F989, s2, 140},     {"clock", 0x1F570, s2, 110},
-        {"lock", 0x1F512, s2, 56},   {"abacus", 0x1F9EE, s2, 96},   {"notebook", 0x1F4D3, s3, 90},
-        {"compass", 0x1F9ED, s3, 80}, {"candle", 0x1F56F, s3, 130}, {"mouse", 0x1F401, s3, 74},
-        {"letter", 0x1F48C, s3, 62}, {"teacup", 0x1F375, s3, 60},  {"map", 0x1F5FA, desk, 140},
-        {"glasses", 0x1F453, desk, 96}, {"pen", 0x1F58B, desk, 86}, {"magnifier", 0x1F50D, desk, 100},
-        {"scroll", 0x1F4DC, desk, 110}, {"key", 0x1F511, desk, 60}, {"ruler", 0x1F4CF, desk, 90},
-        {"scissors", 0x2702, desk, 70}, {"pencil", 0x270F, desk, 64}, {"paperclip", 0x1F4CE, desk, 44},
-        {"bookmark", 0x1F516, desk, 52}, {"feather", 0x1FAB6, desk, 104}, {"lantern", 0x1F3EE, floor, 120},
-        {"ghost", 0x1F47B, floor, 112}, {"spider", 0x1F577, floor, 60}, {"bat", 0x1F987, air, 96},
-        {"moon", 0x1F319, air, 64},
+        {"books", 0x1F4DA, s1}, {"globe", 0x1F30D, s1},   {"hourglass", 0x23F3, s1},
+        {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2},     {"clock", 0x1F570, s2},
+        {"lamp", 0x1FA94, s2},   {"abacus", 0x1F9EE, s2},   {"notebook", 0x1F4D3, s3},
+        {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
+        {"letter", 0x1F48C, s3}, {"teacup", 0x1F375, s3},  {"map", 0x1F5FA, desk},
+        {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
+        {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"lock", 0x1F512, desk},
+        {"scissors", 0x2702, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, floor},
+        {"bookmark", 0x1F516, desk}, {"feather", 0x1FAB6, s3}, {"lantern", 0x1F3EE, floor},
+        {"ghost", 0x1F47B, floor}, {"mug", 0x2615, floor}, {"bat", 0x1F987, air},
+        {"ruler", 0x1F4CF, floor},
     });
     b.addGhost("spirit", decor::spirit(560, 520, 120, hx(0xBFE3FF), true));
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 150, 480, 60, hx(0x9FC8FF)));
@@ -237,30 +243,36 @@ void attic(SceneBuilder& b) {
     cairo_line_to(cr, 364, 222);
     cairo_stroke(cr);
     b.depthRect(292, 78, 144, 144, 0.04);
-    const int s1 = room::shelf(b, s, 150, 578, 360, 120);
-    const int s2 = room::shelf(b, s, 16, 712, 560, 180);
+    // A tie beam across the roof to hang things from, and a little shelf under the round window.
+    paint::verticalGradient(cr, 0, 284, SCENE_W, 18, hx(0x5A3A20), hx(0x2E1C0E));
+    b.depthRect(0, 284, SCENE_W, 18, 0.3);
+    const int s1 = room::shelf(b, s, 270, 458, 252, 120);
+    const int s2 = room::shelf(b, s, 16, 712, 560, 130, 1.03);
     const Colour cloth = hx(0x8C7A5A);
     const int box = room::table(b, s, 380, 712, 800, &cloth);
-    const int floor = b.addGround(16, 712, 850, 990, 0.8, 0.95, 0.85, 1.05);
-    const int beam = b.addRail(40, 330, 372, 0.3);
+    const int floor = b.addGround(16, 370, 830, 990, 0.8, 0.95, 0.85, 1.1);
+    const int front = b.addGround(380, 712, 925, 990, 0.9, 0.95, 1.0, 1.1);
+    const int beam = b.addRail(30, 698, 300, 0.3);
+    const int air = b.addAir(30, 20, 250, 200, 0.2);
     room::light(b, 364, 150, 360, hx(0xBFD0FF, 0.16));
     room::light(b, 364, 700, 420, hx(0xFFC070, 0.2));
     decor::cobweb(b.cr(), 0, 300, 90, false, 0.4);
     room::finish(b, 0.6);
     b.light = hx(0xFFE0B0);
     b.lightAmount = 0.16;
+    b.unit = 19;
+    b.sizeExponent = 0.42;
     b.place({
-        {"radio", 0x1F4FB, s1, 90},     {"camera", 0x1F4F7, s1, 74},  {"clock", 0x1F570, s1, 104},
-        {"dice", 0x1F3B2, s1, 50},      {"teddy", 0x1F9F8, s2, 140},  {"trumpet", 0x1F3BA, s2, 120},
-        {"doll", 0x1FA86, s2, 100},     {"yarn", 0x1F9F6, s2, 70},    {"phone", 0x260E, s2, 86},
-        {"lamp", 0x1FA94, s2, 80},      {"yoyo", 0x1FA80, s2, 56},    {"umbrella", 0x1F302, beam, 120},
-        {"kite", 0x1FA81, beam, 104},   {"hat", 0x1F3A9, box, 100},   {"mirror", 0x1FA9E, box, 130},
-        {"palette", 0x1F3A8, box, 96},  {"boot", 0x1F462, box, 100},  {"mousetrap", 0x1FAA4, box, 60},
-        {"thread", 0x1F9F5, s1, 54},    {"glove", 0x1F9E4, s1, 70},  {"violin", 0x1F3BB, floor, 150},
-        {"drum", 0x1F941, floor, 130},  {"guitar", 0x1F3B8, floor, 150}, 
-        {"painting", 0x1F5BC, floor, 150}, {"shoe", 0x1F45E, floor, 84}, {"saxophone", 0x1F3B7, floor, 130},
-        {"mouse", 0x1F401, floor, 56},  {"lantern", 0x1F3EE, beam, 80}, {"candle", 0x1F56F, floor, 80},
-        {"broom", 0x1F9F9, floor, 150},
+        {"camera", 0x1F4F7, s1},      {"globe", 0x1F30D, s1},      {"umbrella", 0x1F302, beam},
+        {"lantern", 0x1F3EE, beam},   {"clock", 0x1F570, beam},    {"glove", 0x1F9E4, beam},
+        {"mask", 0x1F3AD, beam},      {"teddy", 0x1F9F8, s2},      {"trumpet", 0x1F3BA, s2},
+        {"doll", 0x1FA86, s2},        {"yarn", 0x1F9F6, s2},       {"phone", 0x260E, s2},
+        {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},      {"hat", 0x1F3A9, box},
+        {"mirror", 0x1FA9E, box},     {"boot", 0x1F462, box},      {"candle", 0x1F56F, box},
+        {"book", 0x1F4D5, box},       {"guitar", 0x1F3B8, floor},  {"violin", 0x1F3BB, floor},
+        {"drum", 0x1F941, floor},     {"chair", 0x1FA91, floor},   {"broom", 0x1F9F9, floor},
+        {"suitcase", 0x1F9F3, front}, {"mouse", 0x1F401, front},   {"mousetrap", 0x1FAA4, front},
+        {"kite", 0x1FA81, front},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
     });
     b.addGhost("moonbeam", decor::mist(b.seed("dust"), 200, 500, hx(0xFFF1C8), 0.22));
     b.addGhost("spirit", decor::spirit(150, 470, 90, hx(0xFFF4E0), false));
@@ -270,61 +282,139 @@ void attic(SceneBuilder& b) {
 
 namespace artgen::scenes {
 
-// A jewellery table: red velvet, a gilt mirror, glittering things spread over the cloth.
+// A jewellery table: a lady's dressing table in candle light, a gilt mirror between two sconces,
+// velvet, a silver tray and an open jewel box.
 void jewelleryTable(SceneBuilder& b) {
-    room::Style s;
-    s.wall = room::Wall::Paper;
-    s.wallA = hx(0x5A1420);
-    s.wallB = hx(0x6E1E2C);
-    s.floorY = 420;
-    s.floor = hx(0x8A1A2A);
-    s.wood = hx(0x6A3A1A);
-    room::paint(b, s);
     cairo_t* cr = b.cr();
-    // The velvet top of the dressing table fills the lower part of the picture.
-    paint::mottled(cr, 0, 400, SCENE_W, SCENE_H - 400, hx(0x9A1E32), b.seed("velvet"), 40, 0.12);
-    paint::verticalGradient(cr, 0, 400, SCENE_W, 120, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
-    cairo_rectangle(cr, 0, 396, SCENE_W, 10);
+    // Damask wall above a panelled wainscot.
+    paint::wallpaper(cr, 0, 0, SCENE_W, 560, hx(0x5A1624), hx(0x6C2030), 40, b.seed("wall"));
+    paint::verticalGradient(cr, 0, 0, SCENE_W, 560, Colour(0, 0, 0, 0.4), Colour(0, 0, 0, 0.05));
+    b.depthFill(0.18);
+    // The mirror: a gilt oval frame, the glass showing the warm room behind the viewer.
+    const double mx = 364, my = 250, rx = 112, ry = 150;
+    cairo_save(cr);
+    cairo_translate(cr, mx, my);
+    cairo_scale(cr, rx + 20, ry + 20);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_pattern_t* gilt = cairo_pattern_create_linear(mx - rx, my - ry, mx + rx, my + ry);
+    cairo_pattern_add_color_stop_rgb(gilt, 0, 0.95, 0.78, 0.38);
+    cairo_pattern_add_color_stop_rgb(gilt, 0.5, 0.62, 0.42, 0.12);
+    cairo_pattern_add_color_stop_rgb(gilt, 1, 0.9, 0.7, 0.3);
+    cairo_set_source(cr, gilt);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gilt);
+    for (int i = 0; i < 40; ++i) {
+        const double a = i * 2 * M_PI / 40;
+        cairo_arc(cr, mx + std::cos(a) * (rx + 11), my + std::sin(a) * (ry + 11), 4, 0, 2 * M_PI);
+        hx(0xFFE08A, 0.9).use(cr);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, mx, my);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_clip(cr);
+    paint::verticalGradient3(cr, mx - rx, my - ry, 2 * rx, 2 * ry, hx(0x3A1A2A), hx(0x7A4A50), hx(0x4A2028), 0.55);
+    paint::glow(cr, mx - 40, my + 20, 120, hx(0xFFC080, 0.3), true);
+    cairo_move_to(cr, mx - rx, my - 30);
+    cairo_line_to(cr, mx - 30, my - ry);
+    cairo_line_to(cr, mx + 10, my - ry);
+    cairo_line_to(cr, mx - rx, my + 20);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    b.depthRect(mx - rx - 20, my - ry - 20, 2 * rx + 40, 2 * ry + 40, 0.24);
+    // Sconces either side of the mirror.
+    decor::sconce(cr, 196, 200);
+    decor::sconce(cr, 504, 200);
+    // Two small wall shelves below them.
+    room::Style s;
+    s.wood = hx(0x7A4420);
+    const int left = room::shelf(b, s, 16, 246, 420, 150, 0.85);
+    const int right = room::shelf(b, s, 482, 712, 420, 150, 0.85);
+    // The table's back edge with a gilt rail, and the velvet top coming towards the viewer.
+    paint::mottled(cr, 0, 540, SCENE_W, SCENE_H - 540, hx(0x9A1E34), b.seed("velvet"), 36, 0.1);
+    paint::verticalGradient(cr, 0, 540, SCENE_W, 160, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
+    cairo_rectangle(cr, 0, 532, SCENE_W, 12);
     hx(0xD4A440).use(cr);
     cairo_fill(cr);
-    b.depthGradient(400, 0.4, SCENE_H, 0.95);
-    // A gilt oval mirror on the wall.
+    paint::verticalGradient(cr, 0, 532, SCENE_W, 5, Colour(1, 1, 1, 0.35), Colour(1, 1, 1, 0));
+    b.depthGradient(540, 0.4, SCENE_H, 0.95);
+    // Folds of the velvet: soft diagonal sheens.
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, -80 + i * 190, 999);
+        cairo_curve_to(cr, -20 + i * 190, 800, 30 + i * 170, 650, 60 + i * 150, 545);
+        cairo_line_to(cr, 90 + i * 150, 545);
+        cairo_curve_to(cr, 70 + i * 170, 650, 40 + i * 190, 800, 10 + i * 190, 999);
+        cairo_close_path(cr);
+        cairo_set_source_rgba(cr, 1, 0.7, 0.75, 0.05);
+        cairo_fill(cr);
+    }
+    // A silver tray and a lace doily lie on the velvet under the things.
     cairo_save(cr);
-    cairo_translate(cr, 364, 190);
-    cairo_scale(cr, 1, 1.25);
-    cairo_arc(cr, 0, 0, 130, 0, 2 * M_PI);
-    hx(0xC8962E).use(cr);
-    cairo_fill(cr);
-    cairo_arc(cr, 0, 0, 114, 0, 2 * M_PI);
-    cairo_pattern_t* p = cairo_pattern_create_linear(-100, -100, 100, 100);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.75, 0.8, 0.85);
-    cairo_pattern_add_color_stop_rgb(p, 0.5, 0.45, 0.5, 0.58);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.75, 0.8);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    cairo_translate(cr, 250, 800);
+    cairo_scale(cr, 210, 70);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    b.depthRect(234, 28, 260, 330, 0.26);
-    const int left = room::shelf(b, s, 16, 200, 300, 150);
-    const int right = room::shelf(b, s, 528, 712, 300, 150);
-    const int velvet = b.addGround(16, 712, 470, 990, 0.45, 0.95, 0.8, 1.15);
-    room::light(b, 364, 620, 480, hx(0xFFD0A0, 0.22));
-    room::finish(b, 0.6);
-    b.light = hx(0xFFE6E0);
-    b.lightAmount = 0.1;
+    cairo_pattern_t* silver = cairo_pattern_create_linear(40, 730, 460, 870);
+    cairo_pattern_add_color_stop_rgb(silver, 0, 0.86, 0.86, 0.9);
+    cairo_pattern_add_color_stop_rgb(silver, 0.5, 0.6, 0.6, 0.66);
+    cairo_pattern_add_color_stop_rgb(silver, 1, 0.9, 0.9, 0.94);
+    cairo_set_source(cr, silver);
+    cairo_fill(cr);
+    cairo_pattern_destroy(silver);
+    cairo_save(cr);
+    cairo_translate(cr, 250, 800);
+    cairo_scale(cr, 192, 60);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_set_source_rgba(cr, 0.35, 0.3, 0.36, 0.35);
+    cairo_fill(cr);
+    Random r(b.seed("lace"));
+    for (int ring = 0; ring < 3; ++ring)
+        for (int i = 0; i < 28; ++i) {
+            const double a = i * 2 * M_PI / 28, rr = 150 - ring * 40;
+            cairo_arc(cr, 560 + std::cos(a) * rr, 690 + std::sin(a) * rr * 0.32, 10 - ring * 2, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 0.96, 0.92, 0.5);
+            cairo_fill(cr);
+        }
+    // An open jewel box at the back, its lid against the wall: scenery.
+    paint::roundedRect(cr, 560, 452, 140, 74, 6);
+    hx(0x5A2A14).use(cr);
+    cairo_fill(cr);
+    paint::roundedRect(cr, 568, 460, 124, 60, 4);
+    hx(0xB0203A).use(cr);
+    cairo_fill(cr);
+    paint::roundedRect(cr, 556, 522, 148, 60, 6);
+    paint::verticalGradient(cr, 556, 522, 148, 60, hx(0x7A3A1A), hx(0x4A2010));
+    cairo_rectangle(cr, 556, 530, 148, 5);
+    hx(0xD4A440).use(cr);
+    cairo_fill(cr);
+    b.depthRect(556, 452, 148, 130, 0.45);
+    room::finish(b, 0.55);
+    b.light = hx(0xFFE0D0);
+    b.lightAmount = 0.12;
     b.shadow = Colour(0.2, 0.0, 0.05, 0.6);
+    b.unit = 40;
+    b.sizeExponent = 0.33;
+    const int velvet = b.addGround(16, 712, 600, 990, 0.45, 0.95, 0.86, 1.12);
+    b.block({548, 440, 170, 150});
     b.place({
-        {"perfume", 0x1F9F4, left, 110},   {"lipstick", 0x1F484, left, 90},   {"soap", 0x1F9FC, left, 60},
-        {"vase", 0x1F3FA, right, 120},     {"bouquet", 0x1F490, right, 110},  {"ring", 0x1F48D, velvet, 90},
-        {"gem", 0x1F48E, velvet, 80},      {"crown", 0x1F451, velvet, 150},   {"necklace", 0x1F4FF, velvet, 130},
-        {"comb", 0x1FAAE, velvet, 110},    {"mirror", 0x1FA9E, velvet, 150},  {"watch", 0x231A, velvet, 90},
-        {"purse", 0x1F45B, velvet, 110},   {"fan", 0x1FAAD, velvet, 140},     {"handbag", 0x1F45C, velvet, 150},
-        {"heel", 0x1F460, velvet, 130},    {"hat", 0x1F452, velvet, 140},     {"ribbon", 0x1F380, velvet, 96},
-        {"rose", 0x1F339, velvet, 110},    {"shell", 0x1F41A, velvet, 70},    {"key", 0x1F5DD, velvet, 80},
-        {"coin", 0x1FA99, velvet, 54},     {"letter", 0x1F48C, velvet, 84},   {"gift", 0x1F381, velvet, 100},
-        {"sunglasses", 0x1F576, velvet, 110}, {"scarf", 0x1F9E3, velvet, 120}, {"medal", 0x1F3C5, velvet, 96},
-        {"butterfly", 0x1F98B, velvet, 80}, {"candle", 0x1F56F, velvet, 110}, {"glove", 0x1F9E4, velvet, 100},
-        {"dress", 0x1F457, velvet, 160},   {"kimono", 0x1F458, velvet, 150},
+        {"perfume", 0x1F9F4, left},    {"lipstick", 0x1F484, left},   {"soap", 0x1F9FC, right},
+        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, velvet},    {"ring", 0x1F48D, velvet},
+        {"gem", 0x1F48E, velvet},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, velvet},
+        {"comb", 0x1FAAE, velvet},     {"mirror", 0x1FA9E, velvet},   {"watch", 0x231A, velvet},
+        {"purse", 0x1F45B, velvet},    {"fan", 0x1FAAD, velvet},      {"handbag", 0x1F45C, velvet},
+        {"heel", 0x1F460, velvet},     {"hat", 0x1F452, velvet},      {"ribbon", 0x1F380, velvet},
+        {"rose", 0x1F339, velvet},     {"shell", 0x1F41A, velvet},    {"key", 0x1F5DD, velvet},
+        {"coin", 0x1FA99, velvet},     {"letter", 0x1F48C, velvet},   {"gift", 0x1F381, velvet},
+        {"sunglasses", 0x1F576, velvet}, {"medal", 0x1F3C5, velvet},  {"candle", 0x1F56F, velvet},
+        {"glove", 0x1F9E4, velvet},    {"amulet", 0x1F9FF, velvet},   {"glasses", 0x1F453, velvet},
+        {"pouch", 0x1F45D, velvet},    {"oyster", 0x1F9AA, velvet},   {"rosette", 0x1F3F5, velvet},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 330, 160, 40, hx(0xFFFFFF)));
 }
@@ -360,17 +450,17 @@ void toyRoom(SceneBuilder& b) {
     b.light = hx(0xFFFFFF);
     b.lightAmount = 0;
     b.place({
-        {"robot", 0x1F916, s1, 120},      {"doll", 0x1FA86, s1, 100},      {"rocket", 0x1F680, s1, 110},
-        {"puzzle", 0x1F9E9, s1, 80},      {"crayon", 0x1F58D, s1, 70},     {"dice", 0x1F3B2, s1, 56},
-        {"unicorn", 0x1F984, s2, 130},    {"train", 0x1F682, s2, 120},     {"dinosaur", 0x1F995, s2, 150},
-        {"ball", 0x26BD, s2, 80},         {"gamepad", 0x1F3AE, s2, 86},    {"joystick", 0x1F579, s2, 80},
-        {"brush", 0x1F58C, s3, 80},       {"bus", 0x1F68C, s3, 100},       {"pinata", 0x1FA85, s3, 110},
-        {"yoyo", 0x1FA80, s3, 60},        {"teddy", 0x1F9F8, floor, 150},  {"car", 0x1F697, floor, 120},
-        {"blocks", 0x1F9F1, floor, 100},  {"trex", 0x1F996, floor, 150},   {"kite", 0x1FA81, floor, 130},
-        {"ball", 0x26BD, floor, 80},      {"tractor", 0x1F69C, floor, 110}, {"helicopter", 0x1F681, floor, 110},
-        {"skateboard", 0x1F6F9, floor, 120}, {"duck", 0x1F986, floor, 80}, {"drum", 0x1F941, floor, 96},
-        {"trumpet", 0x1F3BA, floor, 100}, {"basketball", 0x1F3C0, floor, 70}, {"boat", 0x26F5, floor, 90},
-        {"balloon", 0x1F388, air, 120},   {"plane", 0x2708, air, 90},      {"ufo", 0x1F6F8, air, 80},
+        {"robot", 0x1F916, s1},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
+        {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"dice", 0x1F3B2, s1},
+        {"unicorn", 0x1F984, s2},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
+        {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s2},
+        {"brush", 0x1F58C, s3},       {"bus", 0x1F68C, s3},       {"pinata", 0x1FA85, s3},
+        {"yoyo", 0x1FA80, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
+        {"blocks", 0x1F9F1, floor},  {"trex", 0x1F996, floor},   {"kite", 0x1FA81, floor},
+        {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor}, {"helicopter", 0x1F681, floor},
+        {"skateboard", 0x1F6F9, floor}, {"duck", 0x1F986, floor}, {"drum", 0x1F941, floor},
+        {"trumpet", 0x1F3BA, floor}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor},
+        {"balloon", 0x1F388, air},   {"plane", 0x2708, air},      {"ufo", 0x1F6F8, air},
     });
 }
 
@@ -410,17 +500,17 @@ void candyShop(SceneBuilder& b) {
     b.lightAmount = 0.05;
     b.shadow = Colour(0.45, 0.2, 0.35, 0.4);
     b.place({
-        {"lollipop", 0x1F36D, s1, 120},  {"candy", 0x1F36C, s1, 80},       {"chocolate", 0x1F36B, s1, 110},
-        {"donut", 0x1F369, s1, 90},      {"icecream", 0x1F366, s1, 120},   {"sundae", 0x1F368, s1, 96},
-        {"cupcake", 0x1F9C1, s2, 110},   {"cookie", 0x1F36A, s2, 66},      {"honey", 0x1F36F, s2, 96},
-        {"cherries", 0x1F352, s2, 70},   {"cake", 0x1F370, s2, 100},       {"birthday", 0x1F382, s2, 150},
-        {"custard", 0x1F36E, s3, 90},    {"shaved", 0x1F367, s3, 110},     {"dango", 0x1F361, s3, 100},
-        {"pie", 0x1F967, s3, 96},        {"waffle", 0x1F9C7, s3, 80},      {"pancakes", 0x1F95E, s3, 100},
-        {"bubbletea", 0x1F9CB, s3, 120}, {"juice", 0x1F9C3, counter, 90},  {"strawberry", 0x1F353, counter, 56},
-        {"watermelon", 0x1F349, counter, 80}, {"pineapple", 0x1F34D, counter, 120}, {"soda", 0x1F964, counter, 110},
-        {"fortune", 0x1F960, counter, 70}, {"croissant", 0x1F950, counter, 84}, {"popcorn", 0x1F37F, counter, 110},
-        {"gift", 0x1F381, counter, 100},  {"teddy", 0x1F9F8, counter, 120}, {"ribbon", 0x1F380, counter, 70},
-        {"balloon", 0x1F388, counter, 140}, {"moneybag", 0x1F4B0, counter, 90},
+        {"lollipop", 0x1F36D, s1},  {"candy", 0x1F36C, s1},       {"chocolate", 0x1F36B, s1},
+        {"donut", 0x1F369, s1},      {"icecream", 0x1F366, s1},   {"sundae", 0x1F368, s1},
+        {"cupcake", 0x1F9C1, s2},   {"cookie", 0x1F36A, s2},      {"honey", 0x1F36F, s2},
+        {"cherries", 0x1F352, s2},   {"cake", 0x1F370, s2},       {"birthday", 0x1F382, s2},
+        {"custard", 0x1F36E, s3},    {"shaved", 0x1F367, s3},     {"dango", 0x1F361, s3},
+        {"pie", 0x1F967, s3},        {"waffle", 0x1F9C7, s3},      {"pancakes", 0x1F95E, s3},
+        {"bubbletea", 0x1F9CB, s3}, {"juice", 0x1F9C3, counter},  {"strawberry", 0x1F353, counter},
+        {"watermelon", 0x1F349, counter}, {"pineapple", 0x1F34D, counter}, {"soda", 0x1F964, counter},
+        {"fortune", 0x1F960, counter}, {"croissant", 0x1F950, counter}, {"popcorn", 0x1F37F, counter},
+        {"gift", 0x1F381, counter},  {"teddy", 0x1F9F8, counter}, {"ribbon", 0x1F380, counter},
+        {"balloon", 0x1F388, counter}, {"moneybag", 0x1F4B0, counter},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
 }
@@ -449,17 +539,17 @@ void wizardStudy(SceneBuilder& b) {
     b.light = hx(0xE0D8FF);
     b.lightAmount = 0.15;
     b.place({
-        {"telescope", 0x1F52D, sill, 120}, {"planet", 0x1FA90, sill, 80},   {"globe", 0x1F30D, s1, 110},
-        {"crystal", 0x1F52E, s1, 96},      {"hourglass", 0x23F3, s1, 90},   {"skull", 0x1F480, s1, 74},
-        {"book", 0x1F4D6, s2, 120},        {"potion", 0x1F9EA, s2, 110},    {"alembic", 0x2697, s2, 110},
-        {"microscope", 0x1F52C, s2, 120},  {"owl", 0x1F989, s2, 130},       {"amulet", 0x1F9FF, s2, 60},
-        {"scales", 0x2696, s2, 110},       {"wand", 0x1FA84, desk, 130},    {"scroll", 0x1F4DC, desk, 120},
-        {"candle", 0x1F56F, desk, 140},    {"compass", 0x1F9ED, desk, 80},  {"feather", 0x1FAB6, desk, 110},
-        {"gem", 0x1F48E, desk, 56},        {"magnet", 0x1F9F2, desk, 70},   {"key", 0x1F511, desk, 60},
-        {"lamp", 0x1FA94, desk, 90},       {"joker", 0x1F0CF, desk, 70},    {"abacus", 0x1F9EE, desk, 96},
-        {"cat", 0x1F408, floor, 140},      {"books", 0x1F4DA, floor, 130},  {"broom", 0x1F9F9, floor, 170},
-        {"frog", 0x1F438, floor, 70},      {"moon", 0x1F319, air, 80},      {"star", 0x2B50, air, 60},
-        {"comet", 0x2604, air, 90},        {"sun", 0x2600, air, 70},
+        {"telescope", 0x1F52D, sill}, {"planet", 0x1FA90, sill},   {"globe", 0x1F30D, s1},
+        {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},   {"skull", 0x1F480, s1},
+        {"book", 0x1F4D6, s2},        {"potion", 0x1F9EA, s2},    {"alembic", 0x2697, s2},
+        {"microscope", 0x1F52C, s2},  {"owl", 0x1F989, s2},       {"amulet", 0x1F9FF, s2},
+        {"scales", 0x2696, s2},       {"wand", 0x1FA84, desk},    {"scroll", 0x1F4DC, desk},
+        {"candle", 0x1F56F, desk},    {"compass", 0x1F9ED, desk},  {"feather", 0x1FAB6, desk},
+        {"gem", 0x1F48E, desk},        {"magnet", 0x1F9F2, desk},   {"key", 0x1F511, desk},
+        {"lamp", 0x1FA94, desk},       {"joker", 0x1F0CF, desk},    {"abacus", 0x1F9EE, desk},
+        {"cat", 0x1F408, floor},      {"books", 0x1F4DA, floor},  {"broom", 0x1F9F9, floor},
+        {"frog", 0x1F438, floor},      {"moon", 0x1F319, air},      {"star", 0x2B50, air},
+        {"comet", 0x2604, air},        {"sun", 0x2600, air},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
     b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
@@ -507,141 +597,312 @@ void castleHall(SceneBuilder& b) {
     b.light = hx(0xFFE0C0);
     b.lightAmount = 0.12;
     b.place({
-        {"bell", 0x1F514, tbl, 70},        {"horn", 0x1F4EF, tbl, 90},       {"bow", 0x1F3F9, floor, 130},
-        {"shield", 0x1F6E1, s1, 120},      {"crown", 0x1F451, s1, 100},      {"trophy", 0x1F3C6, s1, 110},
-        {"vase", 0x1F3FA, s1, 110},        {"pawn", 0x265F, s1, 70},         {"dragon", 0x1F409, s1, 140},
-        {"swords", 0x2694, s2, 130},       {"dagger", 0x1F5E1, s2, 120},     {"key", 0x1F5DD, s2, 80},
-        {"candle", 0x1F56F, s2, 120},      {"scroll", 0x1F4DC, s2, 100},     {"lock", 0x1F512, s2, 60},
-        {"axe", 0x1FA93, s2, 110},         {"goblet", 0x1F377, tbl, 110},    {"drumstick", 0x1F357, tbl, 90},
-        {"bread", 0x1F35E, tbl, 100},      {"cheese", 0x1F9C0, tbl, 90},     {"apple", 0x1F34E, tbl, 56},
-        {"grapes", 0x1F347, tbl, 90},      {"moneybag", 0x1F4B0, tbl, 110},  {"dice", 0x1F3B2, tbl, 50},
-        {"gem", 0x1F48E, tbl, 60},         {"ring", 0x1F48D, tbl, 54},       {"medal", 0x1F3C5, tbl, 90},
-        {"dog", 0x1F415, floor, 150},      {"horse", 0x1F40E, floor, 170},   {"rat", 0x1F400, floor, 70},
-        {"bone", 0x1F9B4, floor, 80},      {"chain", 0x26D3, floor, 80},
+        {"bell", 0x1F514, tbl},        {"horn", 0x1F4EF, tbl},       {"bow", 0x1F3F9, floor},
+        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},      {"trophy", 0x1F3C6, s1},
+        {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1},         {"dragon", 0x1F409, s1},
+        {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},     {"key", 0x1F5DD, s2},
+        {"candle", 0x1F56F, s2},      {"scroll", 0x1F4DC, s2},     {"lock", 0x1F512, s2},
+        {"axe", 0x1FA93, s2},         {"goblet", 0x1F377, tbl},    {"drumstick", 0x1F357, tbl},
+        {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},     {"apple", 0x1F34E, tbl},
+        {"grapes", 0x1F347, tbl},      {"moneybag", 0x1F4B0, tbl},  {"dice", 0x1F3B2, tbl},
+        {"gem", 0x1F48E, tbl},         {"ring", 0x1F48D, tbl},       {"medal", 0x1F3C5, tbl},
+        {"dog", 0x1F415, floor},      {"horse", 0x1F40E, floor},   {"rat", 0x1F400, floor},
+        {"bone", 0x1F9B4, floor},      {"chain", 0x26D3, floor},
     });
     b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }
 
-// A harvest barn: red plank walls, a hay loft, golden light.
+namespace {
+
+// A rectangular hay bale with straw texture and two twine bands; its top is a place to put things.
+void hayBale(SceneBuilder& b, Random& r, double x, double y, double w, double h) {
+    cairo_t* cr = b.cr();
+    paint::roundedRect(cr, x, y, w, h, 14);
+    paint::verticalGradient(cr, x, y, w, h, hx(0xE8C060), hx(0xB08030));
+    cairo_set_line_width(cr, 1.3);
+    for (int i = 0; i < static_cast<int>(w * h / 90); ++i) {
+        const double sx = x + r.range(6, w - 6), sy = y + r.range(6, h - 6);
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, sx + r.range(-10, 10), sy + r.range(-3, 3));
+        hx(0xC89838).lighter(r.range(-0.3, 0.35)).use(cr);
+        cairo_stroke(cr);
+    }
+    for (double tx : {x + w * 0.3, x + w * 0.7}) {
+        cairo_rectangle(cr, tx - 3, y, 6, h);
+        hx(0x7A5A2A, 0.8).use(cr);
+        cairo_fill(cr);
+    }
+    paint::verticalGradient(cr, x, y + h - 18, w, 18, Colour(0, 0, 0, 0), Colour(0, 0, 0, 0.3));
+    b.depthRect(x, y, w, h, 0.56);
+}
+
+// A squared timber, lit from the upper left.
+void beam(cairo_t* cr, double x, double y, double w, double h, const Colour& c) {
+    cairo_rectangle(cr, x, y, w, h);
+    const bool upright = h > w;
+    cairo_pattern_t* p = upright ? cairo_pattern_create_linear(x, 0, x + w, 0) : cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_add_color_stop_rgb(p, 0, c.lighter(0.2).r, c.lighter(0.2).g, c.lighter(0.2).b);
+    cairo_pattern_add_color_stop_rgb(p, 0.3, c.r, c.g, c.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, c.lighter(-0.35).r, c.lighter(-0.35).g, c.lighter(-0.35).b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+// A harvest barn at evening: red plank walls, a hay loft on a heavy beam, the big door open on a
+// golden field, its light falling across the straw.
 void harvestBarn(SceneBuilder& b) {
     room::Style s;
     s.wall = room::Wall::Planks;
-    s.wallA = hx(0x8A3A2A);
-    s.floorY = 760;
-    s.floor = hx(0xC89A50);
+    s.wallA = hx(0x8A3426);
+    s.floorY = 790;
+    s.floor = hx(0xB88A48);
     s.wood = hx(0x6A4424);
     room::paint(b, s);
     cairo_t* cr = b.cr();
-    // Hay spread over the floor and a bale at each side.
     Random r(b.seed("hay"));
-    cairo_set_line_width(cr, 1.2);
-    for (int i = 0; i < 1400; ++i) {
-        const double x = r.range(0, SCENE_W), y = r.range(760, SCENE_H), a = r.range(-0.6, 0.6), l = r.range(8, 22);
-        cairo_move_to(cr, x, y);
-        cairo_line_to(cr, x + std::cos(a) * l, y + std::sin(a) * l);
-        hx(0xE8C060).lighter(r.range(-0.3, 0.2)).use(cr);
+    // The open door at the back: a golden evening field under a low sun.
+    const double dx = 250, dw = 228, dy = 400, dh = 374;
+    cairo_save(cr);
+    cairo_rectangle(cr, dx, dy, dw, dh);
+    cairo_clip(cr);
+    paint::verticalGradient3(cr, dx, dy, dw, dh, hx(0xF0A860), hx(0xFFE0A0), hx(0xC89A40), 0.55);
+    paint::glow(cr, dx + dw * 0.6, dy + dh * 0.52, 160, hx(0xFFF0C0, 0.7), true);
+    paint::hills(cr, dy + dh * 0.58, 24, 0.02, hx(0xB88A40), b.seed("field"), SCENE_W, SCENE_H);
+    paint::hills(cr, dy + dh * 0.7, 18, 0.03, hx(0xD8A848), b.seed("field2"), SCENE_W, SCENE_H);
+    for (int i = 0; i < 90; ++i) {
+        const double fx = dx + r.range(0, dw), fy = dy + dh * r.range(0.72, 1.0);
+        cairo_move_to(cr, fx, fy);
+        cairo_line_to(cr, fx + r.range(-2, 2), fy - r.range(6, 16));
+        hx(0xF0C860).lighter(r.range(-0.2, 0.2)).use(cr);
+        cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
     }
-    for (double bx : {0.0, 560.0}) {
-        paint::roundedRect(cr, bx, 640, 170, 130, 18);
-        hx(0xD8A848).use(cr);
+    paint::pines(cr, dy + dh * 0.6, 30, 50, hx(0x8A6A40), b.seed("far trees"), 3, SCENE_W);
+    cairo_restore(cr);
+    b.depthRect(dx, dy, dw, dh, 0.06);
+    // The door leaves swung open against the wall, with their cross braces.
+    for (int side = 0; side < 2; ++side) {
+        const double lx = side ? dx + dw + 4 : dx - 94;
+        cairo_rectangle(cr, lx, dy, 90, dh);
+        hx(0x9A3A2A).use(cr);
         cairo_fill(cr);
-        for (int i = 0; i < 200; ++i) {
-            const double x = bx + r.range(6, 164), y = r.range(646, 764);
-            cairo_move_to(cr, x, y);
-            cairo_line_to(cr, x + r.range(-10, 10), y + r.range(-3, 3));
-            hx(0xB88A30).lighter(r.range(-0.2, 0.3)).use(cr);
-            cairo_stroke(cr);
-        }
-        b.depthRect(bx, 640, 170, 130, 0.55);
+        cairo_set_line_width(cr, 10);
+        hx(0xE8DCC8).use(cr);
+        cairo_rectangle(cr, lx + 5, dy + 5, 80, dh - 10);
+        cairo_move_to(cr, lx + 8, dy + 8);
+        cairo_line_to(cr, lx + 82, dy + dh - 8);
+        cairo_stroke(cr);
+        b.depthRect(lx, dy, 90, dh, 0.24);
     }
-    // A diamond window high up with golden evening light.
-    cairo_move_to(cr, 364, 40);
-    cairo_line_to(cr, 444, 120);
-    cairo_line_to(cr, 364, 200);
-    cairo_line_to(cr, 284, 120);
+    // The sunlight from the door lies across the floor.
+    cairo_move_to(cr, dx, dy + dh);
+    cairo_line_to(cr, dx + dw, dy + dh);
+    cairo_line_to(cr, dx + dw + 260, SCENE_H);
+    cairo_line_to(cr, dx - 120, SCENE_H);
     cairo_close_path(cr);
-    hx(0xFFD080).use(cr);
+    cairo_pattern_t* shaft = cairo_pattern_create_linear(0, dy + dh, 0, SCENE_H);
+    cairo_pattern_add_color_stop_rgba(shaft, 0, 1, 0.9, 0.55, 0.4);
+    cairo_pattern_add_color_stop_rgba(shaft, 1, 1, 0.9, 0.55, 0.0);
+    cairo_set_source(cr, shaft);
     cairo_fill(cr);
-    b.depthRect(284, 40, 160, 160, 0.05);
-    const int loft = room::shelf(b, s, 16, 712, 300, 150);
-    const int s2 = room::shelf(b, s, 180, 548, 520, 170);
-    const int bales = b.addShelf(10, 160, 650, 130, 0.5);
-    const int bales2 = b.addShelf(570, 718, 650, 130, 0.5);
-    const int floor = b.addGround(16, 712, 800, 990, 0.7, 0.95, 0.9, 1.1);
-    room::light(b, 364, 160, 420, hx(0xFFC060, 0.25));
-    room::light(b, 364, 800, 420, hx(0xFFD080, 0.15));
+    cairo_pattern_destroy(shaft);
+    // Straw over the floor.
+    cairo_set_line_width(cr, 1.2);
+    for (int i = 0; i < 1800; ++i) {
+        const double x = r.range(0, SCENE_W), y = r.range(s.floorY - 6, SCENE_H), a = r.range(-0.6, 0.6);
+        const double l = r.range(6, 22) * (0.5 + (y - s.floorY) / 300);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + std::cos(a) * l, y + std::sin(a) * l);
+        hx(0xE8C060).lighter(r.range(-0.35, 0.2)).use(cr);
+        cairo_stroke(cr);
+    }
+    // Posts and the loft: a heavy beam carrying a floor piled with hay.
+    beam(cr, 96, 300, 34, 490, hx(0x6A4426));
+    beam(cr, 598, 300, 34, 490, hx(0x6A4426));
+    b.depthRect(96, 300, 34, 490, 0.34);
+    b.depthRect(598, 300, 34, 490, 0.34);
+    for (int side = 0; side < 2; ++side) {
+        const double px = side ? 598 : 130;
+        cairo_move_to(cr, px, 420);
+        cairo_line_to(cr, px + (side ? -90 : 90), 328);
+        cairo_line_to(cr, px + (side ? -110 : 110), 328);
+        cairo_line_to(cr, px, 446);
+        cairo_close_path(cr);
+        hx(0x5A3A20).use(cr);
+        cairo_fill(cr);
+    }
+    for (int i = 0; i < 700; ++i) {
+        const double x = r.range(0, SCENE_W), y = r.range(226, 292), a = r.range(-1.2, 1.2);
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x + std::sin(a) * 14, y - std::cos(a) * 14);
+        hx(0xE0B050).lighter(r.range(-0.35, 0.25)).use(cr);
+        cairo_stroke(cr);
+    }
+    b.depthRect(0, 220, SCENE_W, 80, 0.3);
+    beam(cr, 0, 290, SCENE_W, 30, hx(0x5E3C22));
+    b.depthRect(0, 290, SCENE_W, 30, 0.4);
+    // Hay hanging over the beam's edge.
+    for (int i = 0; i < 160; ++i) {
+        const double x = r.range(0, SCENE_W);
+        cairo_move_to(cr, x, 292);
+        cairo_line_to(cr, x + r.range(-5, 5), 292 + r.range(6, 22));
+        hx(0xD8A848).lighter(r.range(-0.3, 0.2)).use(cr);
+        cairo_stroke(cr);
+    }
+    // A high round window in the gable, above the loft.
+    cairo_arc(cr, 364, 110, 62, 0, 2 * M_PI);
+    hx(0x4A2A18).use(cr);
+    cairo_fill(cr);
+    cairo_arc(cr, 364, 110, 52, 0, 2 * M_PI);
+    cairo_save(cr);
+    cairo_clip(cr);
+    paint::verticalGradient(cr, 300, 50, 130, 120, hx(0xE89A60), hx(0xFFE0A0));
+    cairo_restore(cr);
+    cairo_set_line_width(cr, 6);
+    hx(0x4A2A18).use(cr);
+    cairo_move_to(cr, 312, 110);
+    cairo_line_to(cr, 416, 110);
+    cairo_move_to(cr, 364, 58);
+    cairo_line_to(cr, 364, 162);
+    cairo_stroke(cr);
+    paint::glow(cr, 364, 110, 200, hx(0xFFC070, 0.18), true);
+    b.depthRect(302, 48, 124, 124, 0.05);
+    hayBale(b, r, 8, 670, 176, 126);
+    hayBale(b, r, 544, 670, 176, 126);
+    paint::glow(cr, 364, 640, 420, hx(0xFFC060, 0.16), true);
     room::finish(b, 0.5);
     b.light = hx(0xFFE4B0);
-    b.lightAmount = 0.15;
+    b.lightAmount = 0.14;
+    b.shadow = Colour(0.25, 0.12, 0.02, 0.5);
+    b.unit = 22;
+    b.sizeExponent = 0.4;
+    const int loft = b.addShelf(16, 712, 288, 150, 0.36, 0.75);
+    const int rail = b.addRail(140, 590, 320, 0.38, 0.8);
+    const int baleL = b.addShelf(18, 174, 672, 160, 0.58, 0.86);
+    const int baleR = b.addShelf(554, 710, 672, 160, 0.58, 0.86);
+    const int floor = b.addGround(16, 712, 800, 985, 0.7, 0.95, 0.86, 1.15);
     b.place({
-        {"hen", 0x1F414, loft, 110},       {"rooster", 0x1F413, loft, 130},  {"chick", 0x1F424, loft, 60},
-        {"lantern", 0x1F3EE, loft, 90},    {"wheat", 0x1F33E, loft, 120},    {"cowbell", 0x1F514, loft, 74},
-        {"milk", 0x1F95B, s2, 90},         {"egg", 0x1F95A, s2, 50},         {"corn", 0x1F33D, s2, 120},
-        {"hammer", 0x1F528, s2, 100},      {"saw", 0x1FA9A, s2, 120},        {"cat", 0x1F408, bales, 120},
-        {"sunflower", 0x1F33B, bales2, 130}, {"bucket", 0x1FAA3, floor, 110}, {"carrot", 0x1F955, floor, 90},
-        {"mouse", 0x1F401, floor, 60},     {"pig", 0x1F416, floor, 140},     {"sheep", 0x1F411, floor, 140},
-        {"goat", 0x1F410, floor, 140},     {"tractor", 0x1F69C, floor, 150}, {"pumpkin", 0x1F383, floor, 110},
-        {"apple", 0x1F34E, floor, 56},     {"potato", 0x1F954, floor, 60},   {"basket", 0x1F9FA, floor, 120},
-        {"rabbit", 0x1F407, floor, 110},   {"boot", 0x1F462, floor, 90},     {"log", 0x1FAB5, floor, 110},
-        {"ladder", 0x1FA9C, floor, 190},   {"duck", 0x1F986, floor, 90},     {"onion", 0x1F9C5, floor, 60},
-        {"seedling", 0x1F331, floor, 60},  {"pear", 0x1F350, floor, 56},
+        {"rooster", 0x1F413, loft},  {"turkey", 0x1F983, loft},    {"wheat", 0x1F33E, loft},
+        {"basket", 0x1F9FA, loft},   {"feather", 0x1FAB6, loft},   {"lantern", 0x1F3EE, rail},
+        {"cowbell", 0x1F514, rail},  {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
+        {"saw", 0x1FA9A, rail},      {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
+        {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR},     {"pig", 0x1F416, floor},
+        {"sheep", 0x1F411, floor},   {"goat", 0x1F410, floor},     {"ladder", 0x1FA9C, floor},
+        {"bucket", 0x1FAA3, floor},  {"pumpkin", 0x1F383, floor},  {"carrot", 0x1F955, floor},
+        {"chick", 0x1F424, floor},   {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
+        {"apple", 0x1F34E, floor},   {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
+        {"boot", 0x1F97E, floor},    {"log", 0x1FAB5, floor},      {"crate", 0x1F4E6, floor},
+        {"mousetrap", 0x1FAA4, floor}, {"duck", 0x1F986, floor},
     });
-    b.addGhost("dust", decor::mist(b.seed("dust"), 120, 420, hx(0xFFE8B0), 0.25));
+    b.addGhost("dust", decor::mist(b.seed("dust"), 380, 400, hx(0xFFE8B0), 0.22));
 }
 
-// A frozen cabin: log walls, a roaring fireplace, a snowy night outside.
+// A frozen cabin at night: warm log walls, a roaring stone fireplace, a braided rug, and a window on
+// the snowy forest outside (the only snow in the picture).
 void frozenCabin(SceneBuilder& b) {
     room::Style s;
     s.wall = room::Wall::Logs;
     s.wallA = hx(0x7A5236);
-    s.floorY = 820;
+    s.floorY = 800;
     s.floor = hx(0x5A3A24);
     s.wood = hx(0x6A4026);
     room::paint(b, s);
     cairo_t* cr = b.cr();
-    // The fireplace: stone surround, dark hearth, flames.
-    paint::stone(cr, 400, 470, 300, 350, hx(0x8A8078), b.seed("hearth"), 50, 30);
-    paint::roundedRect(cr, 450, 600, 200, 220, 20);
-    hx(0x1A0E0A).use(cr);
+    // The window on the snowy night, with snow heaped against the glass outside.
+    const double wx = 64, wy = 84, ww = 228, wh = 262;
+    const uint64_t sky = b.seed("snow view");
+    paint::window(cr, wx, wy, ww, wh, s.wood.lighter(-0.1), [&](cairo_t* c, double vw, double vh) {
+        decor::snowyNight(c, vw, vh, sky);
+        cairo_move_to(c, 0, vh);
+        cairo_curve_to(c, vw * 0.2, vh - 26, vw * 0.5, vh - 8, vw * 0.7, vh - 22);
+        cairo_curve_to(c, vw * 0.85, vh - 30, vw, vh - 12, vw, vh);
+        cairo_close_path(c);
+        Colour::hex(0xF4F8FF).use(c);
+        cairo_fill(c);
+    }, true);
+    b.depthRect(wx, wy, ww, wh, 0.04);
+    b.depthRect(wx - 20, wy + wh + 4, ww + 40, 16, 0.42);
+    const int sill = b.addShelf(wx - 14, wx + ww + 14, wy + wh + 6, 120, 0.42);
+    // Moonlight through the window, firelight on the rest.
+    paint::glow(cr, wx + ww / 2, wy + wh / 2, 240, hx(0x9AB8FF, 0.12), true);
+    // The fireplace: fieldstone surround, a heavy mantel, a deep hearth with a log fire.
+    paint::stone(cr, 392, 440, 316, 360, hx(0x8A8078), b.seed("hearth"), 54, 34);
+    paint::verticalGradient(cr, 392, 440, 316, 360, Colour(0, 0, 0, 0.25), Colour(0, 0, 0, 0.05));
+    paint::roundedRect(cr, 446, 562, 208, 238, 24);
+    hx(0x140A08).use(cr);
     cairo_fill(cr);
+    paint::verticalGradient(cr, 446, 562, 208, 120, Colour(0, 0, 0, 0.6), Colour(0, 0, 0, 0));
     for (int i = 0; i < 3; ++i) {
-        const double fx = 500 + i * 50;
-        cairo_move_to(cr, fx - 30, 810);
-        cairo_curve_to(cr, fx - 30, 740, fx + 10, 720, fx, 660 - (i == 1 ? 30 : 0));
-        cairo_curve_to(cr, fx + 30, 720, fx + 30, 760, fx + 30, 810);
+        cairo_save(cr);
+        cairo_translate(cr, 500 + i * 48, 778);
+        cairo_rotate(cr, (i - 1) * 0.25);
+        paint::roundedRect(cr, -44, -11, 88, 22, 10);
+        hx(0x5A3418).use(cr);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const double fx = 480 + i * 34, top = 660 - (i == 2 ? 50 : (i % 2 ? 20 : 0));
+        cairo_move_to(cr, fx - 26, 774);
+        cairo_curve_to(cr, fx - 28, 730, fx + 6, 700, fx, top);
+        cairo_curve_to(cr, fx + 28, 710, fx + 28, 740, fx + 26, 774);
         cairo_close_path(cr);
-        hx(i == 1 ? 0xFFD040 : 0xFF7A20).use(cr);
+        hx(i % 2 ? 0xFFD040 : 0xFF7A20).use(cr);
         cairo_fill(cr);
     }
-    paint::glow(cr, 550, 760, 420, hx(0xFF8A30, 0.4), true);
-    b.depthRect(400, 470, 300, 350, 0.3);
-    b.depthRect(450, 600, 200, 220, 0.12);
-    const int mantel = room::shelf(b, s, 380, 720, 470, 150);
-    const int sill = room::window(b, s, 70, 80, 220, 260, hx(0x1A2A5A), hx(0x8AA8D8));
-    const int s2 = room::shelf(b, s, 16, 340, 560, 170);
-    const int rail = b.addRail(400, 712, 230, 0.25);
-    const int floor = b.addGround(16, 712, 880, 990, 0.85, 0.95, 0.95, 1.1);
-    const int floorL = b.addGround(16, 380, 700, 870, 0.6, 0.85, 0.85, 1.0);
-    room::light(b, 550, 700, 500, hx(0xFFA050, 0.2));
+    paint::glow(cr, 550, 740, 160, hx(0xFFE080, 0.5), true);
+    paint::glow(cr, 550, 730, 520, hx(0xFF8A30, 0.32), true);
+    b.depthRect(392, 440, 316, 360, 0.3);
+    b.depthRect(446, 562, 208, 238, 0.12);
+    paint::shelf(cr, 376, 724, 440, hx(0x5A3418), b.seed("mantel"), 22);
+    b.depthRect(376, 432, 348, 30, 0.44);
+    const int mantel = b.addShelf(384, 716, 440, 150, 0.4, 0.9);
+    // A row of pegs for winter things, a shelf by the window.
+    paint::verticalGradient(cr, 396, 238, 316, 14, hx(0x6A4026), hx(0x3A2010));
+    for (double px = 420; px < 712; px += 58) {
+        cairo_arc(cr, px, 245, 5, 0, 2 * M_PI);
+        hx(0x2A1608).use(cr);
+        cairo_fill(cr);
+    }
+    b.depthRect(396, 238, 316, 14, 0.3);
+    const int pegs = b.addRail(404, 708, 250, 0.3, 0.9);
+    const int shelf = room::shelf(b, s, 16, 340, 540, 150, 0.9);
+    // A small table by the wall for supper.
+    const Colour cloth = hx(0xB8483A);
+    const int table = room::table(b, s, 20, 330, 716, &cloth);
+    // A braided rug before the hearth.
+    cairo_save(cr);
+    cairo_translate(cr, 400, 920);
+    cairo_scale(cr, 1, 0.26);
+    for (int i = 0; i < 6; ++i) {
+        cairo_arc(cr, 0, 0, 330 - i * 50, 0, 2 * M_PI);
+        (i % 3 == 0 ? hx(0x9A3A2A) : i % 3 == 1 ? hx(0xC8A060) : hx(0x3A5A6A)).use(cr);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    room::light(b, 550, 720, 560, hx(0xFFA050, 0.18));
     room::finish(b, 0.55);
     b.light = hx(0xFFD8B0);
     b.lightAmount = 0.18;
+    b.unit = 20;
+    b.sizeExponent = 0.42;
+    const int floor = b.addGround(16, 712, 820, 988, 0.84, 0.96, 0.95, 1.12);
+    b.block({446, 562, 208, 240});  // nothing stands in the fire
     b.place({
-        {"snowflake", 0x2744, sill, 70},   {"candle", 0x1F56F, sill, 90},    {"penguin", 0x1F427, sill, 96},
-        {"clock", 0x1F570, mantel, 110},   {"kettle", 0x1FAD6, mantel, 110}, {"mug", 0x2615, mantel, 80},
-        {"bell", 0x1F514, mantel, 70},     {"pine", 0x1F332, mantel, 120},   {"sock", 0x1F9E6, rail, 100},
-        {"mittens", 0x1F9E4, rail, 90},    {"scarf", 0x1F9E3, rail, 110},    {"lantern", 0x1F3EE, s2, 100},
-        {"book", 0x1F4D5, s2, 90},         {"yarn", 0x1F9F6, s2, 70},        {"thermometer", 0x1F321, s2, 110},
-        {"cookie", 0x1F36A, s2, 56},       {"boots", 0x1F97E, floorL, 130},  {"axe", 0x1FA93, floorL, 150},
-        {"logs", 0x1FAB5, floorL, 140},    {"skis", 0x1F3BF, floorL, 170},   {"sled", 0x1F6F7, floor, 150},
-        {"coat", 0x1F9E5, floorL, 130},    {"soup", 0x1F372, floor, 100},    {"bread", 0x1F35E, floor, 90},
-        {"teddy", 0x1F9F8, floor, 120},    {"fish", 0x1F41F, floor, 80},     {"gift", 0x1F381, floor, 100},
-        {"apple", 0x1F34E, floor, 50},     {"skates", 0x26F8, floor, 100},   {"radio", 0x1F4FB, floor, 90},
-        {"dog", 0x1F415, floor, 140},      {"bucket", 0x1FAA3, floor, 90},
+        {"candle", 0x1F56F, sill},     {"mug", 0x2615, sill},          {"honey", 0x1F36F, sill},
+        {"clock", 0x1F570, mantel},    {"kettle", 0x1FAD6, mantel},    {"bell", 0x1F514, mantel},
+        {"jar", 0x1FAD9, mantel},      {"sock", 0x1F9E6, pegs},        {"mittens", 0x1F9E4, pegs},
+        {"scarf", 0x1F9E3, pegs},      {"lantern", 0x1F3EE, shelf},    {"book", 0x1F4D5, shelf},
+        {"teddy", 0x1F9F8, shelf},     {"thermometer", 0x1F321, shelf}, {"bread", 0x1F35E, table},
+        {"basket", 0x1F9FA, floor},    {"milk", 0x1F95B, table},       {"soup", 0x1F372, table},
+        {"pie", 0x1F967, table},       {"boots", 0x1F97E, floor},      {"axe", 0x1FA93, floor},
+        {"logs", 0x1FAB5, floor},      {"sled", 0x1F6F7, floor},       {"yarn", 0x1F9F6, floor},
+        {"gift", 0x1F381, floor},      {"radio", 0x1F4FB, floor},      {"dog", 0x1F415, floor},
+        {"cat", 0x1F408, floor},       {"bucket", 0x1FAA3, floor},     {"skates", 0x26F8, floor},
     });
-    b.setForeground(decor::icicles(b.seed("icicles")));
-    b.block({0, 0, SCENE_W, 90});
 }
 
 }  // namespace artgen::scenes

@@ -120,23 +120,25 @@ void pumpkinPatch(SceneBuilder& b) {
     paint::pines(b.cr(), 500, 60, 120, hx(0x2A1A2A), b.seed("trees"), 7);
     const int rail = fence(b, 560, hx(0xB89A7A));
     tufts(b, 640, 990, hx(0x6A7A30), 260);
-    const int field = b.addGround(16, 712, 700, 990, 0.55, 0.95, 0.8, 1.15);
+    const int field = b.addGround(16, 712, 650, 990, 0.5, 0.95, 0.78, 1.15);
     const int sky = b.addAir(40, 40, 700, 330, 0.05);
     room::finish(b, 0.5);
     b.light = hx(0xFFC890);
     b.lightAmount = 0.18;
+    b.unit = 20;
+    b.sizeExponent = 0.45;
     b.place({
-        {"owl", 0x1F989, rail, 110},      {"bird", 0x1F426, rail, 80},       {"lantern", 0x1F3EE, rail, 90},
-        {"spider", 0x1F577, rail, 56},    {"candle", 0x1F56F, rail, 80},     {"pumpkin", 0x1F383, field, 150},
-        {"pumpkin", 0x1F383, field, 150}, {"hat", 0x1F452, field, 120},      {"apple", 0x1F34E, field, 56},
-        {"corn", 0x1F33D, field, 120},    {"leaf", 0x1F342, field, 64},      {"maple", 0x1F341, field, 70},
-        {"mushroom", 0x1F344, field, 66}, {"cat", 0x1F408, field, 130},      {"broom", 0x1F9F9, field, 180},
-        {"basket", 0x1F9FA, field, 120},  {"sunflower", 0x1F33B, field, 140}, {"wheat", 0x1F33E, field, 120},
-        {"pear", 0x1F350, field, 58},     {"carrot", 0x1F955, field, 90},    {"potato", 0x1F954, field, 60},
-        {"chestnut", 0x1F330, field, 48}, {"hedgehog", 0x1F994, field, 90},  {"squirrel", 0x1F43F, field, 96},
-        {"bucket", 0x1FAA3, field, 92},   {"log", 0x1FAB5, field, 110},      {"boot", 0x1F462, field, 90},
-        {"axe", 0x1FA93, field, 110},     {"snail", 0x1F40C, field, 54},     {"bat", 0x1F987, sky, 96},
-        {"moon", 0x1F319, sky, 70},       {"coat", 0x1F9E5, field, 150},
+        {"owl", 0x1F989, rail},      {"bird", 0x1F426, rail},       {"lantern", 0x1F3EE, rail},
+        {"pie", 0x1F967, rail},    {"candle", 0x1F56F, rail},     {"pumpkin", 0x1F383, field},
+        {"pumpkin", 0x1F383, field}, {"lamb", 0x1F411, field},      {"apple", 0x1F34E, field},
+        {"corn", 0x1F33D, field},    {"leaf", 0x1F342, field},      {"maple", 0x1F341, field},
+        {"cat", 0x1F408, field},      {"broom", 0x1F9F9, field},
+        {"basket", 0x1F9FA, field},  {"sunflower", 0x1F33B, field}, {"wheat", 0x1F33E, field},
+        {"pear", 0x1F350, field},     {"carrot", 0x1F955, field},    {"potato", 0x1F954, field},
+        {"turkey", 0x1F983, field}, {"hedgehog", 0x1F994, field},  {"squirrel", 0x1F43F, field},
+        {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},      
+        {"scarecrow", 0x1F452, field},     {"rabbit", 0x1F407, field},     {"bat", 0x1F987, sky},
+        {"moon", 0x1F319, sky},       {"goose", 0x1FABF, field},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 420, 50, hx(0xFFE08A)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 600, 160, hx(0xE8D8FF), 0.3));
@@ -186,23 +188,46 @@ void graveyard(SceneBuilder& b) {
     }
     paint::glow(cr, 364, 900, 420, hx(0x50FF90, 0.12), true);
     tufts(b, 600, 990, hx(0x3A6A4A), 200);
+    // A bare old tree on the left: its long branch carries a lantern, a bell and a spider's thread.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    hx(0x121C24).use(cr);
+    cairo_move_to(cr, 30, 700);
+    cairo_curve_to(cr, 60, 560, 40, 420, 70, 300);
+    cairo_line_to(cr, 110, 300);
+    cairo_curve_to(cr, 90, 420, 110, 560, 100, 700);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 16);
+    cairo_move_to(cr, 80, 300);
+    cairo_curve_to(cr, 160, 280, 260, 292, 360, 286);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 7);
+    cairo_move_to(cr, 200, 288);
+    cairo_curve_to(cr, 230, 250, 260, 230, 300, 220);
+    cairo_move_to(cr, 90, 300);
+    cairo_curve_to(cr, 70, 240, 90, 200, 60, 150);
+    cairo_stroke(cr);
+    b.depthRect(30, 150, 330, 550, 0.3);
+    const int branch = b.addRail(130, 350, 290, 0.32, 1.1);
+    const int perch = b.addShelf(150, 350, 280, 130, 0.32, 0.9);
     const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.8, 1.15);
     const int sky = b.addAir(30, 30, 420, 330, 0.05);
     room::finish(b, 0.6);
     b.light = hx(0xB8D0FF);
     b.lightAmount = 0.2;
+    b.unit = 22;
+    b.sizeExponent = 0.42;
     b.place({
-        {"headstone", 0x1FAA6, ground, 170}, {"coffin", 0x26B0, ground, 160},   {"skull", 0x1F480, ground, 80},
-        {"bone", 0x1F9B4, ground, 84},       {"ghost", 0x1F47B, ground, 130},   {"web", 0x1F578, ground, 110},
-        {"candle", 0x1F56F, ground, 84},     {"candle", 0x1F56F, ground, 84},   {"lantern", 0x1F3EE, ground, 100},
-        {"owl", 0x1F989, ground, 110},       {"pick", 0x26CF, ground, 110},     {"rose", 0x1F339, ground, 96},
-        {"spider", 0x1F577, ground, 60},     {"urn", 0x26B1, ground, 100},      {"vase", 0x1F3FA, ground, 110},
-        {"key", 0x1F5DD, ground, 70},        {"bell", 0x1F514, ground, 74},     {"hourglass", 0x231B, ground, 84},
-        {"cat", 0x1F408, ground, 120},       {"wilted", 0x1F940, ground, 90},   {"pumpkin", 0x1F383, ground, 110},
-        {"wolf", 0x1F43A, ground, 110},      {"rat", 0x1F400, ground, 70},      {"crystal", 0x1F52E, ground, 76},
-        {"chain", 0x26D3, ground, 80},       {"snake", 0x1F40D, ground, 110},   {"frog", 0x1F438, ground, 58},
-        {"mushroom", 0x1F344, ground, 50},   {"broom", 0x1F9F9, ground, 150},   {"bat", 0x1F987, sky, 100},
-        {"scroll", 0x1F4DC, ground, 96},     {"pot", 0x1F372, ground, 110},
+        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground},   {"skull", 0x1F480, ground},
+        {"bone", 0x1F9B4, ground},       {"ghost", 0x1F47B, ground},   {"book", 0x1F4D5, ground},
+        {"candle", 0x1F56F, ground},     {"candle", 0x1F56F, ground},   {"lantern", 0x1F3EE, branch},
+        {"owl", 0x1F989, perch},       {"pick", 0x26CF, ground},     {"rose", 0x1F339, ground},
+        {"spider", 0x1F577, branch},     {"urn", 0x26B1, ground},      {"vase", 0x1F3FA, ground},
+        {"key", 0x1F5DD, ground},        {"bell", 0x1F514, branch},     {"hat", 0x1F3A9, ground},
+        {"cat", 0x1F408, ground},       {"wilted", 0x1F940, ground},   {"pumpkin", 0x1F383, ground},
+        {"torch", 0x1F526, ground},      {"rat", 0x1F400, ground},
+        {"chain", 0x26D3, ground},       {"snake", 0x1F40D, ground},   {"worm", 0x1FAB1, ground},   {"broom", 0x1F9F9, ground},   {"bat", 0x1F987, sky},
+        {"scroll", 0x1F4DC, ground},     {"pot", 0x1F372, ground},
     });
     b.addGhost("spirit", decor::spirit(600, 420, 130, hx(0xC8FFE0), true));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 220, hx(0xBFE8FF), 0.35));
@@ -263,25 +288,35 @@ void seasideCove(SceneBuilder& b) {
         cairo_pattern_destroy(p);
         cairo_restore(cr);
     }
-    const int sea = b.addGround(200, 528, 420, 520, 0.2, 0.35, 0.5, 0.7);
-    const int beach = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.85, 1.15);
+    // A flat rock at the water's edge.
+    cairo_move_to(cr, 10, 640);
+    cairo_curve_to(cr, 20, 590, 80, 576, 150, 580);
+    cairo_curve_to(cr, 200, 584, 230, 610, 236, 650);
+    cairo_close_path(cr);
+    paint::verticalGradient(cr, 10, 576, 230, 74, hx(0x9A8878), hx(0x5A4A40));
+    b.depthRect(10, 576, 230, 74, 0.45);
+    const int rock = b.addShelf(40, 210, 586, 140, 0.45, 0.9);
+    const int sea = b.addGround(140, 590, 420, 530, 0.2, 0.35, 0.3, 0.4);
+    const int beach = b.addGround(16, 712, 670, 990, 0.5, 0.95, 0.85, 1.12);
     const int sky = b.addAir(180, 40, 560, 300, 0.05);
     room::finish(b, 0.35);
     b.light = hx(0xFFF6E0);
     b.lightAmount = 0.08;
     b.shadow = Colour(0.35, 0.22, 0.1, 0.45);
+    b.unit = 21;
+    b.sizeExponent = 0.45;
     b.place({
-        {"boat", 0x26F5, sea, 120},        {"dolphin", 0x1F42C, sea, 100},   {"whale", 0x1F433, sea, 110},
-        {"shell", 0x1F41A, beach, 80},     {"crab", 0x1F980, beach, 100},    {"fish", 0x1F41F, beach, 84},
-        {"tropical", 0x1F420, beach, 90},  {"anchor", 0x2693, beach, 120},   {"bucket", 0x1FAA3, beach, 110},
-        {"ball", 0x1F3D0, beach, 90},      {"lotion", 0x1F9F4, beach, 96},   {"sunglasses", 0x1F576, beach, 90},
-        {"umbrella", 0x26F1, beach, 190},  {"coral", 0x1FAB8, beach, 110},   {"octopus", 0x1F419, beach, 110},
-        {"turtle", 0x1F422, beach, 110},   {"lobster", 0x1F99E, beach, 96},  {"shrimp", 0x1F990, beach, 60},
-        {"seal", 0x1F9AD, beach, 130},     {"flipflop", 0x1FA74, beach, 70}, {"shorts", 0x1FA73, beach, 80},
-        {"castle", 0x1F3F0, beach, 150},   {"icecream", 0x1F366, beach, 76}, {"coconut", 0x1F965, beach, 64},
-        {"pineapple", 0x1F34D, beach, 100}, {"watermelon", 0x1F349, beach, 80}, {"hat", 0x1F452, beach, 96},
-        {"kite", 0x1FA81, sky, 110},       {"parrot", 0x1F99C, beach, 100},  {"squid", 0x1F991, beach, 80},
-        {"bird", 0x1F54A, sky, 80},        {"camera", 0x1F4F7, beach, 64},
+        {"boat", 0x26F5, sea},        {"dolphin", 0x1F42C, sea},   {"whale", 0x1F433, sea},
+        {"hat", 0x1F452, beach},     {"crab", 0x1F980, rock},    
+        {"jellyfish", 0x1FABC, beach},  {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},
+        {"ball", 0x1F3D0, beach},      {"lotion", 0x1F9F4, beach},   {"sunglasses", 0x1F576, beach},
+        {"umbrella", 0x26F1, beach},  {"coral", 0x1FAB8, beach},   {"octopus", 0x1F419, beach},
+        {"turtle", 0x1F422, beach},   {"gull", 0x1F54A, sky},  
+        {"seal", 0x1F9AD, beach},     {"flipflop", 0x1FA74, beach}, {"rod", 0x1F3A3, beach},
+        {"castle", 0x1F3F0, beach},   {"icecream", 0x1F366, beach}, {"coconut", 0x1F965, beach},
+        {"pineapple", 0x1F34D, beach}, {"watermelon", 0x1F349, beach}, {"shell", 0x1F41A, rock},
+        {"kite", 0x1FA81, sky},       {"parrot", 0x1F99C, beach},  {"squid", 0x1F991, beach},
+        {"bird", 0x1F426, sky},        {"lobster", 0x1F99E, beach},
     });
     b.addGhost("mist", decor::mist(b.seed("spray"), 520, 100, hx(0xFFFFFF), 0.4));
 }
@@ -319,27 +354,30 @@ void teaParty(SceneBuilder& b) {
     s.wood = hx(0xE8E0D0);
     s.floorY = 900;
     const Colour cloth = hx(0xF4A6C0);
-    const int tbl = room::table(b, s, 60, 668, 700, &cloth);
+    // The grass first, so that the table and its cloth stand on it rather than under it.
     tufts(b, 520, 990, hx(0x4A9A3A), 260);
-    const int lawn = b.addGround(16, 712, 830, 990, 0.78, 0.95, 0.9, 1.1);
+    const int tbl = room::table(b, s, 60, 668, 700, &cloth);
+    const int lawn = b.addGround(16, 712, 820, 990, 0.78, 0.95, 0.9, 1.12);
     const int air = b.addAir(30, 120, 700, 320, 0.1);
     const int hedge = b.addShelf(20, 708, 520, 140, 0.32);
     room::finish(b, 0.3);
     b.light = hx(0xFFF0F0);
     b.lightAmount = 0.06;
     b.shadow = Colour(0.1, 0.25, 0.08, 0.5);
+    b.unit = 22;
+    b.sizeExponent = 0.42;
     b.place({
-        {"teapot", 0x1FAD6, tbl, 150},    {"cup", 0x2615, tbl, 74},          {"cake", 0x1F370, tbl, 100},
-        {"cupcake", 0x1F9C1, tbl, 84},    {"cookie", 0x1F36A, tbl, 56},      {"strawberry", 0x1F353, tbl, 54},
-        {"cherries", 0x1F352, tbl, 64},   {"sandwich", 0x1F96A, tbl, 90},    {"croissant", 0x1F950, tbl, 80},
-        {"pie", 0x1F967, tbl, 96},        {"milk", 0x1F95B, tbl, 80},        {"honey", 0x1F36F, tbl, 70},
-        {"lemon", 0x1F34B, tbl, 52},      {"birthday", 0x1F382, tbl, 120},   {"flower", 0x1F338, hedge, 70},
-        {"tulip", 0x1F337, hedge, 90},    {"hibiscus", 0x1F33A, hedge, 80},  {"rose", 0x1F339, hedge, 96},
-        {"bird", 0x1F426, hedge, 74},     {"bee", 0x1F41D, air, 60},         {"butterfly", 0x1F98B, air, 90},
-        {"balloon", 0x1F388, air, 130},   {"rabbit", 0x1F407, lawn, 130},    {"hat", 0x1F452, lawn, 120},
-        {"ribbon", 0x1F380, lawn, 80},    {"sunflower", 0x1F33B, lawn, 150}, {"daisy", 0x1F33C, lawn, 70},
-        {"ladybug", 0x1F41E, lawn, 50},   {"snail", 0x1F40C, lawn, 64},      {"basket", 0x1F9FA, lawn, 120},
-        {"dog", 0x1F415, lawn, 150},      {"peach", 0x1F351, lawn, 60},      {"gift", 0x1F381, lawn, 100},
+        {"teapot", 0x1FAD6, tbl},     {"cup", 0x2615, tbl},          {"cake", 0x1F370, tbl},
+        {"cupcake", 0x1F9C1, tbl},    {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
+        {"birthday", 0x1F382, tbl},   {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
+        {"teacup", 0x1F375, tbl},     {"flower", 0x1F338, hedge},    {"tulip", 0x1F337, hedge},
+        {"hibiscus", 0x1F33A, hedge}, {"rose", 0x1F339, hedge},      {"bird", 0x1F426, hedge},
+        {"rabbit", 0x1F407, lawn},    {"hat", 0x1F452, lawn},        {"ribbon", 0x1F380, lawn},
+        {"sunflower", 0x1F33B, lawn}, {"daisy", 0x1F33C, lawn},      {"basket", 0x1F9FA, lawn},
+        {"dog", 0x1F415, lawn},       {"peach", 0x1F351, lawn},      {"gift", 0x1F381, lawn},
+        {"milk", 0x1F95B, lawn},      {"honey", 0x1F36F, lawn},      {"cherries", 0x1F352, lawn},
+        {"cookie", 0x1F36A, lawn},    {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},
+        {"kite", 0x1FA81, air},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 40, 40));
     b.block({0, 0, SCENE_W, 110});
@@ -388,17 +426,17 @@ void winterVillage(SceneBuilder& b) {
     b.lightAmount = 0.1;
     b.shadow = Colour(0.3, 0.35, 0.6, 0.45);
     b.place({
-        {"snowman", 0x26C4, field, 180},  {"mitten", 0x1F9E4, field, 80},   {"scarf", 0x1F9E3, field, 110},
-        {"sled", 0x1F6F7, field, 140},    {"skis", 0x1F3BF, field, 150},    {"cocoa", 0x2615, field, 70},
-        {"gift", 0x1F381, field, 110},    {"bell", 0x1F514, field, 80},     {"candy", 0x1F36C, field, 60},
-        {"lantern", 0x1F3EE, field, 100}, {"tree", 0x1F384, field, 190},    {"deer", 0x1F98C, field, 160},
-        {"coat", 0x1F9E5, field, 120},    {"boot", 0x1F462, field, 90},     {"skates", 0x26F8, field, 96},
-        {"hockey", 0x1F3D2, field, 110},  {"cookie", 0x1F36A, field, 56},   {"candle", 0x1F56F, field, 80},
-        {"rabbit", 0x1F407, field, 100},  {"teddy", 0x1F9F8, field, 110},   {"mailbox", 0x1F4EE, field, 120},
-        {"pretzel", 0x1F968, field, 62},  {"drum", 0x1F941, field, 90},     {"ribbon", 0x1F380, field, 64},
-        {"bird", 0x1F426, field, 60},     {"penguin", 0x1F427, field, 110}, {"hat", 0x1F3A9, field, 90},
-        {"trumpet", 0x1F3BA, field, 100}, {"star", 0x2B50, sky, 70},        {"moon", 0x1F319, sky, 80},
-        {"snowflake", 0x2744, sky, 64},   {"chestnut", 0x1F330, field, 46},
+        {"snowman", 0x26C4, field},  {"mitten", 0x1F9E4, field},   {"scarf", 0x1F9E3, field},
+        {"sled", 0x1F6F7, field},    {"skis", 0x1F3BF, field},    {"cocoa", 0x2615, field},
+        {"gift", 0x1F381, field},    {"bell", 0x1F514, field},     {"candy", 0x1F36C, field},
+        {"lantern", 0x1F3EE, field}, {"tree", 0x1F384, field},    {"deer", 0x1F98C, field},
+        {"coat", 0x1F9E5, field},    {"boot", 0x1F462, field},     {"skates", 0x26F8, field},
+        {"hockey", 0x1F3D2, field},  {"cookie", 0x1F36A, field},   {"candle", 0x1F56F, field},
+        {"rabbit", 0x1F407, field},  {"teddy", 0x1F9F8, field},   {"mailbox", 0x1F4EE, field},
+        {"pretzel", 0x1F968, field},  {"drum", 0x1F941, field},     {"ribbon", 0x1F380, field},
+        {"bird", 0x1F426, field},     {"penguin", 0x1F427, field}, {"hat", 0x1F3A9, field},
+        {"trumpet", 0x1F3BA, field}, {"star", 0x2B50, sky},        {"moon", 0x1F319, sky},
+        {"snowflake", 0x2744, sky},   {"chestnut", 0x1F330, field},
     });
     b.setForeground(decor::icicles(b.seed("icicles")));
     b.block({0, 0, SCENE_W, 100});
@@ -449,17 +487,17 @@ void enchantedForest(SceneBuilder& b) {
     b.lightAmount = 0.12;
     b.shadow = Colour(0.02, 0.1, 0.02, 0.55);
     b.place({
-        {"mushroom", 0x1F344, ground, 90}, {"mushroom", 0x1F344, ground, 90}, {"fox", 0x1F98A, ground, 140},
-        {"deer", 0x1F98C, ground, 180},    {"squirrel", 0x1F43F, ground, 110}, {"snail", 0x1F40C, ground, 64},
-        {"chestnut", 0x1F330, ground, 50}, {"leaf", 0x1F343, ground, 80},      {"daisy", 0x1F33C, ground, 70},
-        {"wand", 0x1FA84, ground, 110},    {"frog", 0x1F438, ground, 80},      {"hedgehog", 0x1F994, ground, 100},
-        {"badger", 0x1F9A1, ground, 130},  {"raccoon", 0x1F99D, ground, 130},  {"beetle", 0x1FAB2, ground, 56},
-        {"ladybug", 0x1F41E, ground, 48},  {"caterpillar", 0x1F41B, ground, 70}, {"clover", 0x1F340, ground, 64},
-        {"herb", 0x1F33F, ground, 80},     {"rabbit", 0x1F407, ground, 120},   {"log", 0x1FAB5, ground, 140},
-        {"rock", 0x1FAA8, ground, 100},    {"crystal", 0x1F48E, ground, 60},   {"lantern", 0x1F3EE, ground, 96},
-        {"tulip", 0x1F337, ground, 80},    {"unicorn", 0x1F984, ground, 170},  {"owl", 0x1F989, air, 110},
-        {"butterfly", 0x1F98B, air, 90},   {"bee", 0x1F41D, air, 56},          {"bird", 0x1F426, air, 76},
-        {"feather", 0x1FAB6, ground, 90},  {"seedling", 0x1F331, ground, 60},
+        {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"fox", 0x1F98A, ground},
+        {"deer", 0x1F98C, ground},    {"squirrel", 0x1F43F, ground}, {"snail", 0x1F40C, ground},
+        {"chestnut", 0x1F330, ground}, {"leaf", 0x1F343, ground},      {"daisy", 0x1F33C, ground},
+        {"wand", 0x1FA84, ground},    {"frog", 0x1F438, ground},      {"hedgehog", 0x1F994, ground},
+        {"badger", 0x1F9A1, ground},  {"raccoon", 0x1F99D, ground},  {"beetle", 0x1FAB2, ground},
+        {"ladybug", 0x1F41E, ground},  {"caterpillar", 0x1F41B, ground}, {"clover", 0x1F340, ground},
+        {"herb", 0x1F33F, ground},     {"rabbit", 0x1F407, ground},   {"log", 0x1FAB5, ground},
+        {"rock", 0x1FAA8, ground},    {"crystal", 0x1F48E, ground},   {"lantern", 0x1F3EE, ground},
+        {"tulip", 0x1F337, ground},    {"unicorn", 0x1F984, ground},  {"owl", 0x1F989, air},
+        {"butterfly", 0x1F98B, air},   {"bee", 0x1F41D, air},          {"bird", 0x1F426, air},
+        {"feather", 0x1FAB6, ground},  {"seedling", 0x1F331, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 520, 200, hx(0xD8FFE8), 0.3));
@@ -510,17 +548,17 @@ void autumnMarket(SceneBuilder& b) {
     b.light = hx(0xFFE0B0);
     b.lightAmount = 0.1;
     b.place({
-        {"pumpkin", 0x1F383, top, 100},   {"sunflower", 0x1F33B, top, 100}, {"wheat", 0x1F33E, top, 90},
-        {"apple", 0x1F34E, back, 70},     {"pear", 0x1F350, back, 70},      {"grapes", 0x1F347, back, 100},
-        {"jar", 0x1FAD9, back, 110},      {"honey", 0x1F36F, back, 96},     {"melon", 0x1F348, back, 96},
-        {"orange", 0x1F34A, back, 70},    {"lemon", 0x1F34B, back, 60},     {"broccoli", 0x1F966, back, 90},
-        {"bread", 0x1F35E, front, 110},   {"cheese", 0x1F9C0, front, 100},  {"baguette", 0x1F956, front, 140},
-        {"pie", 0x1F967, front, 96},      {"pretzel", 0x1F968, front, 76},  {"croissant", 0x1F950, front, 84},
-        {"corn", 0x1F33D, front, 110},    {"tomato", 0x1F345, front, 56},   {"aubergine", 0x1F346, front, 90},
-        {"mushroom", 0x1F344, front, 64}, {"scale", 0x2696, front, 120},    {"coin", 0x1FA99, front, 50},
-        {"basket", 0x1F9FA, street, 130}, {"scarf", 0x1F9E3, street, 110},  {"potato", 0x1F954, street, 60},
-        {"cabbage", 0x1F96C, street, 90}, {"carrot", 0x1F955, street, 100}, {"crate", 0x1F4E6, street, 120},
-        {"milk", 0x1F95B, street, 80},    {"dog", 0x1F415, street, 150},
+        {"pumpkin", 0x1F383, top},   {"sunflower", 0x1F33B, top}, {"wheat", 0x1F33E, top},
+        {"apple", 0x1F34E, back},     {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},
+        {"jar", 0x1FAD9, back},      {"honey", 0x1F36F, back},     {"melon", 0x1F348, back},
+        {"orange", 0x1F34A, back},    {"lemon", 0x1F34B, back},     {"broccoli", 0x1F966, back},
+        {"bread", 0x1F35E, front},   {"cheese", 0x1F9C0, front},  {"baguette", 0x1F956, front},
+        {"pie", 0x1F967, front},      {"pretzel", 0x1F968, front},  {"croissant", 0x1F950, front},
+        {"corn", 0x1F33D, front},    {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front},
+        {"mushroom", 0x1F344, front}, {"scale", 0x2696, front},    {"coin", 0x1FA99, front},
+        {"basket", 0x1F9FA, street}, {"scarf", 0x1F9E3, street},  {"potato", 0x1F954, street},
+        {"cabbage", 0x1F96C, street}, {"carrot", 0x1F955, street}, {"crate", 0x1F4E6, street},
+        {"milk", 0x1F95B, street},    {"dog", 0x1F415, street},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 30, 30));
     b.block({0, 0, SCENE_W, 100});
@@ -569,17 +607,17 @@ void moonlitLake(SceneBuilder& b) {
     b.light = hx(0xC8D8FF);
     b.lightAmount = 0.2;
     b.place({
-        {"canoe", 0x1F6F6, lake, 150},    {"swan", 0x1F9A2, lake, 120},       {"duck", 0x1F986, lake, 90},
-        {"lily", 0x1FAB7, lake, 80},      {"fish", 0x1F41F, lake, 70},        {"turtle", 0x1F422, lake, 90},
-        {"frog", 0x1F438, shoreBand, 80}, {"lantern", 0x1F3EE, shoreBand, 100}, {"rod", 0x1F3A3, shoreBand, 150},
-        {"reed", 0x1F33E, shoreBand, 130}, {"beaver", 0x1F9AB, shoreBand, 120}, {"otter", 0x1F9A6, shoreBand, 120},
-        {"snail", 0x1F40C, shoreBand, 56}, {"shell", 0x1F41A, shoreBand, 60}, {"bottle", 0x1F37E, shoreBand, 110},
-        {"tent", 0x26FA, shoreBand, 190}, {"fire", 0x1F525, shoreBand, 100},  {"log", 0x1FAB5, shoreBand, 120},
-        {"mushroom", 0x1F344, shoreBand, 56}, {"bucket", 0x1FAA3, shoreBand, 90}, {"boot", 0x1F97E, shoreBand, 96},
-        {"basket", 0x1F9FA, shoreBand, 110}, {"deer", 0x1F98C, shoreBand, 160}, {"rabbit", 0x1F407, shoreBand, 100},
-        {"kettle", 0x1FAD6, shoreBand, 90}, {"compass", 0x1F9ED, shoreBand, 66}, {"guitar", 0x1F3B8, shoreBand, 150},
-        {"crab", 0x1F980, shoreBand, 70}, {"owl", 0x1F989, sky, 100},         {"bat", 0x1F987, sky, 80},
-        {"butterfly", 0x1F98B, sky, 60},  {"chestnut", 0x1F330, shoreBand, 44},
+        {"canoe", 0x1F6F6, lake},    {"swan", 0x1F9A2, lake},       {"duck", 0x1F986, lake},
+        {"lily", 0x1FAB7, lake},      {"fish", 0x1F41F, lake},        {"turtle", 0x1F422, lake},
+        {"frog", 0x1F438, shoreBand}, {"lantern", 0x1F3EE, shoreBand}, {"rod", 0x1F3A3, shoreBand},
+        {"reed", 0x1F33E, shoreBand}, {"beaver", 0x1F9AB, shoreBand}, {"otter", 0x1F9A6, shoreBand},
+        {"snail", 0x1F40C, shoreBand}, {"shell", 0x1F41A, shoreBand}, {"bottle", 0x1F37E, shoreBand},
+        {"tent", 0x26FA, shoreBand}, {"fire", 0x1F525, shoreBand},  {"log", 0x1FAB5, shoreBand},
+        {"mushroom", 0x1F344, shoreBand}, {"bucket", 0x1FAA3, shoreBand}, {"boot", 0x1F97E, shoreBand},
+        {"basket", 0x1F9FA, shoreBand}, {"deer", 0x1F98C, shoreBand}, {"rabbit", 0x1F407, shoreBand},
+        {"kettle", 0x1FAD6, shoreBand}, {"compass", 0x1F9ED, shoreBand}, {"guitar", 0x1F3B8, shoreBand},
+        {"crab", 0x1F980, shoreBand}, {"owl", 0x1F989, sky},         {"bat", 0x1F987, sky},
+        {"butterfly", 0x1F98B, sky},  {"chestnut", 0x1F330, shoreBand},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 160, 600, 50, hx(0xD0FFB0)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 180, hx(0xD8E8FF), 0.35));
@@ -648,17 +686,17 @@ void carnivalNight(SceneBuilder& b) {
     b.light = hx(0xFFD8F0);
     b.lightAmount = 0.1;
     b.place({
-        {"balloon", 0x1F388, sky, 130},    {"star", 0x2B50, sky, 70},          {"rocket", 0x1F680, sky, 110},
-        {"ticket", 0x1F39F, ground, 96},   {"popcorn", 0x1F37F, ground, 110},  {"lollipop", 0x1F36D, ground, 90},
-        {"mask", 0x1F3AD, ground, 120},    {"drum", 0x1F941, ground, 120},     {"clown", 0x1F921, ground, 110},
-        {"ferris", 0x1F3A1, ground, 160},  {"carousel", 0x1F3A0, ground, 160}, {"coaster", 0x1F3A2, ground, 150},
-        {"tent", 0x1F3AA, ground, 170},    {"teddy", 0x1F9F8, ground, 130},    {"dice", 0x1F3B2, ground, 56},
-        {"target", 0x1F3AF, ground, 100},  {"pinata", 0x1FA85, ground, 120},   {"trumpet", 0x1F3BA, ground, 110},
-        {"hotdog", 0x1F32D, ground, 90},   {"icecream", 0x1F366, ground, 80},  {"soda", 0x1F964, ground, 90},
-        {"yoyo", 0x1FA80, ground, 70}, {"wand", 0x1FA84, ground, 90},     {"hat", 0x1F3A9, ground, 96},
-        {"bowling", 0x1F3B3, ground, 100}, {"eightball", 0x1F3B1, ground, 60}, {"crown", 0x1F451, ground, 80},
-        {"duck", 0x1F986, ground, 70},     {"gift", 0x1F381, ground, 100},     {"trophy", 0x1F3C6, ground, 110},
-        {"medal", 0x1F3C5, ground, 80},    {"pretzel", 0x1F968, ground, 60},
+        {"balloon", 0x1F388, sky},    {"star", 0x2B50, sky},          {"rocket", 0x1F680, sky},
+        {"ticket", 0x1F39F, ground},   {"popcorn", 0x1F37F, ground},  {"lollipop", 0x1F36D, ground},
+        {"mask", 0x1F3AD, ground},    {"drum", 0x1F941, ground},     {"clown", 0x1F921, ground},
+        {"ferris", 0x1F3A1, ground},  {"carousel", 0x1F3A0, ground}, {"coaster", 0x1F3A2, ground},
+        {"tent", 0x1F3AA, ground},    {"teddy", 0x1F9F8, ground},    {"dice", 0x1F3B2, ground},
+        {"target", 0x1F3AF, ground},  {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
+        {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground},  {"soda", 0x1F964, ground},
+        {"yoyo", 0x1FA80, ground}, {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},
+        {"bowling", 0x1F3B3, ground}, {"eightball", 0x1F3B1, ground}, {"crown", 0x1F451, ground},
+        {"duck", 0x1F986, ground},     {"gift", 0x1F381, ground},     {"trophy", 0x1F3C6, ground},
+        {"medal", 0x1F3C5, ground},    {"pretzel", 0x1F968, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
     b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));

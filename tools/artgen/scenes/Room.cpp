@@ -47,10 +47,10 @@ void paint(SceneBuilder& b, const Style& s) {
     b.depthGradient(s.floorY - 16, 0.3, SCENE_H, 0.92);
 }
 
-int shelf(SceneBuilder& b, const Style& s, double x0, double x1, double y, double room) {
+int shelf(SceneBuilder& b, const Style& s, double x0, double x1, double y, double room, double scale) {
     paint::shelf(b.cr(), x0, x1, y, s.wood, b.seed("shelf" + std::to_string(static_cast<int>(y))));
     b.depthRect(x0, y - 8, x1 - x0, 24, 0.42);
-    return b.addShelf(x0 + 4, x1 - 4, y, room, 0.38);
+    return b.addShelf(x0 + 4, x1 - 4, y, room, 0.38, scale);
 }
 
 int table(SceneBuilder& b, const Style& s, double x0, double x1, double y, const Colour* cloth) {
@@ -58,7 +58,7 @@ int table(SceneBuilder& b, const Style& s, double x0, double x1, double y, const
     // The top rises towards the front; the front edge is nearest.
     b.depthGradient(y - 46, 0.5, y + 14, 0.68, x0, x1 - x0);
     b.depthRect(x0, y + 14, x1 - x0, cloth ? 80 : 24, 0.7);
-    return b.addGround(x0 + 14, x1 - 14, y - 36, y + 8, 0.5, 0.66, 0.9, 1.0);
+    return b.addGround(x0 + 14, x1 - 14, y - 36, y + 8, 0.5, 0.66, 0.95, 1.05);
 }
 
 int window(SceneBuilder& b, const Style& s, double x, double y, double w, double h, const Colour& top,

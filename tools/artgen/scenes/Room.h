@@ -21,7 +21,7 @@ struct Style {
 // The wall and floor with their depth (wall far, floor coming nearer to the bottom edge).
 void paint(SceneBuilder& b, const Style& s);
 // A shelf board; returns its surface. a_room is the height free above it.
-int shelf(SceneBuilder& b, const Style& s, double a_x0, double a_x1, double a_y, double a_room);
+int shelf(SceneBuilder& b, const Style& s, double a_x0, double a_x1, double a_y, double a_room, double a_scale = 1.0);
 // A table whose top is a band to stand things on; returns its surface.
 int table(SceneBuilder& b, const Style& s, double a_x0, double a_x1, double a_y, const Colour* a_cloth = nullptr);
 // A window showing a night sky; its sill becomes a shelf (returned).

@@ -30,17 +30,19 @@ struct Surface {
     double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // a line at y0 (shelf, rail) or a band y0…y1
     double depth0 = 0.5, depth1 = 0.5;      // depth (0 far, 1 near) at y0 and y1
     double maxHeight = 1e9;                 // shelf: the room above it
-    double scale0 = 1, scale1 = 1;          // ground: item size factor at the back and at the front
+    double scale0 = 1, scale1 = 1;          // perspective: item size factor at y0 and at y1
 };
 
-// One findable item: its name, the emoji it is drawn from, where it rests and its largest side in
-// pixels.
+// One findable item: its name, the emoji it is drawn from and where it rests. Its size comes from
+// the real-world size table (scenes/Sizes.h) unless a_cm gives the largest side in centimetres.
+// An item with a_on names the item it stands on (a cat on a crate) instead of resting on the surface.
 struct ItemSpec {
     std::string name;
     uint32_t codePoint = 0;
     int surface = 0;
-    double size = 100;
+    double cm = 0;
     bool mayFlip = true;
+    std::string on;
 };
 
 // A finished item or extra piece in the picture's coordinates (x, y: the texture's top-left corner).
@@ -81,12 +83,20 @@ public:
     Colour shadow{0.05, 0.03, 0.08, 0.55};
     // String colour of hanging items.
     Colour string{0.25, 0.18, 0.12, 0.9};
+    // The scene's scale: a thing of c centimetres is drawn unit × c^sizeExponent pixels at its
+    // place's perspective factor 1. The exponent below 1 keeps a ring and a broom both findable
+    // while every larger thing still comes out larger.
+    double unit = 22;
+    double sizeExponent = 0.45;
+    // The drawn size (largest side, pixels) of a thing of a_cm centimetres at perspective factor a_scale.
+    double sizeFor(double a_cm, double a_scale) const;
 
-    int addShelf(double a_x0, double a_x1, double a_y, double a_room, double a_depth);
+    int addShelf(double a_x0, double a_x1, double a_y, double a_room, double a_depth, double a_scale = 1.0);
     int addGround(double a_x0, double a_x1, double a_y0, double a_y1, double a_depth0, double a_depth1,
                   double a_scale0 = 0.8, double a_scale1 = 1.1);
-    int addRail(double a_x0, double a_x1, double a_y, double a_depth);
-    int addAir(double a_x0, double a_y0, double a_x1, double a_y1, double a_depth);
+    int addRail(double a_x0, double a_x1, double a_y, double a_depth, double a_scale = 1.0);
+    int addAir(double a_x0, double a_y0, double a_x1, double a_y1, double a_depth, double a_scale = 1.0);
+    const Surface& surface(int a_index) const { return _surfaces.at(static_cast<size_t>(a_index)); }
     // Keeps items out of a rectangle (under a foreground piece, say).
     void block(Rect a_rect) { _blocked.push_back(a_rect); }
 
@@ -95,6 +105,11 @@ public:
     void depthRect(double a_x, double a_y, double a_w, double a_h, double a_d);
     void depthGradient(double a_y0, double a_d0, double a_y1, double a_d1, double a_x = 0, double a_w = SCENE_W);
 
+    // A piece of scenery drawn from an emoji into the background, never findable: bottom-centred at
+    // (a_cx, a_bottom), largest side a_size, with a contact shadow, faded towards a_haze by its alpha.
+    void prop(uint32_t a_codePoint, double a_cx, double a_bottom, double a_size, double a_depth,
+              const Colour& a_haze = Colour(0, 0, 0, 0), bool a_flip = false, double a_angle = 0);
+
     // Lays the items out on their surfaces and renders them.
     void place(const std::vector<ItemSpec>& a_items);
     // A ghost piece (faint, fading in and out): a full-size painting, cropped to what it covers.
@@ -102,16 +117,39 @@ public:
     // The foreground layer above everything: a full-size painting, cropped to what it covers.
     void setForeground(const Image& a_fullSize, double a_depth = 0.97);
 
+    // Checks every placed item (see check()) and returns the scene's pieces, depth map and thumbnail.
     SceneResult finish();
+
+    // Smallest drawn size (largest side, in picture pixels) of a findable item: 40 screen pixels on a
+    // 1280 × 800 screen, where the level shows the picture at 800 / 999.
+    static constexpr double MIN_ITEM_PX = 50;
+    // The largest share of the smaller of two items' boxes that another item may cover, unless one
+    // stands on the other.
+    static constexpr double MAX_OVERLAP = 0.15;
 
 private:
     struct Sized {
         const ItemSpec* spec;
         double size;
     };
-    Piece render(const ItemSpec& a_spec, double a_size, Rest a_rest, double a_x, double a_y, double& a_depthOut);
-    double overlap(const Rect& a_box) const;
-    void addPiece(Piece a_piece, double a_depth);
+    // What the checks need to know about each placed item.
+    struct Placement {
+        std::string name;
+        uint32_t codePoint = 0;
+        int surface = 0;
+        std::string on;
+        double drawn = 0;     // the size it was drawn at
+        double expected = 0;  // the size its real size asks for at its place
+        double scale = 1;     // the perspective factor at its place
+    };
+    double overlap(const Rect& a_box, const std::string& a_ignore = {}) const;
+    // Fails the cook, naming the scene and the item, when an item floats, is out of scale, overlaps
+    // another, shows a face alone, carries a baked background or hides behind the foreground.
+    void check() const;
+    // Logs a problem of an item; failOnProblems() then fails the cook naming the first of them.
+    void problem(const std::string& a_item, const std::string& a_why) const;
+    void failOnProblems() const;
+    mutable std::vector<std::string> _problems;
 
     std::vector<Surface> _surfaces;
     std::vector<Rect> _blocked;
@@ -119,6 +157,7 @@ private:
     std::vector<Piece> _extras;
     std::vector<std::pair<Image, Rect>> _depthMasks;  // item silhouettes for the depth map
     std::vector<double> _itemDepths;
+    std::vector<Placement> _placements;  // parallel to _items
     Image _foreground;
     double _foregroundDepth = 0.97;
 };

@@ -35,7 +35,7 @@ std::string escapeJson(const std::string& a_text) {
 }  // namespace
 
 const std::vector<int>& snowScenes() {
-    static const std::vector<int> scenes = {10, 18};
+    static const std::vector<int> scenes = {10};
     return scenes;
 }
 
