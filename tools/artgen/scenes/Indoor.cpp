@@ -449,17 +449,19 @@ void toyRoom(SceneBuilder& b) {
     room::finish(b, 0.35);
     b.light = hx(0xFFFFFF);
     b.lightAmount = 0;
+    b.unit = 21;
+    b.sizeExponent = 0.42;
     b.place({
-        {"robot", 0x1F916, s1},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
-        {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"dice", 0x1F3B2, s1},
-        {"unicorn", 0x1F984, s2},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
+        {"scooter", 0x1F6F4, s1},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
+        {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"abacus", 0x1F9EE, s1},
+        {"horse", 0x1F3A0, s2, 50},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
         {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s2},
         {"brush", 0x1F58C, s3},       {"bus", 0x1F68C, s3},       {"pinata", 0x1FA85, s3},
-        {"yoyo", 0x1FA80, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
-        {"blocks", 0x1F9F1, floor},  {"trex", 0x1F996, floor},   {"kite", 0x1FA81, floor},
-        {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor}, {"helicopter", 0x1F681, floor},
-        {"skateboard", 0x1F6F9, floor}, {"duck", 0x1F986, floor}, {"drum", 0x1F941, floor},
-        {"trumpet", 0x1F3BA, floor}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor},
+        {"wand", 0x1FA84, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
+        {"skates", 0x1F6FC, floor},  {"trex", 0x1F996, floor},   {"kite", 0x1FA81, floor},
+        {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor, 25}, {"helicopter", 0x1F681, floor},
+        {"skateboard", 0x1F6F9, floor}, {"duck", 0x1F986, floor, 25}, {"drum", 0x1F941, floor},
+        {"trumpet", 0x1F3BA, floor, 30}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor, 30},
         {"balloon", 0x1F388, air},   {"plane", 0x2708, air},      {"ufo", 0x1F6F8, air},
     });
 }
@@ -494,23 +496,27 @@ void candyShop(SceneBuilder& b) {
     const int s3 = room::shelf(b, s, 16, 712, 680, 170);
     const Colour cloth = hx(0x9AD8E8);
     const int counter = room::table(b, s, 6, 722, 860, &cloth);
+    const int floor = b.addGround(16, 712, 925, 990, 0.86, 0.95, 1.0, 1.08);
+    const int air = b.addAir(560, 90, 710, 250, 0.4);
     room::light(b, 364, 500, 520, hx(0xFFF0F8, 0.2));
     room::finish(b, 0.3);
     b.light = hx(0xFFF4FA);
     b.lightAmount = 0.05;
     b.shadow = Colour(0.45, 0.2, 0.35, 0.4);
+    b.unit = 28;
+    b.sizeExponent = 0.38;
     b.place({
-        {"lollipop", 0x1F36D, s1},  {"candy", 0x1F36C, s1},       {"chocolate", 0x1F36B, s1},
-        {"donut", 0x1F369, s1},      {"icecream", 0x1F366, s1},   {"sundae", 0x1F368, s1},
-        {"cupcake", 0x1F9C1, s2},   {"cookie", 0x1F36A, s2},      {"honey", 0x1F36F, s2},
-        {"cherries", 0x1F352, s2},   {"cake", 0x1F370, s2},       {"birthday", 0x1F382, s2},
-        {"custard", 0x1F36E, s3},    {"shaved", 0x1F367, s3},     {"dango", 0x1F361, s3},
-        {"pie", 0x1F967, s3},        {"waffle", 0x1F9C7, s3},      {"pancakes", 0x1F95E, s3},
-        {"bubbletea", 0x1F9CB, s3}, {"juice", 0x1F9C3, counter},  {"strawberry", 0x1F353, counter},
-        {"watermelon", 0x1F349, counter}, {"pineapple", 0x1F34D, counter}, {"soda", 0x1F964, counter},
-        {"fortune", 0x1F960, counter}, {"croissant", 0x1F950, counter}, {"popcorn", 0x1F37F, counter},
-        {"gift", 0x1F381, counter},  {"teddy", 0x1F9F8, counter}, {"ribbon", 0x1F380, counter},
-        {"balloon", 0x1F388, counter}, {"moneybag", 0x1F4B0, counter},
+        {"lollipop", 0x1F36D, s1},    {"candy", 0x1F36C, s1},       {"chocolate", 0x1F36B, s1},
+        {"donut", 0x1F369, s1},       {"icecream", 0x1F366, s1},    {"sundae", 0x1F368, s1},
+        {"cupcake", 0x1F9C1, s2},     {"cookie", 0x1F36A, s2},      {"honey", 0x1F36F, s2},
+        {"cherries", 0x1F352, s2},    {"cake", 0x1F370, s2},        {"birthday", 0x1F382, s2},
+        {"custard", 0x1F36E, s3},     {"shaved", 0x1F367, s3},      {"dango", 0x1F361, s3},
+        {"pie", 0x1F967, s3},         {"waffle", 0x1F9C7, s3},      {"bubbletea", 0x1F9CB, s3},
+        {"juice", 0x1F9C3, counter},  {"soda", 0x1F964, counter},   {"fortune", 0x1F960, counter},
+        {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter}, {"moneybag", 0x1F4B0, counter},
+        {"cocoa", 0x2615, counter},
+        {"teddy", 0x1F9F8, floor},    {"basket", 0x1F9FA, floor},   {"gift", 0x1F381, floor},
+        {"balloon", 0x1F388, air},    {"pancakes", 0x1F95E, s3},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
 }
@@ -520,16 +526,19 @@ void wizardStudy(SceneBuilder& b) {
     room::Style s;
     s.wall = room::Wall::Stone;
     s.wallA = hx(0x3A3A72);
-    s.floorY = 860;
+    s.floorY = 840;
     s.floor = hx(0x2E2440);
     s.wood = hx(0x5A3A5A);
     room::paint(b, s);
     const int sill = room::window(b, s, 440, 60, 230, 270, hx(0x0A0A30), hx(0x3A2A7A));
-    const int s1 = room::shelf(b, s, 16, 360, 220, 160);
-    const int s2 = room::shelf(b, s, 16, 712, 470, 180);
+    const int s1 = room::shelf(b, s, 96, 424, 220, 160);
+    const int s2 = room::shelf(b, s, 100, 712, 470, 180);
     const int desk = room::table(b, s, 30, 698, 760);
-    const int floor = b.addGround(16, 712, 900, 990, 0.85, 0.95, 0.95, 1.05);
-    const int air = b.addAir(40, 520, 700, 640, 0.3);
+    const int floor = b.addGround(130, 712, 870, 990, 0.82, 0.95, 0.95, 1.08);
+    // A beam under the vault with charms hanging from it.
+    paint::verticalGradient(b.cr(), 0, 14, SCENE_W, 16, hx(0x4A3A5A), hx(0x231A30));
+    b.depthRect(0, 14, SCENE_W, 16, 0.3);
+    const int beam = b.addRail(140, 712, 30, 0.3);
     Random r(b.seed("sparks"));
     for (int i = 0; i < 40; ++i)
         paint::glow(b.cr(), r.range(0, SCENE_W), r.range(0, 700), r.range(4, 12), hx(0xC8B0FF, 0.5), true);
@@ -538,22 +547,23 @@ void wizardStudy(SceneBuilder& b) {
     room::finish(b, 0.6);
     b.light = hx(0xE0D8FF);
     b.lightAmount = 0.15;
+    b.unit = 24;
+    b.sizeExponent = 0.4;
     b.place({
-        {"telescope", 0x1F52D, sill}, {"planet", 0x1FA90, sill},   {"globe", 0x1F30D, s1},
-        {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},   {"skull", 0x1F480, s1},
-        {"book", 0x1F4D6, s2},        {"potion", 0x1F9EA, s2},    {"alembic", 0x2697, s2},
-        {"microscope", 0x1F52C, s2},  {"owl", 0x1F989, s2},       {"amulet", 0x1F9FF, s2},
-        {"scales", 0x2696, s2},       {"wand", 0x1FA84, desk},    {"scroll", 0x1F4DC, desk},
-        {"candle", 0x1F56F, desk},    {"compass", 0x1F9ED, desk},  {"feather", 0x1FAB6, desk},
-        {"gem", 0x1F48E, desk},        {"magnet", 0x1F9F2, desk},   {"key", 0x1F511, desk},
-        {"lamp", 0x1FA94, desk},       {"joker", 0x1F0CF, desk},    {"abacus", 0x1F9EE, desk},
-        {"cat", 0x1F408, floor},      {"books", 0x1F4DA, floor},  {"broom", 0x1F9F9, floor},
-        {"frog", 0x1F438, floor},      {"moon", 0x1F319, air},      {"star", 0x2B50, air},
-        {"comet", 0x2604, air},        {"sun", 0x2600, air},
+        {"planet", 0x1FA90, sill},     {"candle", 0x1F56F, sill},     {"globe", 0x1F30D, s1},
+        {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},     {"skull", 0x1F480, s1},
+        {"book", 0x1F4D6, s2},         {"potion", 0x1F9EA, s2},       {"alembic", 0x2697, s2},
+        {"microscope", 0x1F52C, s2},   {"owl", 0x1F989, s2},          {"scales", 0x2696, s2},
+        {"wand", 0x1FA84, desk},       {"scroll", 0x1F4DC, desk},     {"compass", 0x1F9ED, desk},
+        {"feather", 0x1FAB6, desk},    {"key", 0x1F511, desk},        {"lamp", 0x1FA94, desk},
+        {"abacus", 0x1F9EE, desk},     {"cat", 0x1F408, floor},       {"books", 0x1F4DA, floor},
+        {"broom", 0x1F9F9, floor},     {"dragon", 0x1F409, floor},    {"telescope", 0x1F52D, floor},
+        {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor},     {"boots", 0x1F97E, floor},
+        {"lantern", 0x1F3EE, beam},    {"star", 0x2B50, beam},        {"moon", 0x1F319, beam},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
     b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
-    b.block({0, 0, 90, 999});
+    b.block({0, 0, 130, 999});
 }
 
 // A castle hall: grey stone, hanging banners, a long feasting table.
@@ -587,27 +597,29 @@ void castleHall(SceneBuilder& b) {
         cairo_stroke(cr);
         b.depthRect(x, 20, w, 230, 0.3);
     }
-    const int s1 = room::shelf(b, s, 16, 712, 440, 135);
+    const int s1 = room::shelf(b, s, 16, 712, 440, 160);
     const int s2 = room::shelf(b, s, 16, 712, 620, 160);
     const int tbl = room::table(b, s, 6, 722, 830);
-    const int floor = b.addGround(20, 708, 930, 990, 0.86, 0.95, 0.95, 1.05);
+    const int floor = b.addGround(20, 708, 905, 990, 0.86, 0.95, 0.95, 1.08);
+    const int air = b.addAir(240, 270, 500, 420, 0.3);
     room::light(b, 120, 500, 260, hx(0xFF9A40, 0.25));
     room::light(b, 600, 500, 260, hx(0xFF9A40, 0.25));
     room::finish(b, 0.55);
     b.light = hx(0xFFE0C0);
     b.lightAmount = 0.12;
+    b.unit = 21;
+    b.sizeExponent = 0.4;
     b.place({
-        {"bell", 0x1F514, tbl},        {"horn", 0x1F4EF, tbl},       {"bow", 0x1F3F9, floor},
-        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},      {"trophy", 0x1F3C6, s1},
-        {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1},         {"dragon", 0x1F409, s1},
-        {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},     {"key", 0x1F5DD, s2},
-        {"candle", 0x1F56F, s2},      {"scroll", 0x1F4DC, s2},     {"lock", 0x1F512, s2},
-        {"axe", 0x1FA93, s2},         {"goblet", 0x1F377, tbl},    {"drumstick", 0x1F357, tbl},
-        {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},     {"apple", 0x1F34E, tbl},
-        {"grapes", 0x1F347, tbl},      {"moneybag", 0x1F4B0, tbl},  {"dice", 0x1F3B2, tbl},
-        {"gem", 0x1F48E, tbl},         {"ring", 0x1F48D, tbl},       {"medal", 0x1F3C5, tbl},
-        {"dog", 0x1F415, floor},      {"horse", 0x1F40E, floor},   {"rat", 0x1F400, floor},
-        {"bone", 0x1F9B4, floor},      {"chain", 0x26D3, floor},
+        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trophy", 0x1F3C6, s1},
+        {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1, 12},     {"dragon", 0x1F409, s1},
+        {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},      {"candle", 0x1F56F, s2},
+        {"scroll", 0x1F4DC, s2},      {"axe", 0x1FA93, s2},         {"key", 0x1F5DD, s2, 12},
+        {"bell", 0x1F514, s2},        {"horn", 0x1F4EF, tbl},       {"goblet", 0x1F377, tbl},
+        {"drumstick", 0x1F357, tbl},  {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},
+        {"apple", 0x1F34E, tbl},      {"grapes", 0x1F347, tbl},     {"pie", 0x1F967, tbl},
+        {"medal", 0x1F3C5, tbl},      {"dog", 0x1F415, floor},      {"rat", 0x1F400, floor},
+        {"bone", 0x1F9B4, floor},     {"chain", 0x26D3, floor},     {"bow", 0x1F3F9, floor},
+        {"moneybag", 0x1F4B0, floor}, {"cat", 0x1F408, floor},      {"ghost", 0x1F47B, air},
     });
     b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }

@@ -419,24 +419,32 @@ void winterVillage(SceneBuilder& b) {
         }
         b.depthRect(x - 12, y - h - 50, w + 24, h + 50, 0.33);
     }
-    const int field = b.addGround(16, 712, 620, 990, 0.45, 0.95, 0.8, 1.15);
+    const int rail = fence(b, 600, hx(0x8A6A5A));
+    // Snow lying on the fence's top rail.
+    for (double x = 0; x < SCENE_W; x += 14) {
+        cairo_arc(cr, x, 606, 9, M_PI, 2 * M_PI);
+        hx(0xF4F6FF).use(cr);
+        cairo_fill(cr);
+    }
+    const int field = b.addGround(16, 712, 690, 990, 0.5, 0.95, 0.85, 1.15);
     const int sky = b.addAir(30, 40, 700, 300, 0.05);
     room::finish(b, 0.4);
     b.light = hx(0xFFE4EC);
     b.lightAmount = 0.1;
     b.shadow = Colour(0.3, 0.35, 0.6, 0.45);
+    b.unit = 18;
+    b.sizeExponent = 0.45;
     b.place({
-        {"snowman", 0x26C4, field},  {"mitten", 0x1F9E4, field},   {"scarf", 0x1F9E3, field},
-        {"sled", 0x1F6F7, field},    {"skis", 0x1F3BF, field},    {"cocoa", 0x2615, field},
-        {"gift", 0x1F381, field},    {"bell", 0x1F514, field},     {"candy", 0x1F36C, field},
-        {"lantern", 0x1F3EE, field}, {"tree", 0x1F384, field},    {"deer", 0x1F98C, field},
-        {"coat", 0x1F9E5, field},    {"boot", 0x1F462, field},     {"skates", 0x26F8, field},
-        {"hockey", 0x1F3D2, field},  {"cookie", 0x1F36A, field},   {"candle", 0x1F56F, field},
-        {"rabbit", 0x1F407, field},  {"teddy", 0x1F9F8, field},   {"mailbox", 0x1F4EE, field},
-        {"pretzel", 0x1F968, field},  {"drum", 0x1F941, field},     {"ribbon", 0x1F380, field},
-        {"bird", 0x1F426, field},     {"penguin", 0x1F427, field}, {"hat", 0x1F3A9, field},
-        {"trumpet", 0x1F3BA, field}, {"star", 0x2B50, sky},        {"moon", 0x1F319, sky},
-        {"snowflake", 0x2744, sky},   {"chestnut", 0x1F330, field},
+        {"bird", 0x1F426, rail},      {"lantern", 0x1F3EE, rail},    {"candle", 0x1F56F, rail},
+        {"mitten", 0x1F9E4, rail},    {"cocoa", 0x2615, rail},       {"owl", 0x1F989, rail},
+        {"snowman", 0x26C4, field},   {"scarf", 0x1F9E3, field},     {"sled", 0x1F6F7, field},
+        {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"lollipop", 0x1F36D, field},
+        {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"coat", 0x1F9E5, field},
+        {"boot", 0x1F97E, field},     {"skates", 0x26F8, field},     {"cookie", 0x1F36A, field},
+        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, field},     {"mailbox", 0x1F4EE, field},
+        {"pretzel", 0x1F968, field},  {"ribbon", 0x1F380, field},    {"penguin", 0x1F427, field},
+        {"hat", 0x1F3A9, field},      {"dog", 0x1F415, field},       {"squirrel", 0x1F43F, field},
+        {"sock", 0x1F9E6, field},     {"star", 0x2B50, sky},         {"moon", 0x1F319, sky},
     });
     b.setForeground(decor::icicles(b.seed("icicles")));
     b.block({0, 0, SCENE_W, 100});
@@ -481,23 +489,24 @@ void enchantedForest(SceneBuilder& b) {
         paint::glow(cr, r.range(0, SCENE_W), r.range(60, 900), r.range(6, 14), hx(0xE8FF80, 0.6), true);
     tufts(b, 560, 990, hx(0x5A8A3A), 260);
     const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.8, 1.15);
-    const int air = b.addAir(40, 60, 700, 420, 0.2);
+    const int air = b.addAir(40, 60, 700, 420, 0.2, 1.1);
     room::finish(b, 0.55);
     b.light = hx(0xD8FFD0);
     b.lightAmount = 0.12;
     b.shadow = Colour(0.02, 0.1, 0.02, 0.55);
+    b.unit = 19;
+    b.sizeExponent = 0.45;
     b.place({
-        {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"fox", 0x1F98A, ground},
-        {"deer", 0x1F98C, ground},    {"squirrel", 0x1F43F, ground}, {"snail", 0x1F40C, ground},
-        {"chestnut", 0x1F330, ground}, {"leaf", 0x1F343, ground},      {"daisy", 0x1F33C, ground},
-        {"wand", 0x1FA84, ground},    {"frog", 0x1F438, ground},      {"hedgehog", 0x1F994, ground},
-        {"badger", 0x1F9A1, ground},  {"raccoon", 0x1F99D, ground},  {"beetle", 0x1FAB2, ground},
-        {"ladybug", 0x1F41E, ground},  {"caterpillar", 0x1F41B, ground}, {"clover", 0x1F340, ground},
-        {"herb", 0x1F33F, ground},     {"rabbit", 0x1F407, ground},   {"log", 0x1FAB5, ground},
-        {"rock", 0x1FAA8, ground},    {"crystal", 0x1F48E, ground},   {"lantern", 0x1F3EE, ground},
-        {"tulip", 0x1F337, ground},    {"unicorn", 0x1F984, ground},  {"owl", 0x1F989, air},
-        {"butterfly", 0x1F98B, air},   {"bee", 0x1F41D, air},          {"bird", 0x1F426, air},
-        {"feather", 0x1FAB6, ground},  {"seedling", 0x1F331, ground},
+        {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"deer", 0x1F98C, ground},
+        {"squirrel", 0x1F43F, ground}, {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
+        {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
+        {"rose", 0x1F339, ground},   {"herb", 0x1F33F, ground},     {"rabbit", 0x1F407, ground},
+        {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"crystal", 0x1F48E, ground, 8},
+        {"lantern", 0x1F3EE, ground},  {"tulip", 0x1F337, ground},    {"feather", 0x1FAB6, ground},
+        {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"beaver", 0x1F9AB, ground},
+        {"lizard", 0x1F98E, ground},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, ground},
+        {"maple", 0x1F341, ground},    {"flower", 0x1F33A, ground},   {"owl", 0x1F989, air},
+        {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"fairy", 0x1F9DA, air},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 520, 200, hx(0xD8FFE8), 0.3));
@@ -539,26 +548,28 @@ void autumnMarket(SceneBuilder& b) {
     cairo_rectangle(cr, 690, 250, 18, 560);
     s.wood.lighter(-0.2).use(cr);
     cairo_fill(cr);
-    const int back = room::shelf(b, s, 30, 698, 440, 170);
+    const int back = room::shelf(b, s, 30, 698, 480, 150);
     const Colour cloth = hx(0x6A8A3A);
     const int front = room::table(b, s, 6, 722, 700, &cloth);
     const int street = b.addGround(16, 712, 880, 990, 0.85, 0.95, 0.95, 1.05);
-    const int top = b.addShelf(40, 690, 150, 120, 0.48);
+    const int rail = b.addRail(50, 680, 262, 0.5, 0.95);
     room::finish(b, 0.45);
     b.light = hx(0xFFE0B0);
     b.lightAmount = 0.1;
+    b.unit = 21.5;
+    b.sizeExponent = 0.42;
     b.place({
-        {"pumpkin", 0x1F383, top},   {"sunflower", 0x1F33B, top}, {"wheat", 0x1F33E, top},
-        {"apple", 0x1F34E, back},     {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},
-        {"jar", 0x1FAD9, back},      {"honey", 0x1F36F, back},     {"melon", 0x1F348, back},
-        {"orange", 0x1F34A, back},    {"lemon", 0x1F34B, back},     {"broccoli", 0x1F966, back},
-        {"bread", 0x1F35E, front},   {"cheese", 0x1F9C0, front},  {"baguette", 0x1F956, front},
-        {"pie", 0x1F967, front},      {"pretzel", 0x1F968, front},  {"croissant", 0x1F950, front},
-        {"corn", 0x1F33D, front},    {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front},
-        {"mushroom", 0x1F344, front}, {"scale", 0x2696, front},    {"coin", 0x1FA99, front},
-        {"basket", 0x1F9FA, street}, {"scarf", 0x1F9E3, street},  {"potato", 0x1F954, street},
-        {"cabbage", 0x1F96C, street}, {"carrot", 0x1F955, street}, {"crate", 0x1F4E6, street},
-        {"milk", 0x1F95B, street},    {"dog", 0x1F415, street},
+        {"wheat", 0x1F33E, rail},     {"corn", 0x1F33D, rail},      
+        {"pepper", 0x1F336, rail},    {"lantern", 0x1F3EE, rail},   {"apple", 0x1F34E, back},
+        {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},    {"jar", 0x1FAD9, back},
+        {"honey", 0x1F36F, back},     {"melon", 0x1F348, back},     {"orange", 0x1F34A, back},
+        {"lemon", 0x1F34B, back},     {"bread", 0x1F35E, front},    {"cheese", 0x1F9C0, front},
+        {"baguette", 0x1F956, front}, {"pie", 0x1F967, front},      {"croissant", 0x1F950, front},
+        {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},
+        {"basket", 0x1F9FA, street},  {"potato", 0x1F954, street},  {"cabbage", 0x1F96C, street},
+        {"carrot", 0x1F955, street},  {"crate", 0x1F4E6, street},   {"milk", 0x1F95B, street},
+        {"dog", 0x1F415, street},     {"pumpkin", 0x1F383, street}, {"sunflower", 0x1F33B, street},
+        {"broccoli", 0x1F966, street},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 30, 30));
     b.block({0, 0, SCENE_W, 100});
@@ -600,24 +611,35 @@ void moonlitLake(SceneBuilder& b) {
     hx(0x3A4A3A).use(cr);
     cairo_fill(cr);
     tufts(b, 710, 990, hx(0x5A7A4A), 160);
-    const int lake = b.addGround(60, 668, 520, 680, 0.3, 0.48, 0.65, 0.9);
-    const int shoreBand = b.addGround(16, 712, 760, 990, 0.65, 0.95, 0.75, 1.0);
+    // A plank jetty running out over the water from the left shore.
+    for (int k = 0; k < 7; ++k) {
+        cairo_rectangle(cr, 40 + k * 62, 690, 12, 60);
+        hx(0x2A1E16).use(cr);
+        cairo_fill(cr);
+    }
+    paint::wood(cr, 10, 672, 440, 22, hx(0x6A5040), b.seed("jetty"), false, 0);
+    paint::verticalGradient(cr, 10, 690, 440, 8, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
+    b.depthRect(10, 672, 440, 80, 0.55);
+    const int jetty = b.addShelf(20, 440, 676, 220, 0.55, 0.92);
+    const int lake = b.addGround(460, 712, 470, 690, 0.3, 0.5, 0.55, 0.8);
+    const int shoreBand = b.addGround(16, 712, 770, 990, 0.65, 0.95, 0.85, 1.1);
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     room::finish(b, 0.55);
     b.light = hx(0xC8D8FF);
     b.lightAmount = 0.2;
+    b.unit = 20;
+    b.sizeExponent = 0.42;
     b.place({
-        {"canoe", 0x1F6F6, lake},    {"swan", 0x1F9A2, lake},       {"duck", 0x1F986, lake},
-        {"lily", 0x1FAB7, lake},      {"fish", 0x1F41F, lake},        {"turtle", 0x1F422, lake},
-        {"frog", 0x1F438, shoreBand}, {"lantern", 0x1F3EE, shoreBand}, {"rod", 0x1F3A3, shoreBand},
-        {"reed", 0x1F33E, shoreBand}, {"beaver", 0x1F9AB, shoreBand}, {"otter", 0x1F9A6, shoreBand},
-        {"snail", 0x1F40C, shoreBand}, {"shell", 0x1F41A, shoreBand}, {"bottle", 0x1F37E, shoreBand},
-        {"tent", 0x26FA, shoreBand}, {"fire", 0x1F525, shoreBand},  {"log", 0x1FAB5, shoreBand},
-        {"mushroom", 0x1F344, shoreBand}, {"bucket", 0x1FAA3, shoreBand}, {"boot", 0x1F97E, shoreBand},
-        {"basket", 0x1F9FA, shoreBand}, {"deer", 0x1F98C, shoreBand}, {"rabbit", 0x1F407, shoreBand},
-        {"kettle", 0x1FAD6, shoreBand}, {"compass", 0x1F9ED, shoreBand}, {"guitar", 0x1F3B8, shoreBand},
-        {"crab", 0x1F980, shoreBand}, {"owl", 0x1F989, sky},         {"bat", 0x1F987, sky},
-        {"butterfly", 0x1F98B, sky},  {"chestnut", 0x1F330, shoreBand},
+        {"canoe", 0x1F6F6, lake},      {"swan", 0x1F9A2, lake},       {"duck", 0x1F986, lake},
+        {"lily", 0x1FAB7, lake},       {"turtle", 0x1F422, lake},     {"otter", 0x1F9A6, lake},
+        {"rod", 0x1F3A3, jetty},       {"bucket", 0x1FAA3, jetty},    {"lantern", 0x1F3EE, jetty},
+        {"lily", 0x1FAB7, lake},       {"reed", 0x1F33E, shoreBand},     {"tent", 0x26FA, shoreBand},
+        {"fire", 0x1F525, shoreBand},  {"log", 0x1FAB5, shoreBand},   {"basket", 0x1F9FA, shoreBand},
+        {"star", 0x2B50, sky},  {"rabbit", 0x1F407, shoreBand}, {"kettle", 0x1FAD6, shoreBand},
+        {"banjo", 0x1FA95, shoreBand}, {"beaver", 0x1F9AB, shoreBand}, {"reed", 0x1F33E, shoreBand},
+        {"backpack", 0x1F392, shoreBand}, {"goose", 0x1FABF, shoreBand}, {"map", 0x1F5FA, shoreBand},
+        {"compass", 0x1F9ED, shoreBand}, {"comet", 0x2604, sky}, {"mug", 0x2615, shoreBand},
+        {"fish", 0x1F41F, jetty},      {"owl", 0x1F989, sky},         {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 160, 600, 50, hx(0xD0FFB0)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 180, hx(0xD8E8FF), 0.35));
@@ -680,23 +702,30 @@ void carnivalNight(SceneBuilder& b) {
         paint::glow(cr, x, y, 14, (x / 36 % 2 ? hx(0xFFE080) : hx(0xFF80D0)).withAlpha(0.9), true);
     }
     tufts(b, 620, 990, hx(0x5A4A6A), 120);
-    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.7, 1.0);
+    // A prize booth in front of the tents, its counter lined with prizes.
+    room::Style booth;
+    booth.wood = hx(0x8A3A5A);
+    booth.floorY = 860;
+    const Colour stripe = hx(0xF4D040);
+    const int counter = room::table(b, booth, 400, 722, 720, &stripe);
+    const int ground = b.addGround(16, 712, 660, 990, 0.5, 0.95, 0.8, 1.1);
     const int sky = b.addAir(440, 120, 710, 420, 0.08);
     room::finish(b, 0.5);
     b.light = hx(0xFFD8F0);
     b.lightAmount = 0.1;
+    b.unit = 22;
+    b.sizeExponent = 0.4;
     b.place({
-        {"balloon", 0x1F388, sky},    {"star", 0x2B50, sky},          {"rocket", 0x1F680, sky},
-        {"ticket", 0x1F39F, ground},   {"popcorn", 0x1F37F, ground},  {"lollipop", 0x1F36D, ground},
-        {"mask", 0x1F3AD, ground},    {"drum", 0x1F941, ground},     {"clown", 0x1F921, ground},
-        {"ferris", 0x1F3A1, ground},  {"carousel", 0x1F3A0, ground}, {"coaster", 0x1F3A2, ground},
-        {"tent", 0x1F3AA, ground},    {"teddy", 0x1F9F8, ground},    {"dice", 0x1F3B2, ground},
-        {"target", 0x1F3AF, ground},  {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
-        {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground},  {"soda", 0x1F964, ground},
-        {"yoyo", 0x1FA80, ground}, {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},
-        {"bowling", 0x1F3B3, ground}, {"eightball", 0x1F3B1, ground}, {"crown", 0x1F451, ground},
-        {"duck", 0x1F986, ground},     {"gift", 0x1F381, ground},     {"trophy", 0x1F3C6, ground},
-        {"medal", 0x1F3C5, ground},    {"pretzel", 0x1F968, ground},
+        {"balloon", 0x1F388, sky},     {"star", 0x2B50, sky},         {"rocket", 0x1F680, sky},
+        {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
+        {"medal", 0x1F3C5, counter},   {"crown", 0x1F451, ground},   {"gift", 0x1F381, counter},
+        {"duck", 0x1F986, ground, 20}, {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
+        {"lollipop", 0x1F36D, ground}, {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
+        {"target", 0x1F3AF, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
+        {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
+        {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},      {"bowling", 0x1F3B3, ground},
+        {"pretzel", 0x1F968, ground},  {"popper", 0x1F389, ground},   {"firecracker", 0x1F9E8, ground},
+        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"slot", 0x1F3B0, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
     b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));
