@@ -107,7 +107,7 @@ TEST(PackageConfig, ShipsTheRoundsTheCompanionSetAndSnowForTheWinterScenes) {
         ASSERT_TRUE(std::regex_match(piece, std::regex("[0-9]+"))) << "snow piece '" << piece << "'";
         scenes.insert(std::stoi(piece));
     }
-    EXPECT_GE(scenes.size(), 2u);
+    EXPECT_FALSE(scenes.empty());
     for (int s : scenes) EXPECT_LT(s, 20);
 }
 

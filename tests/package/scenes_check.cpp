@@ -140,6 +140,27 @@ TEST_F(PackageScenes, ItemsAreManyDistinctAndOfEverySize) {
     EXPECT_GE(withGhosts, 3);
 }
 
+// Every item picture ends in clear pixels: no card or square of background is drawn with it.
+TEST_F(PackageScenes, ItemPicturesHaveTransparentBorders) {
+    for (int s = 0; s < SCENES; ++s) {
+        SCOPED_TRACE("scene " + std::to_string(s));
+        const AtlasFile& atlas = s_atlases->at(s);
+        const Picture sheet = readPicture("art/scenes/" + atlas.imagePath);
+        ASSERT_TRUE(sheet.ok());
+        for (const Item& it : s_scenes->at(s)) {
+            if (it.type != "normal") continue;
+            const Region* r = atlas.find(it.name);
+            ASSERT_NE(r, nullptr);
+            int opaque = 0;
+            for (int x = 0; x < r->width; ++x)
+                opaque += (sheet.at(r->x + x, r->y)[3] != 0) + (sheet.at(r->x + x, r->y + r->height - 1)[3] != 0);
+            for (int y = 0; y < r->height; ++y)
+                opaque += (sheet.at(r->x, r->y + y)[3] != 0) + (sheet.at(r->x + r->width - 1, r->y + y)[3] != 0);
+            EXPECT_EQ(opaque, 0) << it.name;
+        }
+    }
+}
+
 // No item hides another: two items' pictures (shadows included) never share more than 60 % of the
 // smaller one.
 TEST_F(PackageScenes, NoItemHidesAnother) {
@@ -363,7 +384,10 @@ TEST(PackageSnow, SnowScenesOfTheConfigurationExist) {
         if (!piece.empty()) scenes.push_back(std::atoi(piece.c_str()));
         pos = comma + 1;
     }
-    ASSERT_GE(scenes.size(), 2u);
+    // Snow falls only on the outdoor winter scene; the frozen cabin is indoors.
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_NE(std::find(scenes.begin(), scenes.end(), 10), scenes.end());
+    EXPECT_EQ(std::find(scenes.begin(), scenes.end(), 18), scenes.end());
     for (int s : scenes) {
         EXPECT_GE(s, 0);
         EXPECT_LT(s, SCENES);

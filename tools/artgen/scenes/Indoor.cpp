@@ -123,7 +123,7 @@ void potionShop(SceneBuilder& b) {
     b.unit = 38;
     b.sizeExponent = 0.33;
     b.place({
-        {"bottle", 0x1F37E, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
+        {"vase", 0x1F3FA, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
         {"gem", 0x1F48E, s1},     {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
         {"tube", 0x1F9EA, s2},   {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
         {"jar", 0x1FAD9, s2},    {"magnet", 0x1F9F2, s2},    {"bone", 0x1F9B4, s2},
@@ -172,9 +172,9 @@ void hauntedLibrary(SceneBuilder& b) {
         {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
         {"letter", 0x1F48C, s3}, {"teacup", 0x1F375, s3},  {"map", 0x1F5FA, desk},
         {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
-        {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"lock", 0x1F512, desk},
+        {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"telescope", 0x1F52D, floor},
         {"scissors", 0x2702, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, floor},
-        {"bookmark", 0x1F516, desk}, {"feather", 0x1FAB6, s3}, {"lantern", 0x1F3EE, floor},
+        {"chair", 0x1FA91, floor}, {"feather", 0x1FAB6, s3}, {"lantern", 0x1F3EE, floor},
         {"ghost", 0x1F47B, floor}, {"mug", 0x2615, floor}, {"bat", 0x1F987, air},
         {"ruler", 0x1F4CF, floor},
     });
@@ -503,7 +503,7 @@ void candyShop(SceneBuilder& b) {
     b.light = hx(0xFFF4FA);
     b.lightAmount = 0.05;
     b.shadow = Colour(0.45, 0.2, 0.35, 0.4);
-    b.unit = 28;
+    b.unit = 32;
     b.sizeExponent = 0.38;
     b.place({
         {"lollipop", 0x1F36D, s1},    {"candy", 0x1F36C, s1},       {"chocolate", 0x1F36B, s1},

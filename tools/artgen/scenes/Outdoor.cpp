@@ -289,11 +289,21 @@ void seasideCove(SceneBuilder& b) {
         cairo_restore(cr);
     }
     // A flat rock at the water's edge.
-    cairo_move_to(cr, 10, 640);
-    cairo_curve_to(cr, 20, 590, 80, 576, 150, 580);
-    cairo_curve_to(cr, 200, 584, 230, 610, 236, 650);
+    cairo_save(cr);
+    cairo_move_to(cr, 6, 660);
+    cairo_curve_to(cr, 6, 610, 40, 584, 120, 582);
+    cairo_curve_to(cr, 190, 580, 236, 610, 244, 662);
     cairo_close_path(cr);
-    paint::verticalGradient(cr, 10, 576, 230, 74, hx(0x9A8878), hx(0x5A4A40));
+    cairo_clip(cr);
+    paint::verticalGradient(cr, 0, 576, 250, 90, hx(0xA89480), hx(0x4A3C34));
+    for (int i = 0; i < 5; ++i) {
+        cairo_move_to(cr, 30 + i * 45, 600 + (i % 2) * 10);
+        cairo_line_to(cr, 50 + i * 45, 650);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
     b.depthRect(10, 576, 230, 74, 0.45);
     const int rock = b.addShelf(40, 210, 586, 140, 0.45, 0.9);
     const int sea = b.addGround(140, 590, 420, 530, 0.2, 0.35, 0.3, 0.4);
@@ -310,7 +320,7 @@ void seasideCove(SceneBuilder& b) {
         {"hat", 0x1F452, beach},     {"crab", 0x1F980, rock},    
         {"jellyfish", 0x1FABC, beach},  {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},
         {"ball", 0x1F3D0, beach},      {"lotion", 0x1F9F4, beach},   {"sunglasses", 0x1F576, beach},
-        {"umbrella", 0x26F1, beach},  {"coral", 0x1FAB8, beach},   {"octopus", 0x1F419, beach},
+        {"parasol", 0x2602, beach},  {"coral", 0x1FAB8, beach},   {"octopus", 0x1F419, beach},
         {"turtle", 0x1F422, beach},   {"gull", 0x1F54A, sky},  
         {"seal", 0x1F9AD, beach},     {"flipflop", 0x1FA74, beach}, {"rod", 0x1F3A3, beach},
         {"castle", 0x1F3F0, beach},   {"icecream", 0x1F366, beach}, {"coconut", 0x1F965, beach},
@@ -713,7 +723,7 @@ void carnivalNight(SceneBuilder& b) {
     room::finish(b, 0.5);
     b.light = hx(0xFFD8F0);
     b.lightAmount = 0.1;
-    b.unit = 22;
+    b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
         {"balloon", 0x1F388, sky},     {"star", 0x2B50, sky},         {"rocket", 0x1F680, sky},

@@ -335,6 +335,16 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         const double cm = cmOf(*it);
         double bestScore = 1e9, bestX = 0, bestY = 0, bestT = 0;
         const bool known = done.count(it->name) > 0;
+        // A second copy of a name shares the first copy's picture, so it stands where the
+        // perspective gives the same scale.
+        if (known && !doneT.count(it->name)) {
+            double firstScale = 1;
+            for (const Placement& pl : _placements)
+                if (pl.name == it->name) firstScale = pl.scale;
+            doneT[it->name] = sf.kind == Rest::Ground && sf.scale1 != sf.scale0
+                                  ? std::clamp((firstScale - sf.scale0) / (sf.scale1 - sf.scale0), 0.0, 1.0)
+                                  : 0.0;
+        }
         // Small things stay far enough forward to be drawn large enough to find.
         double tMin = 0;
         if (sf.kind == Rest::Ground && sf.scale1 > sf.scale0)
