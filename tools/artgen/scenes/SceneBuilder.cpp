@@ -133,13 +133,12 @@ double SceneBuilder::overlap(const Rect& box, const std::string& ignore) const {
 }
 
 void SceneBuilder::problem(const std::string& item, const std::string& why) const {
-    const std::string line = "scene " + std::to_string(index) + ": item " + item + ": " + why;
-    ctx.log(line);
-    _problems.push_back(line);
+    _problems.push_back("scene " + std::to_string(index) + ": item " + item + ": " + why);
 }
 
 void SceneBuilder::failOnProblems() const {
     if (_problems.empty()) return;
+    for (const std::string& line : _problems) ctx.log(line);
     std::string all = _problems.front();
     if (_problems.size() > 1) all += " (and " + std::to_string(_problems.size() - 1) + " more problems, listed above)";
     ctx.fail(all);

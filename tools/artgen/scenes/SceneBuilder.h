@@ -146,7 +146,7 @@ private:
     // Fails the cook, naming the scene and the item, when an item floats, is out of scale, overlaps
     // another, shows a face alone, carries a baked background or hides behind the foreground.
     void check() const;
-    // Logs a problem of an item; failOnProblems() then fails the cook naming the first of them.
+    // Notes a problem of an item; failOnProblems() logs them all and fails the cook naming the first.
     void problem(const std::string& a_item, const std::string& a_why) const;
     void failOnProblems() const;
     mutable std::vector<std::string> _problems;
