@@ -64,6 +64,15 @@ void GameConfig::load(const std::string& a_configXml, const std::string& a_scene
         if (parsed) engine::log("GameConfig: config.xml has no usable levelsPerRound value, using 5");
         levelsPerRound = 5;
     }
+    // Every round screen and level list walks all levels: a count far beyond what the game ships is
+    // a damaged file, not a bigger game.
+    if (static_cast<long long>(totalRounds) * levelsPerRound > MAX_LEVELS) {
+        engine::log("GameConfig: config.xml asks for " + std::to_string(totalRounds) + " rounds of " +
+                    std::to_string(levelsPerRound) + " levels, more than " + std::to_string(MAX_LEVELS) +
+                    " levels; using 20 rounds of 5");
+        totalRounds = 20;
+        levelsPerRound = 5;
+    }
     totalLevels = totalRounds * levelsPerRound;
     safeGameID = childText(root, "safegameid");
     useWallpaperApp = childText(root, "useWallpaperApp") == "true";

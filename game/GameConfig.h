@@ -11,6 +11,8 @@
 
 class GameConfig {
 public:
+    /// The most levels a configuration may ask for (rounds × levels per round); more falls back to 20 × 5.
+    static constexpr int MAX_LEVELS = 10000;
     /// Reads "config.xml" and "art/scenes/sceneData.xml" from the package; loads the progress record.
     GameConfig();
     /// The same from the two documents' texts (tests, tools).

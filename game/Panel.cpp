@@ -68,7 +68,8 @@ void Panel::buildPicture() {
         const auto nameAttribute = item.attribute("name"), typeAttribute = item.attribute("type");
         const auto xAttribute = item.attribute("x"), yAttribute = item.attribute("y");
         const std::string name = SceneData::trim(nameAttribute.as_string());
-        if (!nameAttribute || !typeAttribute || !xAttribute || !yAttribute || name.empty()) {
+        const auto x = SceneData::coordinate(xAttribute.as_string()), y = SceneData::coordinate(yAttribute.as_string());
+        if (!nameAttribute || !typeAttribute || !x || !y || name.empty()) {
             engine::log("Panel: scene " + std::to_string(scene) + " has an item without name, x, y or type (" +
                         (name.empty() ? std::string("unnamed") : name) + "); skipped");
             first = false;
@@ -83,7 +84,7 @@ void Panel::buildPicture() {
             continue;
         }
         auto image = std::make_shared<engine::Image>(texture);
-        image->setPosition(xAttribute.as_float(), yAttribute.as_float());
+        image->setPosition(*x, *y);
         sheet.addChild(image);
 
         if (first) {

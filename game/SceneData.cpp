@@ -1,5 +1,8 @@
 #include "SceneData.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include <pugixml.hpp>
 
 #include "Globals.h"
@@ -51,13 +54,18 @@ std::shared_ptr<pugi::xml_document> SceneData::sceneXml() {
     if (_packagedXml) return _packagedXml;
     const auto text = engine::readPackageFile("art/scenes/sceneData.xml");
     if (!text) return nullptr;
+    return loadSceneXml(*text) ? _packagedXml : nullptr;
+}
+
+bool SceneData::loadSceneXml(std::string_view a_bytes) {
+    _packagedXml.reset();
     auto doc = std::make_shared<pugi::xml_document>();
-    if (!doc->load_string(text->c_str())) {
+    if (!doc->load_buffer(a_bytes.data(), a_bytes.size())) {
         engine::log("SceneData: art/scenes/sceneData.xml is not readable XML");
-        return nullptr;
+        return false;
     }
     _packagedXml = doc;
-    return doc;
+    return true;
 }
 
 pugi::xml_node SceneData::sceneNode(int a_level) {
@@ -76,6 +84,14 @@ void SceneData::trimScene(int a_level) {
                 const std::string trimmed = trim(attribute.as_string());
                 if (trimmed != attribute.as_string()) attribute.set_value(trimmed.c_str());
             }
+}
+
+std::optional<float> SceneData::coordinate(const char* a_text) {
+    char* end = nullptr;
+    const double v = std::strtod(a_text, &end);
+    while (end && *end == ' ') ++end;
+    if (end == a_text || (end && *end) || !std::isfinite(v) || std::fabs(v) > 100000) return std::nullopt;
+    return static_cast<float>(v);
 }
 
 std::string SceneData::trim(const std::string& a_text) {

@@ -4,7 +4,9 @@
 // scene is in memory at a time: every load empties the store first.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/render/Texture.h"
 
@@ -34,10 +36,15 @@ public:
     /// The shared scene file: the shared store's "sceneData" document, else read once from the
     /// package. Null (after one log line) when neither exists.
     static std::shared_ptr<pugi::xml_document> sceneXml();
+    /// Makes the scene file from its bytes, in place of the package's copy; false (and one log line)
+    /// when they are not readable XML.
+    static bool loadSceneXml(std::string_view a_bytes);
     /// The `scene` element of scene `a_level` (an empty node when there is none).
     static pugi::xml_node sceneNode(int a_level);
     /// Removes leading and trailing spaces from every item's `name` and `type` of scene `a_level`.
     static void trimScene(int a_level);
+    /// An item's coordinate: a finite number within the picture's reach (±100000), else nothing.
+    static std::optional<float> coordinate(const char* a_text);
     /// Spaces trimmed from both ends (only spaces).
     static std::string trim(const std::string& a_text);
 

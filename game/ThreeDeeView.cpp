@@ -102,13 +102,14 @@ void ThreeDeeView::addScenePieces(double a_scale, double a_left, double a_top) {
             first = false;
             continue;
         }
-        if (name.empty() || !item.attribute("x") || !item.attribute("y")) continue;
+        const auto x = SceneData::coordinate(item.attribute("x").as_string());
+        const auto y = SceneData::coordinate(item.attribute("y").as_string());
+        if (name.empty() || !x || !y) continue;
         auto texture = SceneData::assets->getTexture(name);
         if (!texture) continue;
         auto piece = std::make_shared<engine::Image>(texture);
         piece->setScale(float(a_scale));
-        piece->setPosition(float(a_left + item.attribute("x").as_double() * a_scale),
-                           float(a_top + item.attribute("y").as_double() * a_scale));
+        piece->setPosition(float(a_left + *x * a_scale), float(a_top + *y * a_scale));
         piece->setTouchable(false);
         _pictureHolder->addChild(piece);
     }

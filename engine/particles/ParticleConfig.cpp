@@ -15,6 +15,7 @@ namespace engine::particles {
 
 namespace {
 constexpr float DEG = std::numbers::pi_v<float> / 180.0f;
+constexpr float MAX_PARTICLES = 100000;
 
 // Element names differ in case between tool versions ("FinishParticleSizeVariance"); match loosely.
 pugi::xml_node child(pugi::xml_node root, const char* name) {
@@ -49,10 +50,22 @@ void point(pugi::xml_node root, const char* name, float& x, float& y) {
 void color(pugi::xml_node root, const char* name, ParticleColor& c) {
     pugi::xml_node n = child(root, name);
     if (!n) return;
-    c.r = n.attribute("red").as_float(c.r);
-    c.g = n.attribute("green").as_float(c.g);
-    c.b = n.attribute("blue").as_float(c.b);
-    c.a = n.attribute("alpha").as_float(c.a);
+    auto channel = [&n](const char* attr, float& out) {
+        const float v = n.attribute(attr).as_float(out);
+        if (std::isfinite(v)) out = v;
+    };
+    channel("red", c.r);
+    channel("green", c.g);
+    channel("blue", c.b);
+    channel("alpha", c.a);
+}
+
+// A GL blend factor: a small whole number (0, 1 or one of the 0x300 constants); anything else falls
+// back, so a damaged value never reaches the cast.
+unsigned blendFactor(pugi::xml_node root, const char* name, unsigned fallback) {
+    const float v = value(root, name, static_cast<float>(fallback));
+    if (v < 0 || v > 0xFFFF || v != std::floor(v)) return fallback;
+    return static_cast<unsigned>(v);
 }
 } // namespace
 
@@ -79,7 +92,14 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out) {
     }
     ParticleConfig c;
     c.emitterType = value(root, "emitterType") == 1 ? EmitterType::Radial : EmitterType::Gravity;
-    c.maxParticles = static_cast<int>(value(root, "maxParticles"));
+    // Checked as read: a count beyond int's range must not reach the cast.
+    const float maxParticles = value(root, "maxParticles");
+    if (!(maxParticles >= 0 && maxParticles <= MAX_PARTICLES)) {
+        engine::log("ParticleSystem Error - Particle configuration asks for " + std::to_string(maxParticles) +
+                    " particles.");
+        return false;
+    }
+    c.maxParticles = static_cast<int>(maxParticles);
     c.lifespan = std::max(0.0f, value(root, "particleLifeSpan"));
     c.lifespanVariance = value(root, "particleLifespanVariance");
     c.duration = value(root, "duration", -1);
@@ -112,14 +132,9 @@ bool ParticleConfig::parse(const std::string& xml, ParticleConfig& out) {
     color(root, "startColorVariance", c.startColorVariance);
     color(root, "finishColor", c.endColor);
     color(root, "finishColorVariance", c.endColorVariance);
-    c.blendSource = static_cast<unsigned>(value(root, "blendFuncSource", 1));
-    c.blendDestination = static_cast<unsigned>(value(root, "blendFuncDestination", 0x303));
+    c.blendSource = blendFactor(root, "blendFuncSource", 1);
+    c.blendDestination = blendFactor(root, "blendFuncDestination", 0x303);
     c.textureName = child(root, "texture").attribute("name").as_string();
-    if (c.maxParticles < 0 || c.maxParticles > 100000) {
-        engine::log("ParticleSystem Error - Particle configuration asks for " + std::to_string(c.maxParticles) +
-                    " particles.");
-        return false;
-    }
     out = c;
     return true;
 }

@@ -6,9 +6,26 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace engine::text {
+
+namespace {
+// Glyph pages are pictures of at most a few thousand pixels a side; a metric far beyond that is a
+// damaged file, and bounding every metric keeps sums such as x + width within int range.
+constexpr int METRIC_LIMIT = 1 << 16;
+
+bool inRange(long long v) { return v >= -METRIC_LIMIT && v <= METRIC_LIMIT; }
+
+/// The attribute as a whole number within the metric range, or nothing.
+std::optional<int> metric(const pugi::xml_attribute& a, int fallback = 0) {
+    if (!a) return fallback;
+    const long long v = a.as_llong(0);
+    if (!inRange(v)) return std::nullopt;
+    return static_cast<int>(v);
+}
+} // namespace
 
 std::string BitmapFont::textureNameOf(const std::string& pageFile) {
     std::string n = pageFile;
@@ -40,10 +57,19 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& xml) {
     }
     std::shared_ptr<BitmapFont> bf(new BitmapFont());
     const pugi::xml_node common = font.child("common");
-    bf->_lineHeight = common.attribute("lineHeight").as_int(0);
-    bf->_base = common.attribute("base").as_int(bf->_lineHeight);
+    const auto lineHeight = metric(common.attribute("lineHeight"));
+    const auto base = metric(common.attribute("base"), lineHeight.value_or(0));
+    const auto scaleW = metric(common.attribute("scaleW"));
+    const auto scaleH = metric(common.attribute("scaleH"));
+    if (!lineHeight || !base || !scaleW || !scaleH) {
+        engine::log("Font Error - Bitmap font description has a line height, base or page size out of range.");
+        return nullptr;
+    }
+    bf->_lineHeight = *lineHeight;
+    bf->_base = *base;
     // Some exporters write a negative size to mean "match character height"; the magnitude counts.
     float size = std::fabs(font.child("info").attribute("size").as_float(0));
+    if (!std::isfinite(size) || size > METRIC_LIMIT) size = 0;
     if (size <= 0) size = static_cast<float>(bf->_lineHeight);
     bf->_size = size;
 
@@ -60,23 +86,32 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& xml) {
     for (const auto& [id, file] : pageFiles) {
         auto pg = std::make_unique<GlyphPage>();
         pg->textureName = textureNameOf(file);
-        pg->width = common.attribute("scaleW").as_int(0);
-        pg->height = common.attribute("scaleH").as_int(0);
+        pg->width = *scaleW;
+        pg->height = *scaleH;
         pageIndex[id] = static_cast<int>(bf->_pages.size());
         bf->_pages.push_back(std::move(pg));
     }
     bf->_name = bf->_pages.front()->textureName;
 
+    int dropped = 0;
     for (pugi::xml_node c : font.child("chars").children("char")) {
         Char ch;
         const auto id = static_cast<char32_t>(c.attribute("id").as_uint(0));
-        ch.x = c.attribute("x").as_int();
-        ch.y = c.attribute("y").as_int();
-        ch.width = c.attribute("width").as_int();
-        ch.height = c.attribute("height").as_int();
-        ch.xOffset = c.attribute("xoffset").as_int();
-        ch.yOffset = c.attribute("yoffset").as_int();
-        ch.xAdvance = c.attribute("xadvance").as_int();
+        const auto x = metric(c.attribute("x")), y = metric(c.attribute("y"));
+        const auto width = metric(c.attribute("width")), height = metric(c.attribute("height"));
+        const auto xOffset = metric(c.attribute("xoffset")), yOffset = metric(c.attribute("yoffset"));
+        const auto xAdvance = metric(c.attribute("xadvance"));
+        if (!x || !y || !width || !height || !xOffset || !yOffset || !xAdvance) {
+            ++dropped; // a glyph with a metric out of range cannot be placed
+            continue;
+        }
+        ch.x = *x;
+        ch.y = *y;
+        ch.width = *width;
+        ch.height = *height;
+        ch.xOffset = *xOffset;
+        ch.yOffset = *yOffset;
+        ch.xAdvance = *xAdvance;
         auto pi = pageIndex.find(c.attribute("page").as_int(0));
         if (pi == pageIndex.end()) continue; // a glyph on a page that does not exist cannot be drawn
         ch.page = pi->second;
@@ -85,8 +120,16 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(const std::string& xml) {
     for (pugi::xml_node k : font.child("kernings").children("kerning")) {
         const auto a = static_cast<char32_t>(k.attribute("first").as_uint());
         const auto b = static_cast<char32_t>(k.attribute("second").as_uint());
-        bf->_kernings[{a, b}] = k.attribute("amount").as_int();
+        const auto amount = metric(k.attribute("amount"));
+        if (!amount) {
+            ++dropped;
+            continue;
+        }
+        bf->_kernings[{a, b}] = *amount;
     }
+    if (dropped > 0)
+        engine::log("Font Error - Bitmap font " + bf->_name + " has " + std::to_string(dropped) +
+                    " glyph or kerning metrics out of range; left out.");
     return bf;
 }
 

@@ -101,6 +101,31 @@ TEST(ParticleSystem, MalformedPexGivesAnEmptyHarmlessSystem) {
     EXPECT_EQ(painter.frame(*bare), 0);
 }
 
+TEST(ParticleSystem, NumbersOutOfRangeNeverReachACast) {
+    using engine::particles::ParticleConfig;
+    ParticleConfig c;
+    setLogToStderr(false);
+    // A count beyond int's range (the shared fuzzer find), negative or beyond any file: refused.
+    for (const char* count : {"1e20", "-1", "100001", "3e9"}) {
+        EXPECT_FALSE(ParticleConfig::parse(std::string("<particleEmitterConfig><maxParticles value='") + count +
+                                               "'/></particleEmitterConfig>",
+                                           c))
+            << count;
+    }
+    // Blend factors that are no GL constant, and colours that are no number, fall back.
+    ASSERT_TRUE(ParticleConfig::parse("<particleEmitterConfig><maxParticles value='50'/><blendFuncSource value='-1'/>"
+                                      "<blendFuncDestination value='1e30'/><startColor red='inf' green='0.5' blue='nan' "
+                                      "alpha='1'/></particleEmitterConfig>",
+                                      c));
+    setLogToStderr(true);
+    EXPECT_EQ(c.maxParticles, 50);
+    EXPECT_EQ(c.blendSource, 1u);
+    EXPECT_EQ(c.blendDestination, 0x303u);
+    EXPECT_EQ(c.startColor.r, ParticleConfig{}.startColor.r);
+    EXPECT_EQ(c.startColor.g, 0.5f);
+    EXPECT_EQ(c.startColor.b, ParticleConfig{}.startColor.b);
+}
+
 TEST(ParticleSystem, FadesWithItsParticlesAndStopsCleanly) {
     auto ps = std::make_shared<ParticleSystem>(burst(20), Texture::fromColor(8, 8, 0xFFFFFFFF));
     ps->emitter().setRandomSource([] { return 0.5f; });

@@ -125,6 +125,10 @@ TEST_F(GameConfigTest, BadConfigFallsBackToTwentyRoundsOfFive) {
         {"<data><rounds>20</rounds><levelsPerRound>0</levelsPerRound></data>", 1},
         {"<data><rounds", 1},
         {"", 1},
+        // Each value allowed on its own, the product far too many levels (or beyond int's range).
+        {"<data><rounds>100000</rounds><levelsPerRound>20000</levelsPerRound></data>", 1},
+        {"<data><rounds>100000</rounds><levelsPerRound>100000</levelsPerRound></data>", 1},
+        {"<data><rounds>99999999999999999999</rounds><levelsPerRound>5</levelsPerRound></data>", 1},
     };
     for (const auto& k : cases) {
         logLines.clear();

@@ -1,5 +1,6 @@
 // Bitmap fonts: parsing BMFont XML, scaling to the asked size, kerning and missing glyphs.
 #include "FontTestSupport.h"
+#include "engine/runtime/Files.h"
 
 #include "engine/text/TextLayout.h"
 
@@ -66,4 +67,33 @@ TEST_F(FontTest, MalformedBitmapFontsAreRejectedWithOneLine) {
         EXPECT_EQ(logLines.size(), 1u) << xml;
     }
     EXPECT_EQ(BitmapFont::textureNameOf("gui/font1_0.png"), "font1_0");
+}
+
+TEST_F(FontTest, MetricsBeyondAnyPageAreLeftOutWithOneLine) {
+    // A glyph at x = 2^31 - 1 would overflow the atlas arithmetic: it goes, its neighbour stays.
+    const std::string head = "<font><info size='32'/><common lineHeight='40' base='30' scaleW='256' scaleH='256'/>"
+                             "<pages><page id='0' file='f_0.png'/></pages><chars>";
+    const std::string good = "<char id='66' x='0' y='0' width='10' height='12' xadvance='11'/>";
+    for (const std::string bad : {"<char id='65' x='2147483647' y='0' width='274' height='10' xadvance='10'/>",
+                                  "<char id='65' x='1' y='0' width='4' height='10' xoffset='-2147483648'/>",
+                                  "<char id='65' x='1' y='0' width='4' height='10' xadvance='99999999999'/>"}) {
+        logLines.clear();
+        auto font = BitmapFont::parse(head + bad + good + "</chars></font>");
+        ASSERT_TRUE(font) << bad;
+        EXPECT_EQ(font->find(U'A'), nullptr) << bad;
+        ASSERT_NE(font->find(U'B'), nullptr);
+        EXPECT_EQ(font->find(U'B')->xAdvance, 11);
+        EXPECT_EQ(logLines.size(), 1u) << bad;
+    }
+    // A line height out of range leaves no usable font at all.
+    logLines.clear();
+    EXPECT_FALSE(BitmapFont::parse("<font><info size='32'/><common lineHeight='2147483647' scaleW='1' scaleH='1'/>"
+                                   "<pages><page id='0' file='f_0.png'/></pages></font>"));
+    EXPECT_EQ(logLines.size(), 1u);
+    // The shared fuzzer find.
+    logLines.clear();
+    auto found = BitmapFont::parse(*engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/bmfont/bmfont-overflow.xml"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->find(U'A'), nullptr);
+    EXPECT_EQ(logLines.size(), 1u);
 }

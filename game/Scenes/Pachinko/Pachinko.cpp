@@ -740,7 +740,8 @@ void Pachinko::dispose() {
     for (bool on : _cauldronsActivated) action += on ? "1" : "0";
     if (_exitByBackButton) action += " (player quit)";
     GoogleAnalytics::trackEvent("PachinkoEnd", action, std::to_string(_score ? _score->value() : 0));
-    if (Globals::gameConfig && Globals::gameConfig->roundsData) Globals::gameConfig->roundsData->resetBobbin();
+    // The wait starts when a game was played or left; a table that could not be built used up nothing.
+    if (!_failed && Globals::gameConfig && Globals::gameConfig->roundsData) Globals::gameConfig->roundsData->resetBobbin();
     SoundController::getInstance().stopGroupSounds("all", 1);
 
     if (space) space->SetContactListener(nullptr);
