@@ -36,8 +36,22 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
         // Raised from the first timer dispatch, once the error handler listens.
         engine::setTimeout(0, [message] { throw engine::Error(message); });
     }
+    // The store is named after the application id: without a plain one there is no safe place for the
+    // player's progress, and starting from nothing would look like lost progress. Stop on the crash page.
+    const std::string& appId = Globals::gameID();
+    const bool haveStore = LocalCookie::isPlainFileName(appId);
+    if (havePackage && !haveStore) {
+        const std::string descriptor = "application.xml";
+        std::string message = "Startup: the packaging descriptor " + descriptor;
+        if (!engine::packageFileExists(descriptor)) message += " is missing, so there is no application id to keep progress under";
+        else if (appId.empty()) message += " is damaged: it has no readable application id";
+        else message += " is damaged: its application id \"" + appId + "\" is not a plain file name";
+        engine::log(message);
+        engine::setTimeout(0, [message] { throw engine::Error(message); });
+    }
+    _halted = !havePackage || !haveStore;
     GoogleAnalytics::init();
-    LocalCookie::init(Globals::gameID());
+    if (haveStore) LocalCookie::init(appId);
     if (havePackage) {
         try {
             Translations::setLanguage(Translations::LANG_SYSTEM);
@@ -142,8 +156,12 @@ void Startup::stopCapturingNativeMouseEvents() {
 }
 
 void Startup::onMouseUp() {
-    if (mouseAction == "OPEN_MARROWBY") Web::getURL(Translations::string("url_marrowby"));
-    else if (mouseAction == "OPEN_MORE_GAMES") Web::getURL(Translations::string("url_moregames"));
+    const char* key = mouseAction == "OPEN_MARROWBY" ? "url_marrowby" : mouseAction == "OPEN_MORE_GAMES" ? "url_moregames" : nullptr;
+    if (key) {
+        // An address comes only from the string table's own entry, never from its "missing!" text.
+        if (const auto url = Translations::find(key)) Web::getURL(*url);
+        else engine::log(std::string("Startup: the string table has no ") + key + "; nothing is opened");
+    }
     mouseAction = "";
 }
 

@@ -29,6 +29,9 @@ public:
     std::string mouseAction;
     /// True between pause() and resume().
     bool isPaused = false;
+    /// True when the start cannot go on (no package, or no safe name for the store): only the crash
+    /// page shows, and nothing is loaded or written.
+    bool halted() const { return _halted; }
 
     void startCapturingNativeMouseEvents();
     void stopCapturingNativeMouseEvents();
@@ -44,6 +47,7 @@ public:
     const std::shared_ptr<BSOD>& crashPage() const { return _bsod; }
 
 private:
+    bool _halted = false;
     void showLoader();
     static void registerSystemFonts();
     void removeLoader(const std::function<void()>& a_introReadyCallBack);

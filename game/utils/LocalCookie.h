@@ -15,6 +15,7 @@
 //   "guid"                 text          ""      GoogleAnalytics
 //   "atlasSize"            int           0       AtlasMerger
 #include <cstdint>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ public:
     static inline const std::string DEFAULT_DIR = "quillmoth";
     static inline const std::string STORE_FAILED_MESSAGE =
         "Can't store progress. Please free up some space on the device.";
+    static inline const std::string ANOTHER_COPY_MESSAGE =
+        "Another copy of the game is running: this one does not store progress.";
+    /// The lock file in the storage folder held by the copy of the game that may write there.
+    static inline const std::string LOCK_FILE = ".lock";
     static inline const std::string NOT_INITIALISED =
         "First call init( gameName ) before accessing the other functions of this Class";
 
@@ -33,9 +38,19 @@ public:
     static inline std::string _dirName;
 
     /// Opens (creating if needed) the store named `dirName` + "/" + `gameName` in the private storage
-    /// folder. A store file that cannot be parsed is kept aside under another name and the store starts
-    /// empty, so the old bytes can still be recovered.
+    /// folder; both must be plain file names, else no store is opened. A store file that cannot be
+    /// parsed is kept aside under another name and the previous generation (kept beside it at every
+    /// write) is read instead, or the store starts empty. Stored values out of range for their key
+    /// are dropped or clamped with a log line. While another process holds the storage folder's lock
+    /// this copy reads but never writes.
     static void init(const std::string& gameName, const std::string& dirName = DEFAULT_DIR);
+
+    /// True for a name made only of letters, digits, '.', '_' and '-', not starting with '.'.
+    static bool isPlainFileName(const std::string& a_name);
+    /// True once init found another copy of the game holding the storage folder.
+    static bool isLockedOut() { return _lockedOut; }
+    /// The previous generation of the store (valid after init).
+    static std::filesystem::path backupPath();
 
     /// The stored value, or `def` when the key is absent (never written, or null).
     static nlohmann::json read(const std::string& key, const nlohmann::json& def);
@@ -71,6 +86,8 @@ public:
 private:
     static bool flush();
     static void reportFlushFailure();
+    static void takeLock();
+    static void releaseLock();
 
     static inline std::string _gameName;
     static inline bool _init = false;
@@ -79,4 +96,9 @@ private:
     static inline bool _reporting = false;
     static inline int _batchDepth = 0;
     static inline bool _batchPending = false;
+    static inline int _lockFd = -1;
+    static inline bool _lockedOut = false;
+    static inline bool _lockedOutShown = false;
+    /// The bytes of the store file as last read or written, when they were readable.
+    static inline std::optional<std::string> _lastGood;
 };

@@ -1,5 +1,7 @@
 #include <csignal>
 #include <fstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -157,6 +159,7 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
     for (int round = 0; round < 300; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
+        LocalCookie::resetForTests(); // the child takes the storage folder's lock
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -191,7 +194,128 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
     }
     // No temporary files pile up: init sweeps those of killed writers.
     int others = 0;
-    for (const auto& e : fs::directory_iterator(storage / "quillmoth")) others += e.path().filename() != "crash.store";
+    for (const auto& e : fs::directory_iterator(storage / "quillmoth"))
+        others += e.path().filename() != "crash.store" && e.path().filename() != "crash.store.previous";
     EXPECT_EQ(others, 0);
     EXPECT_GT(lastSeen, 0);
+}
+
+TEST_F(LocalCookieTest, OutOfRangeValuesAreDroppedOrClampedKeepingTheRest) {
+    fs::create_directories(storage / "quillmoth");
+    std::ofstream(storage / "quillmoth" / "game.store")
+        << R"({"coins":1e12,"completed_levels":[1,1e30,-3,2.5,"x",4],"cauldrons":-4,"muted":7,)"
+        << R"("lastBobbinPlayed":-1e300,"unlockedRounds":[0,18446744073709551615,2],"guid":"keep-me",)"
+        << R"("totalLevelsPlayed":12.0,"isFirstPachinkoRoll":3})";
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 0);
+    EXPECT_EQ(LocalCookie::readIntList("completed_levels", {}), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(LocalCookie::readInt("cauldrons", 1), 0);
+    EXPECT_EQ(LocalCookie::readInt("muted", 2), 2);
+    EXPECT_EQ(LocalCookie::readInt64("lastBobbinPlayed", 0), 0);
+    EXPECT_EQ(LocalCookie::readIntList("unlockedRounds", {0}), (std::vector<int>{0, 2}));
+    EXPECT_EQ(LocalCookie::readString("guid", ""), "keep-me");
+    EXPECT_EQ(LocalCookie::readInt("totalLevelsPlayed", 0), 12);
+    EXPECT_TRUE(LocalCookie::readBool("isFirstPachinkoRoll", true));
+    // One line for each value that was changed, naming its key.
+    for (const char* key : {"coins", "completed_levels", "cauldrons", "muted", "lastBobbinPlayed", "unlockedRounds",
+                            "isFirstPachinkoRoll"}) {
+        int n = 0;
+        for (const auto& l : logLines) n += l.find(std::string("stored ") + key + " ") != std::string::npos;
+        EXPECT_EQ(n, 1) << key;
+    }
+    EXPECT_EQ(logLines.size(), 7u);
+
+    // The shared fuzzer find: numbers far beyond int's range.
+    LocalCookie::resetForTests();
+    std::ofstream(storage / "quillmoth" / "game.store", std::ios::trunc)
+        << *engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/store/store-float-cast.json");
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("cauldrons", 1), 1);
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 0);
+    EXPECT_EQ(LocalCookie::readIntList("completed_levels", {9}), std::vector<int>{});
+}
+
+TEST_F(LocalCookieTest, AStoreCutShortFallsBackToThePreviousGeneration) {
+    LocalCookie::init("game");
+    LocalCookie::write("coins", 5);
+    LocalCookie::write("completed_levels", std::vector<int>{0, 1});
+    LocalCookie::write("coins", 7);
+    EXPECT_TRUE(fs::exists(LocalCookie::backupPath()));
+    LocalCookie::resetForTests();
+    // One byte lost at the end of the current store.
+    const auto path = storage / "quillmoth" / "game.store";
+    const std::string whole = *engine::readFile(path);
+    std::ofstream(path, std::ios::trunc) << whole.substr(0, whole.size() - 1);
+    logLines.clear();
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 5);
+    EXPECT_EQ(LocalCookie::readIntList("completed_levels", {}), (std::vector<int>{0, 1}));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("using the previous generation"), std::string::npos) << logLines[0];
+    // The next write keeps going from there, and the generation it falls back to stays readable.
+    LocalCookie::write("coins", 9);
+    LocalCookie::resetForTests();
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 9);
+
+    // With both generations unreadable, the defaults apply and one line says so.
+    LocalCookie::resetForTests();
+    std::ofstream(path, std::ios::trunc) << "{";
+    std::ofstream(storage / "quillmoth" / "game.store.previous", std::ios::trunc) << "";
+    logLines.clear();
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 0);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("starting with defaults"), std::string::npos);
+}
+
+TEST_F(LocalCookieTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
+    LocalCookie::init("game");
+    LocalCookie::write("coins", 40);
+    LocalCookie::resetForTests();
+    // Another copy of the game holds the storage folder.
+    const int other = ::open((storage / LocalCookie::LOCK_FILE).c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    // Its write in flight must survive this copy's start.
+    const fs::path inFlight = storage / "quillmoth" / (".game.store.tmp" + std::to_string(::getppid()) + "-0");
+    std::ofstream(inFlight) << "{}";
+
+    LocalCookie::init("game");
+    EXPECT_TRUE(LocalCookie::isLockedOut());
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 40);
+    const std::string before = *engine::readFile(LocalCookie::storePath());
+    LocalCookie::write("coins", 99);
+    LocalCookie::write("cauldrons", 3);
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 99); // kept in memory
+    EXPECT_EQ(*engine::readFile(LocalCookie::storePath()), before);
+    EXPECT_TRUE(fs::exists(inFlight));
+    const auto popups = eventsOf("popup");
+    ASSERT_EQ(popups.size(), 1u); // said once, not at every write
+    EXPECT_EQ(popups[0]["text"], LocalCookie::ANOTHER_COPY_MESSAGE);
+
+    // Once the other copy has gone, the next start writes again and sweeps what no one holds.
+    ::close(other);
+    LocalCookie::resetForTests();
+    const fs::path dead = storage / "quillmoth" / ".game.store.tmp999999999-3";
+    std::ofstream(dead) << "{";
+    LocalCookie::init("game");
+    EXPECT_FALSE(LocalCookie::isLockedOut());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(inFlight)); // its writer (this test's parent process) still runs
+    LocalCookie::write("coins", 41);
+    LocalCookie::resetForTests();
+    LocalCookie::init("game");
+    EXPECT_EQ(LocalCookie::readInt("coins", 0), 41);
+}
+
+TEST_F(LocalCookieTest, OnlyPlainFileNamesOpenAStore) {
+    for (const char* name : {"com.marrowby.brindlewicks", "game", "a-b_c.9"}) EXPECT_TRUE(LocalCookie::isPlainFileName(name)) << name;
+    for (const char* name : {"", "../../x", "..", ".", ".hidden", "a/b", "a\\b", "a b", "id\n"})
+        EXPECT_FALSE(LocalCookie::isPlainFileName(name)) << name;
+    LocalCookie::init("../../x");
+    EXPECT_FALSE(LocalCookie::isInitialised());
+    LocalCookie::write("coins", 5);
+    EXPECT_TRUE(fs::is_empty(storage)) << "nothing may be written for a name that is not a plain file name";
+    EXPECT_FALSE(fs::exists(root / "x.store"));
 }
