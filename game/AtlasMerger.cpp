@@ -19,12 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far above any sheet the merger makes (the merged atlas stays within 4096 pixels), far below int's
+// range, so the moved offsets cannot overflow.
+constexpr long long MAX_OFFSET = 1 << 20;
+
 const char* SOURCES[4] = {"gui/gui.png", "gui/gui.xml", "art/thumbs.png", "art/thumbs.xml"};
 
 struct Sources {
     std::optional<engine::DecodedImage> gui, thumbs;
     std::string guiXml, thumbsXml;
     std::vector<std::string> problems; // logged on the frame thread: the debug log is not thread-safe
+    std::string failure;               // the first source that stops the merge, in the crash page's words
 };
 
 bool nonEmptyFile(const fs::path& p) {
@@ -35,7 +40,10 @@ bool nonEmptyFile(const fs::path& p) {
 std::optional<std::string> readSource(const char* rel, Sources& s) {
     const auto path = engine::packagePath(rel);
     auto bytes = path ? engine::readFile(*path) : std::nullopt;
-    if (!bytes) s.problems.push_back("AtlasMerger: " + std::string(rel) + " is missing from the package");
+    if (!bytes) {
+        s.problems.push_back("AtlasMerger: " + std::string(rel) + " is missing from the package");
+        if (s.failure.empty()) s.failure = std::string(rel) + " is missing";
+    }
     return bytes;
 }
 
@@ -47,7 +55,10 @@ Sources loadSources() {
         if (!bytes) return std::nullopt;
         std::string why;
         auto img = engine::decodeImage(*bytes, &why);
-        if (!img) s.problems.push_back("AtlasMerger: " + std::string(rel) + " could not be decoded (" + why + ")");
+        if (!img) {
+            s.problems.push_back("AtlasMerger: " + std::string(rel) + " could not be decoded (" + why + ")");
+            if (s.failure.empty()) s.failure = std::string(rel) + " is damaged (" + why + ")";
+        }
         return img;
     };
     s.gui = picture("gui/gui.png");
@@ -63,6 +74,7 @@ struct AtlasMerger::State {
     std::function<void()> callback;
     bool done = false;
     bool merged = false;
+    std::string failure;
     std::optional<InMemoryAtlas> inMemory;
 
     void finish() {
@@ -122,12 +134,23 @@ std::string AtlasMerger::mergeDescriptions(const std::string& a_thumbsXml, const
         gui.append_child("TextureAtlas");
     }
     pugi::xml_node root = thumbs.document_element();
+    int outOfRange = 0;
     for (pugi::xml_node sub = gui.document_element().child("SubTexture"); sub; sub = sub.next_sibling("SubTexture")) {
+        // The merged sheet is at most a few thousand pixels high: a picture placed far beyond that is
+        // a damaged description and stays out of the merged one.
+        const long long y = sub.attribute("y").as_llong(0);
+        if (y < 0 || y > MAX_OFFSET || a_thumbHeight < 0 || a_thumbHeight > MAX_OFFSET) {
+            ++outOfRange;
+            continue;
+        }
         pugi::xml_node copy = root.append_copy(sub);
-        pugi::xml_attribute y = copy.attribute("y");
-        if (!y) y = copy.append_attribute("y");
-        y.set_value(std::to_string(y.as_int(0) + a_thumbHeight).c_str());
+        pugi::xml_attribute yAttribute = copy.attribute("y");
+        if (!yAttribute) yAttribute = copy.append_attribute("y");
+        yAttribute.set_value(std::to_string(y + a_thumbHeight).c_str());
     }
+    if (outOfRange > 0)
+        engine::log("AtlasMerger: gui/gui.xml places " + std::to_string(outOfRange) +
+                    " pictures out of range; they are left out");
     pugi::xml_attribute path = root.attribute("imagePath");
     if (!path) path = root.append_attribute("imagePath");
     path.set_value("atlas.png");
@@ -153,6 +176,7 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
             for (const std::string& line : sources->problems) engine::log(line);
             if (!sources->thumbs || !sources->gui) {
                 engine::log("AtlasMerger: the atlas sources are incomplete; no merged atlas this start");
+                st.failure = sources->failure;
                 st.finish();
                 return;
             }
@@ -161,7 +185,8 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
             atlas.xml = mergeDescriptions(sources->thumbsXml, sources->guiXml, sources->thumbs->height);
             sources->thumbs.reset();
             sources->gui.reset();
-            bool written = engine::writeFileAtomic(_atlas_xml(), atlas.xml);
+            // A second copy of the game on the same storage folder leaves the files to the first.
+            bool written = !LocalCookie::isLockedOut() && engine::writeFileAtomic(_atlas_xml(), atlas.xml);
             if (written) {
                 try {
                     const std::string png = SavePNG::encode(atlas.image.rgba.data(), atlas.image.width,
@@ -188,6 +213,7 @@ void AtlasMerger::forgetStoredAtlas() { LocalCookie::write("atlasSize", int64_t(
 
 bool AtlasMerger::isDone() const { return _state->done; }
 bool AtlasMerger::merged() const { return _state->merged; }
+const std::string& AtlasMerger::failure() const { return _state->failure; }
 const std::optional<AtlasMerger::InMemoryAtlas>& AtlasMerger::inMemoryAtlas() const { return _state->inMemory; }
 
 bool AtlasMerger::addInMemoryAtlasTo(engine::AssetManager& a_assets) {

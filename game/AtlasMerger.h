@@ -30,6 +30,9 @@ public:
     bool isDone() const;
     /// True when this start merged (false when the cache was current).
     bool merged() const;
+    /// Why no atlas was merged, naming the source file ("art/thumbs.png is damaged (…)"); empty when
+    /// the merge worked or was not needed.
+    const std::string& failure() const;
 
     /// When the result could not be written, the merged atlas in memory, so that this start can still
     /// use it (the next start merges again).

@@ -2,6 +2,7 @@
 #include "StarParticlePool.h"
 
 #include "AtlasMerger.h"
+#include "Startup.h"
 #include "DisplayHelper.h"
 #include "GoogleAnalytics.h"
 #include "Globals.h"
@@ -112,8 +113,9 @@ void Main::onAddedToStage() {
     backdrop->setVertexColor(engine::Quad::BOTTOM_RIGHT, 0x007979);
     addChild(backdrop);
 
-    // Without a package there is nothing to load (the start-up has already raised the error).
-    if (!engine::isPackageFolder("")) return;
+    // Without a package, or without a safe place for the progress, there is nothing to load (the
+    // start-up has already raised the error).
+    if (!engine::isPackageFolder("") || (Globals::startUp && Globals::startUp->halted())) return;
     _atlasMerger = std::make_unique<AtlasMerger>([this] {
         // The merger may call back from its own constructor: load on the next frame instead.
         Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
@@ -141,22 +143,37 @@ void Main::loadSharedAssets() {
 
 void Main::onAssetsLoaded() {
     const auto& assets = *Globals::assets;
-    // Without these the game cannot show a single screen: say which file is missing and stop here.
-    std::string missing;
-    if (!assets.getXml("sceneData")) missing = "art/scenes/sceneData.xml";
-    else if (!assets.getXml("config")) missing = "config.xml";
+    // Without these the game cannot show a single screen: say which file is wrong, and how, and stop.
+    auto unusable = [](const std::string& a_file) {
+        return "Main: the shared asset " + a_file + (engine::packageFileExists(a_file) ? " is damaged" : " is missing");
+    };
+    std::string message;
+    if (!assets.getXml("sceneData")) message = unusable("art/scenes/sceneData.xml");
+    else if (!assets.getXml("config")) message = unusable("config.xml");
     else if (!assets.getTextureAtlas("atlas")) {
-        missing = AtlasMerger::_atlas_xml().string();
-        // A damaged copy in the storage folder must not fail every later start too.
-        AtlasMerger::forgetStoredAtlas();
+        if (_atlasMerger && !_atlasMerger->failure().empty()) {
+            message = "Main: the shared asset " + _atlasMerger->failure();
+        } else if (_atlasMerger && !_atlasMerger->merged() && !_atlasMergedAgain) {
+            // The merged atlas kept in the storage folder is damaged: merge it again now, so this
+            // start goes on rather than ending on the crash page.
+            engine::log("Main: the merged atlas " + AtlasMerger::_atlas_xml().string() +
+                        " in the storage folder is damaged; merging it again");
+            _atlasMergedAgain = true;
+            AtlasMerger::forgetStoredAtlas();
+            _atlasMerger = std::make_unique<AtlasMerger>([this] { Main::juggler->delayCall([this] { loadSharedAssets(); }, 0); });
+            return;
+        } else {
+            message = "Main: the merged atlas " + AtlasMerger::_atlas_xml().string() + " cannot be read";
+            // A damaged copy in the storage folder must not fail every later start too.
+            AtlasMerger::forgetStoredAtlas();
+        }
     }
-    else if (!assets.getTexture("seamless_paper_texture")) missing = "gui/seamless_paper_texture.png";
-    std::string message = missing.empty() ? "" : "Main: the shared asset " + missing + " is missing";
+    else if (!assets.getTexture("seamless_paper_texture")) message = unusable("gui/seamless_paper_texture.png");
     // Every caption is set in the bitmap fonts: each needs its file and its glyph page in the atlas.
     for (int i = 1; i <= 3 && message.empty(); ++i) {
         const std::string font = "font" + std::to_string(i);
         const std::string page = font + "_0";
-        if (!assets.getXml(font)) message = "Main: the shared asset gui/" + font + ".xml is missing";
+        if (!assets.getXml(font)) message = unusable("gui/" + font + ".xml");
         else if (!engine::text::FontRegistry::isRegistered(page))
             message = "Main: the bitmap font gui/" + font + ".xml has no glyph page " + page + " in the atlas";
     }

@@ -80,6 +80,7 @@ private:
 
     std::shared_ptr<Scene> _currentScene;
     std::unique_ptr<AtlasMerger> _atlasMerger;
+    bool _atlasMergedAgain = false; // the stored atlas was damaged and has been merged once more this start
     bool _started = false;
     bool _ready = false;
     int64_t _jugglerId = 0;

@@ -5,6 +5,7 @@
 // disposed and out of any container, since pools dispose objects and hand them out again.
 #include <concepts>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -14,7 +15,9 @@ public:
 
     template <class T>
     ClockTarget(const std::shared_ptr<T>& target) : _ptr(std::static_pointer_cast<void>(target)), _has(target != nullptr) {
-        if constexpr (requires(const T& t) {
+        if constexpr (std::is_void_v<T>) {
+            // An opaque lifetime token: alive or gone is all there is to know.
+        } else if constexpr (requires(const T& t) {
                           { t.isDisposed() } -> std::convertible_to<bool>;
                           { t.parent() == nullptr } -> std::convertible_to<bool>;
                       }) {

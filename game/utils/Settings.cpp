@@ -13,16 +13,21 @@ void load() {
     if (s_loaded) return;
     s_loaded = true;
     const auto text = engine::readPackageFile(Settings::SETTINGS_FILE);
-    if (!text) return;
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (text) Settings::loadText(*text);
+}
+} // namespace
+
+bool Settings::loadText(std::string_view a_text) {
+    s_loaded = true;
+    nlohmann::json parsed = nlohmann::json::parse(a_text.begin(), a_text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         engine::log("Settings: " + Settings::SETTINGS_FILE + " is not a JSON object, using built-in defaults");
-        return;
+        return false;
     }
     for (auto& [k, v] : parsed.items())
         if (!s_settings.contains(k)) s_settings[k] = v;
+    return true;
 }
-} // namespace
 
 std::string Settings::get(const std::string& a_key, const std::string& a_default) {
     load();

@@ -1,6 +1,7 @@
 #pragma once
 // Addresses, ids and link forms that differ per build, read from the packaged settings file.
 #include <string>
+#include <string_view>
 
 class Settings {
 public:
@@ -13,4 +14,6 @@ public:
     static void set(const std::string& a_key, const std::string& a_value);
     /// Forgets what was read or set; the next get reads the file again.
     static void reset();
+    /// Reads the settings from the file's text instead of the package (keys already set stay).
+    static bool loadText(std::string_view a_text);
 };

@@ -84,34 +84,45 @@ void Translations::setLanguage(const std::string& a_language) {
     if (has(wanted)) s_language = wanted;
     else if (has(LANG_DEFAULT)) s_language = LANG_DEFAULT;
     else s_language = s_available.front();
+    if (s_language != wanted && wanted != LANG_DEFAULT && engine::isPackageFolder("res/values-" + wanted))
+        engine::log("Translations: res/values-" + wanted + "/strings.xml is missing; showing the " + s_language +
+                    " texts instead");
 
     const std::string file = "res/" + folderFor(s_language) + "/strings.xml";
-    s_document = std::make_unique<pugi::xml_document>();
     const auto bytes = engine::readPackageFile(file);
     // An unreadable table leaves an empty document: every key then shows its "missing!" text.
-    if (bytes) {
-        const pugi::xml_parse_result r =
-            s_document->load_buffer(bytes->data(), bytes->size(), pugi::parse_default, pugi::encoding_utf8);
-        if (!r) {
-            engine::log("Translations: " + file + " is not well-formed XML (" + r.description() +
-                        "); its texts show as missing");
-            s_document->reset();
-        }
+    loadTable(bytes.value_or(""), file);
+}
+
+bool Translations::loadTable(std::string_view a_bytes, const std::string& a_source) {
+    s_document = std::make_unique<pugi::xml_document>();
+    if (a_bytes.empty()) return false;
+    const pugi::xml_parse_result r =
+        s_document->load_buffer(a_bytes.data(), a_bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!r) {
+        engine::log("Translations: " + a_source + " is not well-formed XML (" + r.description() +
+                    "); its texts show as missing");
+        s_document->reset();
+        return false;
     }
+    return true;
+}
+
+std::optional<std::string> Translations::find(const std::string& a_name) {
+    if (s_language.empty()) setLanguage();
+    if (!s_document) return std::nullopt;
+    for (pugi::xml_node n = s_document->document_element().child("string"); n; n = n.next_sibling("string"))
+        if (a_name == n.attribute("name").value()) {
+            std::string value = trim(n.text().get());
+            if (value.empty()) return std::nullopt;
+            return value;
+        }
+    return std::nullopt;
 }
 
 std::string Translations::lookup(const std::string& a_name, const std::vector<std::string>& a_args) {
     if (s_language.empty()) setLanguage();
-    std::string value;
-    if (s_document) {
-        for (pugi::xml_node n = s_document->document_element().child("string"); n; n = n.next_sibling("string")) {
-            if (a_name == n.attribute("name").value()) {
-                value = trim(n.text().get());
-                break;
-            }
-        }
-    }
-    if (value.empty()) value = a_name + " ( " + s_language + " missing! )";
+    std::string value = find(a_name).value_or(a_name + " ( " + s_language + " missing! )");
     for (size_t i = 0; i < a_args.size(); ++i) replaceAll(value, "#" + std::to_string(i + 1), a_args[i]);
     replaceAll(value, "\\n", "\n");
     return value;

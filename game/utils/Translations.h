@@ -3,7 +3,9 @@
 // numbered placeholders "#1", "#2", … and escaped line breaks.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -24,6 +26,12 @@ public:
 
     /// The chosen language code ("default", "es", …), choosing one first if needed.
     static const std::string& language();
+    /// The text of a key as the table holds it (no placeholders filled), or nothing when the table
+    /// has no such key: for texts that must never show the "missing!" form, such as addresses.
+    static std::optional<std::string> find(const std::string& a_name);
+    /// Makes the table from a string table's bytes (`a_source` names it in the log line when they are
+    /// not readable XML; every key then reads as missing). The language stays as it is.
+    static bool loadTable(std::string_view a_bytes, const std::string& a_source);
     /// The codes offered by the package, in folder listing order (scanning first if needed).
     static const std::vector<std::string>& availableLanguages();
 

@@ -4,5 +4,7 @@
 
 class Web {
 public:
+    /// True for the addresses the game may open: https, mailto, and market:// on the googleplay market.
+    static bool isAllowed(const std::string& a_url);
     static void getURL(const std::string& a_url, const std::string& a_target = "_blank");
 };

@@ -132,3 +132,19 @@ TEST_F(AtlasMergerTest, MissingSourcesStillCallBack) {
     EXPECT_TRUE(logged("AtlasMerger: gui/gui.png is missing from the package"));
     EXPECT_EQ(LocalCookie::readInt64("atlasSize", 0), 0);
 }
+
+TEST_F(AtlasMergerTest, InterfaceOffsetsOutOfRangeStayOutOfTheMergedDescription) {
+    // y near int's limit (the shared fuzzer find) would overflow once moved below the thumbnails.
+    const std::string gui = std::string("<TextureAtlas imagePath=\"gui.png\">") +
+                            "<SubTexture name=\"far\" x=\"0\" y=\"2147483647\" width=\"1\" height=\"1\"/>" +
+                            "<SubTexture name=\"negative\" x=\"0\" y=\"-5\" width=\"1\" height=\"1\"/>" +
+                            "<SubTexture name=\"button\" x=\"1\" y=\"10\" width=\"4\" height=\"8\"/></TextureAtlas>";
+    logLines.clear();
+    const std::string merged = AtlasMerger::mergeDescriptions("<TextureAtlas imagePath=\"thumbs.png\"/>", gui, 1536);
+    const auto atlas = engine::parseAtlasXml(merged, "atlas.xml");
+    ASSERT_TRUE(atlas);
+    ASSERT_EQ(atlas->regions.size(), 1u);
+    EXPECT_EQ(atlas->regions[0].name, "button");
+    EXPECT_EQ(atlas->regions[0].region.y, 1546);
+    EXPECT_EQ(logLines.size(), 1u);
+}

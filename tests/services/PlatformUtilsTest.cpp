@@ -31,6 +31,34 @@ TEST_F(PlatformUtilsTest, PlatformCodes) {
     EXPECT_FALSE(OperatingSystem::isMobile()); // these tests run on a desktop
 }
 
+TEST_F(PlatformUtilsTest, OnlyWebMailAndTheStoresOwnAddressesOpen) {
+    const struct {
+        const char* url;
+        const char* market;
+        bool opens;
+    } cases[] = {
+        {"https://www.marrowby.com", "", true},
+        {"mailto:?subject=Hi", "", true},
+        {"market://details?id=x", "googleplay", true},
+        {"market://details?id=x", "amazon", false},
+        {"http://www.marrowby.com", "", false},
+        {"url_marrowby ( default missing! )", "", false},
+        {"file:///etc/passwd", "", false},
+        {"javascript:alert(1)", "", false},
+        {"https://", "", false},
+        {"", "", false},
+    };
+    for (const auto& c : cases) {
+        engine::resetPlatformState();
+        logLines.clear();
+        Globals::market = c.market;
+        Web::getURL(c.url);
+        EXPECT_EQ(engine::headlessOpenedUrls().size(), c.opens ? 1u : 0u) << c.url << " on " << c.market;
+        EXPECT_EQ(logLines.size(), 1u) << c.url;
+    }
+    Globals::market = "";
+}
+
 TEST_F(PlatformUtilsTest, GetUrlLogsAndOpens) {
     Web::getURL("https://example.com/a b");
     EXPECT_TRUE(logged("getURL https://example.com/a b"));

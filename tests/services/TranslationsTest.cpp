@@ -92,3 +92,17 @@ TEST_F(TranslationsTest, MalformedTableShowsMissingTexts) {
     Translations::setLanguage("en");
     EXPECT_EQ(Translations::string("yes"), "yes ( default missing! )");
 }
+
+TEST_F(TranslationsTest, AMissingTableOrKeySaysSoAndNeverGivesAnAddress) {
+    shippedLike();
+    table("values", R"(<string name="url_marrowby">https://www.marrowby.com</string><string name="empty"> </string>)");
+    // The player's language has a folder but lost its table: one line, then the default texts.
+    Translations::setLanguage("de");
+    EXPECT_EQ(Translations::language(), "default");
+    int lines = 0;
+    for (const auto& l : logLines) lines += l.find("res/values-de/strings.xml is missing") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Translations::find("url_marrowby"), std::optional<std::string>("https://www.marrowby.com"));
+    EXPECT_EQ(Translations::find("url_moregames"), std::nullopt);
+    EXPECT_EQ(Translations::find("empty"), std::nullopt);
+}
