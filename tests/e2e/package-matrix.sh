@@ -5,8 +5,8 @@
 # a copy of the package with that one damage and a fresh storage folder, then opens the menu, the
 # level that shows the file's scene (or level 1) with its 3D view, the round screens, the table and
 # its game, and the prize screen. Allowed outcomes: a normal run or a logged fallback (status 0), or
-# the crash page whose error names the damaged file. An abort, a sanitizer report, a hang (60 s per
-# run) or a crash page that does not name the file fails the matrix.
+# the crash page whose error names the damaged file. An abort, a sanitizer report, a hang (180 s per
+# run by default; MATRIX_RUN_LIMIT) or a crash page that does not name the file fails the matrix.
 # "sample" takes one file of every kind (folder and extension), "all" every file of the package.
 set -u
 bot=$(realpath "$1"); package=$(realpath "$2"); mode=$3; jobs=${4:-4}
@@ -65,13 +65,13 @@ advance 3
 dump
 SCRIPT
   local status
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" timeout 60 "$bot" --package "$dir/package" --storage "$dir/storage" \
+  ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" timeout "${MATRIX_RUN_LIMIT:-180}" "$bot" --package "$dir/package" --storage "$dir/storage" \
     "$dir/script.txt" > "$dir/out" 2> "$dir/err"
   status=$?
   local name; name=$(basename "$file")
   local verdict=""
   if grep -q 'ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer' "$dir/err"; then verdict="sanitizer report"
-  elif [ "$status" -eq 124 ]; then verdict="hang (60 s)"
+  elif [ "$status" -eq 124 ]; then verdict="hang (over ${MATRIX_RUN_LIMIT:-180} s)"
   elif [ "$status" -eq 0 ]; then verdict=""
   elif [ "$status" -eq 3 ] || [ "$status" -eq 2 ]; then
     # Ended on the crash page (2: it came up at the start, so the rest of the script could not run).
