@@ -2,6 +2,7 @@
 // Shared set-up of the fuzz targets: the debug log stays quiet (a reader logs one line per bad
 // input, millions of times), and package and storage folders point at a private scratch folder.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,6 +46,13 @@ inline const std::filesystem::path& quietScratch() {
         std::filesystem::create_directories(dir / "storage", ec);
         engine::setPackageDir(dir / "package");
         engine::setStorageDir(dir / "storage");
+        // Gone with the process (libFuzzer and the replay driver both end through exit()). The name is
+        // kept in a buffer that is never destroyed, since statics may be gone when the handler runs.
+        static auto* name = new std::string(dir.string());
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*name, ignored);
+        });
         return dir;
     }();
     return folder;
