@@ -11,9 +11,20 @@
 //   level_scene_textures_* root textures alive at each level's start (the same count every time when
 //                          only one scene's pictures stay loaded).
 // The GL figures (load time with texture uploads, draw calls through the GL painter) come from a
-// second run of this program with --gl on an offscreen context.
+// second run of this program with --gl on an offscreen context. That run also prices whole frames as
+// a player's device pays them, each frame ended with glFinish so the rasteriser's work falls inside it:
+//   *_fragments_per_screen  pixels shaded per frame over the screen's pixels (the painter's count:
+//                           every drawn quad's area after clipping, plus filter passes), median of
+//                           the frames, with the worst frame as *_max; for every scene, a normal
+//                           level, a black-and-white one and a running hint sweep;
+//   level_frame_whole_ms    wall time of a normal level's frame, update to glFinish (median);
+//   level_frame_all_threads_ms  CPU time of every thread of the process (the rasteriser's included)
+//                           per frame of that level (median);
+//   bw_level_all_threads_ms and bw_level_cpu_ratio  the same for a black-and-white level, and its
+//                           ratio to the normal level of the same run.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +34,7 @@
 #include <vector>
 
 #include "Cauldron.h"
+#include "GameConfig.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
 #include "Globals.h"
@@ -53,6 +65,12 @@ double ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 double rssMb() {
@@ -107,6 +125,25 @@ public:
         _app->runFrame(kFrame);
         if (_gl) _app->renderWith(*_gl);
     }
+    /// What one whole frame costs: wall and all-thread CPU time up to the GPU's end of it, and the
+    /// pixels it shaded over the screen's.
+    struct FrameCost {
+        double wallMs = 0, cpuMs = 0, fragmentsPerScreen = 0;
+    };
+    FrameCost measuredFrame() {
+        const auto t0 = Clock::now();
+        const double c0 = processCpuMs();
+        frame();
+        if (_gl) _gl->finish();
+        FrameCost cost;
+        cost.cpuMs = processCpuMs() - c0;
+        cost.wallMs = ms(t0, Clock::now());
+        const engine::Painter& painter = _gl ? static_cast<engine::Painter&>(*_gl) : _app->painter();
+        cost.fragmentsPerScreen = static_cast<double>(painter.frameStats().fragments) /
+                                  (static_cast<double>(_app->screenWidth()) * _app->screenHeight());
+        return cost;
+    }
+
     /// Draw calls of the last frame, through the GL painter when there is one.
     int drawCalls() const { return (_gl ? static_cast<engine::Painter&>(*_gl) : _app->painter()).frameStats().drawCalls; }
 
@@ -155,6 +192,22 @@ private:
     std::unique_ptr<engine::GLPainter> _gl;
 };
 
+struct Costs {
+    std::vector<double> wall, cpu, fragments;
+    void add(const Bench::FrameCost& c) {
+        wall.push_back(c.wallMs);
+        cpu.push_back(c.cpuMs);
+        fragments.push_back(c.fragmentsPerScreen);
+    }
+    double maxFragments() const { return fragments.empty() ? 0 : *std::max_element(fragments.begin(), fragments.end()); }
+};
+
+Costs measureFrames(Bench& a_bench, int a_frames) {
+    Costs costs;
+    for (int i = 0; i < a_frames; ++i) costs.add(a_bench.measuredFrame());
+    return costs;
+}
+
 int firstSnowLevel() {
     for (int level = 0; level < Globals::gameConfig->totalLevels; ++level)
         if (Globals::gameConfig->isSnowLevel(level)) return level;
@@ -163,7 +216,7 @@ int firstSnowLevel() {
 
 /// Plays the heavy frame: snow, a running sweep and a find's stars. Fills the per-frame CPU times and
 /// draw calls; false when the level never reached that state.
-bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a_drawCalls) {
+bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a_drawCalls, Costs* a_sweep) {
     const int level = firstSnowLevel();
     if (level < 0) {
         std::fprintf(stderr, "bench-level: the configuration has no snow level\n");
@@ -188,6 +241,8 @@ bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a
         std::fprintf(stderr, "bench-level: no sweep (%d) or no snow (%d) on level %d\n", sweeping, snowing, level);
         return false;
     }
+    // Whole frames of the running sweep first (the GL run).
+    if (a_sweep) *a_sweep = measureFrames(a_bench, 30);
     for (int i = 0; i < 120; ++i) {
         const auto t = Clock::now();
         a_bench.frame();
@@ -195,6 +250,68 @@ bool heavyFrames(Bench& a_bench, std::vector<double>& a_cpu, std::vector<int>& a
         a_drawCalls.push_back(a_bench.drawCalls());
     }
     return game.panel1()->innerPanel()->getChildByName("hintbar") != nullptr;
+}
+
+void printFragments(const std::string& a_name, const Costs& a_costs) {
+    std::printf("%s_fragments_per_screen=%.3f\n", a_name.c_str(), median(a_costs.fragments));
+    std::printf("%s_fragments_per_screen_max=%.3f\n", a_name.c_str(), a_costs.maxFragments());
+}
+
+/// The first level of the plain kind (no black and white, mirror, clock or snow) from `a_from`, or a
+/// black-and-white one.
+int findLevel(bool a_blackAndWhite, int a_from) {
+    GameConfig& config = *Globals::gameConfig;
+    for (int level = a_from; level < config.totalLevels; ++level) {
+        if (a_blackAndWhite) {
+            if (config.isBlackAndWhiteLevel(level)) return level;
+            continue;
+        }
+        if (!config.isBlackAndWhiteLevel(level) && !config.isMirrorLevel(level) && !config.isTimedLevel(level) &&
+            !config.isSnowLevel(level))
+            return level;
+    }
+    return -1;
+}
+
+/// A level played and settled (titles and fades over), then its frames priced.
+bool levelFrames(Bench& a_bench, int a_level, Costs& a_costs) {
+    if (a_level < 0 || a_bench.openLevel(a_level) < 0 || !a_bench.runUntil(Bench::playing)) return false;
+    a_bench.advance(3);
+    a_costs = measureFrames(a_bench, 120);
+    return true;
+}
+
+/// Every scene's frames once its entrance has settled.
+bool sceneFrames(Bench& a_bench) {
+    for (const char* scene : {"menu", "roundselect", "progress", "pachinko", "prizes"}) {
+        Globals::main->setScene(scene);
+        if (!a_bench.runUntil([scene] { return Globals::main->isReady() && Globals::main->scene == scene; })) {
+            std::fprintf(stderr, "bench-level: the scene %s never became ready\n", scene);
+            return false;
+        }
+        a_bench.advance(3);
+        printFragments(scene, measureFrames(a_bench, 60));
+    }
+    return true;
+}
+
+/// The whole-frame figures of the GL run.
+bool wholeFrames(Bench& a_bench) {
+    if (!sceneFrames(a_bench)) return false;
+    Costs normal, blackAndWhite;
+    const int plain = findLevel(false, 8), grey = findLevel(true, 8);
+    if (!levelFrames(a_bench, plain, normal) || !levelFrames(a_bench, grey, blackAndWhite)) {
+        std::fprintf(stderr, "bench-level: level %d or %d could not be priced\n", plain, grey);
+        return false;
+    }
+    printFragments("level", normal);
+    printFragments("bw_level", blackAndWhite);
+    std::printf("level_frame_whole_ms=%.2f\n", median(normal.wall));
+    std::printf("level_frame_all_threads_ms=%.2f\n", median(normal.cpu));
+    std::printf("bw_level_frame_whole_ms=%.2f\n", median(blackAndWhite.wall));
+    std::printf("bw_level_all_threads_ms=%.2f\n", median(blackAndWhite.cpu));
+    std::printf("bw_level_cpu_ratio=%.3f\n", median(blackAndWhite.cpu) / median(normal.cpu));
+    return true;
 }
 
 int run(bool a_gl) {
@@ -224,9 +341,12 @@ int run(bool a_gl) {
     std::printf("level_load%s_max_ms=%.1f\n", tag, *std::max_element(loads.begin(), loads.end()));
     if (a_gl) std::printf("level_load_ms=%.1f\n", median(loads));
 
+    if (a_gl && !wholeFrames(bench)) return 1;
+
     std::vector<double> cpu;
     std::vector<int> calls;
-    if (!heavyFrames(bench, cpu, calls)) {
+    Costs sweep;
+    if (!heavyFrames(bench, cpu, calls, a_gl ? &sweep : nullptr)) {
         std::fprintf(stderr, "bench-level: the heavy level frame could not be set up\n");
         return 1;
     }
@@ -235,6 +355,7 @@ int run(bool a_gl) {
     if (a_gl) {
         std::printf("level_draw_calls=%d\n", maxCalls);
         std::printf("level_frame_gl_ms=%.3f\n", median(cpu));
+        printFragments("hint", sweep);
         return 0;
     }
     std::printf("level_frame_cpu_ms=%.3f\n", median(cpu));

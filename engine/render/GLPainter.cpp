@@ -367,6 +367,11 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
     return uploads;
 }
 
+void GLPainter::finish() {
+    DriverAllocationScope driver;
+    glFinish();
+}
+
 std::vector<uint8_t> GLPainter::readPixels(int x, int y, int width, int height) const {
     DriverAllocationScope driver;
     std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4);

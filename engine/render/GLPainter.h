@@ -24,6 +24,9 @@ public:
     /// Writes the last frame to a PNG file; false (after one log line) when it cannot be written.
     bool writeFramebufferPng(const std::string& path) const;
 
+    /// Waits until the GPU has finished everything sent so far (benchmarks time whole frames).
+    void finish();
+
     /// Identifies this painter's context in texture GPU slots.
     uint64_t contextId() const { return _contextId; }
 

@@ -202,7 +202,10 @@ void Painter::renderFiltered(DisplayObject& object) {
     // What is pending belongs to the present target: send it before the filter binds its own.
     flush();
     FilterHostAdapter host(*this, object);
-    filter->render(*filterRenderer(), host);
+    FilterRenderer& renderer = *filterRenderer();
+    const int64_t passPixels = renderer.passPixels();
+    filter->render(renderer, host);
+    _stats.fragments += renderer.passPixels() - passPixels;
 }
 
 void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture) {
@@ -258,10 +261,86 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
 
 void Painter::flush() {
     if (_pendingQuads == 0) return;
+    _stats.fragments += static_cast<int64_t>(std::llround(coveredPixels(_vertices.data(), _pendingQuads)));
     _stats.textureUploads += backendDraw(_batch, _vertices.data(), _pendingQuads);
     _stats.drawCalls += 1;
     _stats.vertices += static_cast<int64_t>(_pendingQuads) * VERTICES_PER_QUAD;
     _pendingQuads = 0;
+}
+
+namespace {
+
+struct PixelPoint {
+    float x, y;
+};
+
+/// Area of a convex polygon (shoelace), whichever way it winds.
+double polygonArea(const PixelPoint* p, int n) {
+    double twice = 0;
+    for (int i = 0, j = n - 1; i < n; j = i++) twice += double(p[j].x) * p[i].y - double(p[i].x) * p[j].y;
+    return std::abs(twice) * 0.5;
+}
+
+/// Clips a convex polygon to one side of an axis-aligned line: keeps the points whose coordinate
+/// `axis` (0 = x, 1 = y) is ≥ `edge` (or ≤ when `keepBelow`). Returns the new point count.
+int clipPolygon(const PixelPoint* in, int n, PixelPoint* out, int axis, float edge, bool keepBelow) {
+    auto value = [axis](const PixelPoint& p) { return axis == 0 ? p.x : p.y; };
+    auto inside = [&](const PixelPoint& p) { return keepBelow ? value(p) <= edge : value(p) >= edge; };
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const PixelPoint& a = in[i];
+        const PixelPoint& b = in[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out[m++] = a;
+        if (ia != ib) {
+            const float t = (edge - value(a)) / (value(b) - value(a));
+            out[m++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        }
+    }
+    return m;
+}
+
+} // namespace
+
+double Painter::coveredPixels(const Vertex* vertices, size_t quadCount) const {
+    const PixelRect clip = _scissors.empty() ? _viewport : _scissors.back();
+    if (clip.width <= 0 || clip.height <= 0 || _viewport.width <= 0 || _viewport.height <= 0) return 0;
+    const float* P = _projection.m;
+    const float halfW = static_cast<float>(_viewport.width) * 0.5f, halfH = static_cast<float>(_viewport.height) * 0.5f;
+    // Normalised device y runs up; framebuffer rows run down, render-texture rows up.
+    const float ySign = _renderTarget ? 1.0f : -1.0f;
+    const float cx0 = static_cast<float>(clip.x), cy0 = static_cast<float>(clip.y);
+    const float cx1 = cx0 + static_cast<float>(clip.width), cy1 = cy0 + static_cast<float>(clip.height);
+    static constexpr int ORDER[4] = {0, 1, 3, 2}; // the quad's outline
+    double total = 0;
+    for (size_t q = 0; q < quadCount; ++q) {
+        const Vertex* v = vertices + q * VERTICES_PER_QUAD;
+        PixelPoint poly[4];
+        bool behind = false, inside = true;
+        for (int i = 0; i < 4; ++i) {
+            const Vertex& p = v[ORDER[i]];
+            const float x = P[0] * p.x + P[4] * p.y + P[8] * p.z + P[12] * p.w;
+            const float y = P[1] * p.x + P[5] * p.y + P[9] * p.z + P[13] * p.w;
+            const float w = P[3] * p.x + P[7] * p.y + P[11] * p.z + P[15] * p.w;
+            if (!(w > 0)) behind = true;
+            const float invW = 1.0f / w;
+            poly[i].x = static_cast<float>(_viewport.x) + (x * invW + 1.0f) * halfW;
+            poly[i].y = static_cast<float>(_viewport.y) + (1.0f + ySign * y * invW) * halfH;
+            inside = inside && poly[i].x >= cx0 && poly[i].x <= cx1 && poly[i].y >= cy0 && poly[i].y <= cy1;
+        }
+        if (behind) continue; // not drawn as a sane quad; nothing worth counting
+        if (inside) {
+            total += polygonArea(poly, 4);
+            continue;
+        }
+        PixelPoint a[8], b[8];
+        int n = clipPolygon(poly, 4, a, 0, cx0, false);
+        n = clipPolygon(a, n, b, 0, cx1, true);
+        n = clipPolygon(b, n, a, 1, cy0, false);
+        n = clipPolygon(a, n, b, 1, cy1, true);
+        if (n >= 3) total += polygonArea(b, n);
+    }
+    return total;
 }
 
 void Painter::clipToViewport(PixelRect& r) const {

@@ -29,6 +29,9 @@ struct FrameStats {
     int stencilMasks = 0;    ///< masks drawn into the stencil buffer
     int scissorMasks = 0;    ///< masks that clipped with the scissor rectangle
     int textureUploads = 0;  ///< textures copied to the GPU this frame
+    /// Pixels shaded: the area of every drawn quad inside its clipping (scissor, viewport), plus
+    /// every filter pass's target. Divided by the screen's pixels it is the frame's overdraw.
+    int64_t fragments = 0;
 };
 
 struct RenderState {
@@ -146,6 +149,8 @@ private:
     std::optional<PixelRect> scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const;
     void drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d);
     void applyScissor();
+    /// Pixels the pending batch covers inside the present clipping.
+    double coveredPixels(const Vertex* vertices, size_t quadCount) const;
 
     struct MaskEntry {
         bool scissor = false;

@@ -72,6 +72,7 @@ void FilterRenderer::runPass(FilterProgram& program, RenderTexture& target, std:
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++_passes;
+    _passPixels += static_cast<int64_t>(target.width()) * target.height();
 
     glBindBuffer(GL_ARRAY_BUFFER, previousBuffer);
     glUseProgram(previousProgram);

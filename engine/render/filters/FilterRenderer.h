@@ -38,11 +38,14 @@ public:
 
     /// Passes run since creation (tests and benchmarks).
     long passCount() const { return _passes; }
+    /// Pixels the passes have covered since creation (each pass fills its whole target).
+    int64_t passPixels() const { return _passPixels; }
 
 private:
     std::map<std::string, std::unique_ptr<FilterProgram>> _programs;
     GLuint _quad = 0;
     long _passes = 0;
+    int64_t _passPixels = 0;
     TextureBinder _binder;
     struct Upload;
     std::map<const Texture*, std::unique_ptr<Upload>> _uploads;
