@@ -50,7 +50,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 name.resize(eq);
             }
         }
-        const bool takesValue = name == "--package" || name == "--windowed" || name == "--quit-after";
+        const bool takesValue = name == "--package" || name == "--windowed" || name == "--quit-after" ||
+                                name == "--storage" || name == "--startup-report";
         if (!takesValue && inlineValue) return fail(name + " takes no value");
         std::string value;
         if (takesValue) {
@@ -79,6 +80,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (!parseSeconds(value, seconds))
                 return fail("--quit-after needs a number of seconds, 0 or more (got \"" + value + "\")");
             line.quitAfterSeconds = seconds;
+        } else if (name == "--storage") {
+            if (value.empty()) return fail("--storage needs a folder");
+            line.storage = value;
+        } else if (name == "--startup-report") {
+            const bool digits = !value.empty() && value.size() <= 6 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) return fail("--startup-report needs a level number, e.g. 12 (got \"" + value + "\")");
+            line.startupReportLevel = std::atoi(value.c_str());
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
@@ -102,6 +111,8 @@ std::string commandLineUsage() {
            "  --windowed WxH        play in a window of W x H pixels (e.g. 1280x800)\n"
            "  --package DIR         play the package in DIR instead of the one beside the game\n"
            "  --quit-after SECONDS  end the game cleanly after that many seconds\n"
+           "  --storage DIR         keep the player's record and caches in DIR\n"
+           "  --startup-report N    print start-up and memory figures (level N after the menu), then end\n"
            "  --version             print the version and end\n"
            "  --help                print this text and end\n";
 }

@@ -20,6 +20,11 @@ struct CommandLine {
     bool fullscreen = false;
     /// --quit-after SECONDS: end cleanly once that much real time has passed.
     std::optional<double> quitAfterSeconds;
+    /// --storage DIR: keep the player's record and caches there instead of the preferences folder.
+    std::optional<std::filesystem::path> storage;
+    /// --startup-report LEVEL: print the start-up and memory figures, opening that level after the
+    /// menu, then quit (see StartupReport.h).
+    std::optional<int> startupReportLevel;
 };
 
 /// Reads the arguments after the program name. Options take their value as the next argument or

@@ -1,6 +1,7 @@
 // Brindlewicks: full screen on the desktop. `brindlewicks --help` lists the options.
 #include "CommandLine.h"
 #include "Startup.h"
+#include "StartupReport.h"
 
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     }
     // Which copy of the game's data is played: the first thing to know when a player reports a fault.
     std::fprintf(stderr, "package %s\n", engine::packageDir().c_str());
+    if (line.storage) engine::setStorageDir(*line.storage);
     // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
     engine::setEventSink([](const nlohmann::json& event) {
         if (event.value("ev", "") == "scene") {
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     try {
         engine::Application app(options);
         {
+            std::unique_ptr<StartupReport> report;
+            if (line.startupReportLevel) report = std::make_unique<StartupReport>(app, *line.startupReportLevel);
             Startup game(app);
             if (line.quitAfterSeconds) {
                 const double ms = std::min(*line.quitAfterSeconds * 1000.0, 2.0e9);

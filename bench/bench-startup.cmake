@@ -1,3 +1,5 @@
-# The start-up figures come from the bot's own wall clock: it runs the real game.
-target_compile_definitions(bench-startup PRIVATE BRINDLEWICKS_BOT="$<TARGET_FILE:brindlewicks-bot>")
-add_dependencies(bench-startup brindlewicks-bot)
+# The start-up figures come from the real game (its first frames on screen, its memory) and from the
+# bot's own wall clock.
+target_compile_definitions(bench-startup PRIVATE BRINDLEWICKS_BOT="$<TARGET_FILE:brindlewicks-bot>"
+                                                 BRINDLEWICKS_GAME="$<TARGET_FILE:brindlewicks>")
+add_dependencies(bench-startup brindlewicks-bot brindlewicks)

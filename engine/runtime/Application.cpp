@@ -330,6 +330,7 @@ void Application::runFrame(double seconds) {
         render();
         if (!_options.headless && _glContext != nullptr) {
             SDL_GL_SwapWindow(_window);
+            if (_presented) _presented();
         }
     } else {
         _touches->reset(); // no touch is processed while stopped

@@ -141,6 +141,9 @@ public:
     /// the game beneath it this way.
     void setGameInputBlocked(bool blocked) { _inputBlocked = blocked; }
     bool isGameInputBlocked() const { return _inputBlocked; }
+    /// Called on the frame thread right after each frame has been presented on screen (start-up and
+    /// memory measurements of the real game); empty to stop.
+    void setPresentedListener(std::function<void()> listener) { _presented = std::move(listener); }
 
     /// Clears the screen and presents it once (activation shows an empty frame at once).
     void clearAndPresent();
@@ -206,6 +209,7 @@ private:
     std::vector<std::shared_ptr<Listener>> _listeners;
     int _nextListenerId = 1;
     std::deque<PendingInput> _pending;
+    std::function<void()> _presented;
 
     // The desktop mouse is finger 0; with Ctrl or the right button held at the press the touch
     // processor adds a second finger mirrored about the press point (pinching with one mouse).

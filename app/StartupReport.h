@@ -1,0 +1,24 @@
+#pragma once
+// What a player waits for and what the game holds, measured in the running game (the developer
+// option --startup-report): the moments the first frame and the first menu frame reach the screen,
+// and the resident memory at the menu and in a level once each has settled. Each figure is one
+// name=value line on standard output; the moments are CLOCK_MONOTONIC nanoseconds, so that whoever
+// launched the game can subtract its own launch moment. The game quits after the last figure.
+#include "engine/runtime/Application.h"
+
+#include <cstdint>
+
+class StartupReport {
+public:
+    /// Listens to `a_app`'s presented frames; `a_level` is the level opened after the menu.
+    StartupReport(engine::Application& a_app, int a_level);
+    ~StartupReport();
+
+private:
+    void onPresented();
+
+    engine::Application& _app;
+    int _level;
+    int _step = 0;
+    int64_t _stepStartNs = 0;
+};
