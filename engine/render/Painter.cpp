@@ -204,8 +204,10 @@ void Painter::renderFiltered(DisplayObject& object) {
     FilterHostAdapter host(*this, object);
     FilterRenderer& renderer = *filterRenderer();
     const int64_t passPixels = renderer.passPixels();
+    const long passes = renderer.passCount();
     filter->render(renderer, host);
     _stats.fragments += renderer.passPixels() - passPixels;
+    _stats.filterPasses += static_cast<int>(renderer.passCount() - passes);
 }
 
 void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture) {

@@ -32,6 +32,8 @@ struct FrameStats {
     /// Pixels shaded: the area of every drawn quad inside its clipping (scissor, viewport), plus
     /// every filter pass's target. Divided by the screen's pixels it is the frame's overdraw.
     int64_t fragments = 0;
+    /// Filter passes run (a filter drawn live, not from its cached result).
+    int filterPasses = 0;
 };
 
 struct RenderState {

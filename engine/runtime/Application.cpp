@@ -327,10 +327,14 @@ void Application::runFrame(double seconds) {
         deliverPendingClicks();
         guarded("clock", [&] { rootClock().advanceFrame(clockSeconds); });
         guarded("enter frame", [&] { _stage->advanceTime(clockSeconds); });
-        render();
-        if (!_options.headless && _glContext != nullptr) {
-            SDL_GL_SwapWindow(_window);
-            if (_presented) _presented();
+        const bool windowed = !_options.headless && _glContext != nullptr;
+        // A phone pays for every frame drawn: a still screen keeps the frame it has.
+        if (!windowed || needsRender()) {
+            render();
+            if (windowed) {
+                SDL_GL_SwapWindow(_window);
+                if (_presented) _presented();
+            }
         }
     } else {
         _touches->reset(); // no touch is processed while stopped
@@ -352,11 +356,13 @@ void Application::deliverPendingClicks() {
 void Application::render() { renderWith(*_painter); }
 
 void Application::renderWith(Painter& painter) {
-    guarded("render", [&] {
-        painter.beginFrame(_screenWidth, _screenHeight, 0x000000);
-        _stage->render(painter, _overlay.get());
-        painter.endFrame();
-    });
+    // The stage begins and ends the frame itself.
+    guarded("render", [&] { _stage->render(painter, _overlay.get()); });
+    if (&painter == _painter.get()) _screenStale = false;
+}
+
+bool Application::needsRender() const {
+    return _screenStale || _stage->needsRedraw() || _painter->frameStats().filterPasses > 0;
 }
 
 void Application::start() {
@@ -380,6 +386,7 @@ void Application::clearAndPresent() {
     if (!_options.headless) {
         SDL_GL_SwapWindow(_window);
     }
+    _screenStale = true;
 }
 
 // --- listeners ---------------------------------------------------------------------------------
@@ -667,6 +674,10 @@ void Application::handleSdlEvent(const SDL_Event& event) {
                 SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
             }
             updateScreenSize();
+            _screenStale = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _screenStale = true;
             break;
         default:
             break;

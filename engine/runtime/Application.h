@@ -88,6 +88,10 @@ public:
     void render();
     /// Draws the stage and the overlay with another painter (the bot's screenshots).
     void renderWith(Painter& painter);
+    /// False when the frame on screen still shows everything as it is: nothing on the stage or the
+    /// overlay changed since it was drawn, and it ran no live filter (whose input may change without
+    /// the display tree knowing). A windowed frame loop then neither draws nor presents.
+    bool needsRender() const;
 
     /// Desktop window modes. F11 and Alt+Enter toggle them; the window keeps the stage it started with
     /// and letterboxes it. Nothing happens without a window.
@@ -198,6 +202,7 @@ private:
     bool _quit = false;
     bool _inputBlocked = false;
     uint64_t _frameCount = 0;
+    bool _screenStale = true; // the window shows something else than the last frame drawn
     double _carryMs = 0; // fractions of a millisecond the timers have not seen yet
 
     std::shared_ptr<Stage> _stage;

@@ -5,6 +5,7 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
+#include "engine/render/Painter.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -181,4 +182,30 @@ TEST_F(ApplicationTest, TheFirstFingerIsAlsoTheNativeLayersMouse) {
     using T = NativeMouseInput::Type;
     // The click waits for the frame's touches, so a touch of the same gesture is seen before it.
     EXPECT_EQ(native, (std::vector<T>{T::Down, T::Up, T::Up, T::Click}));
+}
+
+TEST_F(ApplicationTest, AFrameIsDrawnOnceAndAStillScreenNeedsNoNewOne) {
+    // Every begun frame clears the screen and every ended one flushes: one of each per frame.
+    struct CountingPainter : NullPainter {
+        int begun = 0, ended = 0;
+        void backendBeginFrame(int, int, uint32_t) override { ++begun; }
+        void backendEndFrame() override { ++ended; }
+    } counting;
+    auto quad = std::make_shared<Quad>(100, 100);
+    _app->stage().addChild(quad);
+    _app->renderWith(counting);
+    EXPECT_EQ(counting.begun, 1);
+    EXPECT_EQ(counting.ended, 1);
+    EXPECT_EQ(counting.frameStats().drawCalls, 1);
+
+    _app->runFrame(0.016);
+    EXPECT_FALSE(_app->needsRender());
+    _app->runFrame(0.016);
+    EXPECT_FALSE(_app->needsRender());
+    quad->setX(10);
+    EXPECT_TRUE(_app->needsRender());
+    _app->runFrame(0.016);
+    EXPECT_FALSE(_app->needsRender());
+    _app->overlay().addChild(std::make_shared<Quad>(5, 5));
+    EXPECT_TRUE(_app->needsRender());
 }
