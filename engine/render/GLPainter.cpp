@@ -90,6 +90,8 @@ struct GpuTexture {
 
 GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<bool>(true)) {
     DriverAllocationScope driver;
+    // Pixels hidden under opaque pictures are the GPU's largest waste; the CPU's culling is cheap.
+    setCullsHiddenPixels(true);
     if (!SDL_GL_GetCurrentContext() && !glGetString(GL_VERSION))
         throw std::runtime_error("GLPainter needs a current OpenGL ES 2 context");
     _textured = compile(VERTEX_SHADER, TEXTURED_FRAGMENT);

@@ -14,6 +14,7 @@ namespace engine {
 
 Painter::Painter() {
     _vertices.resize(MAX_QUADS_PER_BATCH * VERTICES_PER_QUAD);
+    _pendingOpaque.resize(MAX_QUADS_PER_BATCH);
     _stateStack.reserve(64);
 }
 
@@ -32,6 +33,10 @@ void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t c
     _state = RenderState();
     _viewport = PixelRect{0, 0, framebufferWidth, framebufferHeight};
     _renderTarget = nullptr;
+    _kept.clear();
+    _keptVertices.clear();
+    _keptOpaque.clear();
+    _keptFilters.clear();
     backendBeginFrame(framebufferWidth, framebufferHeight, clearColor);
 }
 
@@ -41,7 +46,7 @@ void Painter::renderTree(DisplayObject& root, const Rectangle& projectionArea, c
     _viewport = viewport;
     _projectionArea = projectionArea;
     _projection = Matrix3D::orthographic(projectionArea);
-    backendSetViewport(viewport, _projection);
+    setViewportState(viewport, _projection);
     _state = RenderState();
     if (root.hasVisibleArea()) renderObject(root);
     flush();
@@ -49,19 +54,63 @@ void Painter::renderTree(DisplayObject& root, const Rectangle& projectionArea, c
 
 void Painter::clearRect(const PixelRect& rect, uint32_t rgb) {
     flush();
+    if (deferring()) {
+        KeptCommand c;
+        c.kind = KeptCommand::Kind::Clear;
+        c.rect = rect;
+        c.rgb = rgb;
+        _kept.push_back(c);
+        return;
+    }
     backendClear(rect, rgb);
+}
+
+void Painter::setScissorState(const std::optional<PixelRect>& rect) {
+    if (!deferring()) {
+        backendSetScissor(rect);
+        return;
+    }
+    KeptCommand c;
+    c.kind = KeptCommand::Kind::Scissor;
+    c.scissor = rect;
+    _kept.push_back(c);
+}
+
+void Painter::setStencilState(StencilStep step, int level) {
+    if (!deferring()) {
+        backendSetStencil(step, level);
+        return;
+    }
+    KeptCommand c;
+    c.kind = KeptCommand::Kind::Stencil;
+    c.step = step;
+    c.level = level;
+    _kept.push_back(c);
+}
+
+void Painter::setViewportState(const PixelRect& viewport, const Matrix3D& projection) {
+    if (!deferring()) {
+        backendSetViewport(viewport, projection);
+        return;
+    }
+    KeptCommand c;
+    c.kind = KeptCommand::Kind::Viewport;
+    c.rect = viewport;
+    c.projection = projection;
+    _kept.push_back(c);
 }
 
 void Painter::endFrame() {
     flush();
     if (!_scissors.empty()) {
         _scissors.clear();
-        backendSetScissor(std::nullopt);
+        setScissorState(std::nullopt);
     }
     if (_stencilLevel) {
         _stencilLevel = 0;
-        backendSetStencil(StencilStep::Off, 0);
+        setStencilState(StencilStep::Off, 0);
     }
+    if (_cullHidden) sendKeptFrame();
     backendEndFrame();
     _frameTextures.clear();
     _lastStats = _stats;
@@ -115,8 +164,8 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     _scissors.clear();
     _masks.clear();
     int savedLevel = _stencilLevel;
-    if (!savedScissors.empty()) backendSetScissor(std::nullopt);
-    if (savedLevel) backendSetStencil(StencilStep::Off, 0);
+    if (!savedScissors.empty()) setScissorState(std::nullopt);
+    if (savedLevel) setStencilState(StencilStep::Off, 0);
     _stencilLevel = 0;
 
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
@@ -126,7 +175,7 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     _projectionArea = Rectangle(0, 0, w, h);
     // Pixel row 0 of a render texture is the top of its picture: y is not flipped.
     _projection = Matrix3D::orthographic(Rectangle(0, h, w, -h));
-    backendSetViewport(_viewport, _projection);
+    setViewportState(_viewport, _projection);
     _state = RenderState();
     _state.modelview = objectToPixels;
     object.render(*this);
@@ -141,12 +190,12 @@ void Painter::renderToTarget(RenderTexture& target, DisplayObject& object, const
     _viewport = savedViewport;
     _projectionArea = savedArea;
     _projection = savedProjection;
-    backendSetViewport(_viewport, _projection);
+    setViewportState(_viewport, _projection);
     _scissors = std::move(savedScissors);
     _masks = std::move(savedMasks);
     if (!_scissors.empty()) applyScissor();
     _stencilLevel = savedLevel;
-    if (_stencilLevel) backendSetStencil(StencilStep::Test, _stencilLevel);
+    if (_stencilLevel) setStencilState(StencilStep::Test, _stencilLevel);
     _state = savedState;
 }
 
@@ -201,6 +250,13 @@ void Painter::renderFiltered(DisplayObject& object) {
     std::shared_ptr<FragmentFilter> filter = object.filter();
     // What is pending belongs to the present target: send it before the filter binds its own.
     flush();
+    if (deferring()) {
+        if (std::find(_keptFilters.begin(), _keptFilters.end(), filter.get()) != _keptFilters.end()) {
+            sendKeptFrameSoFar();
+            _keptFilters.clear();
+        }
+        _keptFilters.push_back(filter.get());
+    }
     FilterHostAdapter host(*this, object);
     FilterRenderer& renderer = *filterRenderer();
     const int64_t passPixels = renderer.passPixels();
@@ -227,10 +283,17 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
     const Matrix3D* m3d = _state.matrix3D;
     const float alpha = _state.alpha;
     _stats.quads += static_cast<int>(quadCount);
+    // Whether these quads hide what lies below them (worked out only when the frame is culled).
+    bool opaqueSource = false, replaces = false;
+    if (_cullHidden && !_drawingMask && !key.program) {
+        replaces = key.blendMode == BlendMode::None;
+        opaqueSource = replaces || (key.blendMode == BlendMode::Normal && (!texture || texture->isOpaque()));
+    }
 
     for (size_t q = 0; q < quadCount; ++q) {
         if (_pendingQuads == MAX_QUADS_PER_BATCH) flush();
         Vertex* out = &_vertices[_pendingQuads * VERTICES_PER_QUAD];
+        uint8_t leastAlpha = 255;
         const VertexData* in = quads + q * VERTICES_PER_QUAD;
         for (int i = 0; i < VERTICES_PER_QUAD; ++i) {
             const VertexData& v = in[i];
@@ -256,13 +319,27 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
                 o.b = static_cast<uint8_t>(static_cast<float>(c & 0xFF) * a + 0.5f);
                 o.a = static_cast<uint8_t>(a * 255.0f + 0.5f);
             }
+            leastAlpha = std::min(leastAlpha, o.a);
         }
+        _pendingOpaque[_pendingQuads] = opaqueSource && (replaces || leastAlpha == 255);
         ++_pendingQuads;
     }
 }
 
 void Painter::flush() {
     if (_pendingQuads == 0) return;
+    if (deferring()) {
+        KeptCommand c;
+        c.kind = KeptCommand::Kind::Draw;
+        c.batch = _batch;
+        c.first = _keptOpaque.size();
+        c.count = _pendingQuads;
+        _kept.push_back(c);
+        _keptVertices.insert(_keptVertices.end(), _vertices.begin(), _vertices.begin() + _pendingQuads * VERTICES_PER_QUAD);
+        _keptOpaque.insert(_keptOpaque.end(), _pendingOpaque.begin(), _pendingOpaque.begin() + _pendingQuads);
+        _pendingQuads = 0;
+        return;
+    }
     _stats.fragments += static_cast<int64_t>(std::llround(coveredPixels(_vertices.data(), _pendingQuads)));
     _stats.textureUploads += backendDraw(_batch, _vertices.data(), _pendingQuads);
     _stats.drawCalls += 1;
@@ -305,12 +382,17 @@ int clipPolygon(const PixelPoint* in, int n, PixelPoint* out, int axis, float ed
 } // namespace
 
 double Painter::coveredPixels(const Vertex* vertices, size_t quadCount) const {
-    const PixelRect clip = _scissors.empty() ? _viewport : _scissors.back();
-    if (clip.width <= 0 || clip.height <= 0 || _viewport.width <= 0 || _viewport.height <= 0) return 0;
-    const float* P = _projection.m;
-    const float halfW = static_cast<float>(_viewport.width) * 0.5f, halfH = static_cast<float>(_viewport.height) * 0.5f;
+    return coveredPixels(vertices, quadCount, _scissors.empty() ? _viewport : _scissors.back(), _viewport, _projection,
+                         _renderTarget != nullptr);
+}
+
+double Painter::coveredPixels(const Vertex* vertices, size_t quadCount, const PixelRect& clip, const PixelRect& viewport,
+                              const Matrix3D& projection, bool renderTarget) {
+    if (clip.width <= 0 || clip.height <= 0 || viewport.width <= 0 || viewport.height <= 0) return 0;
+    const float* P = projection.m;
+    const float halfW = static_cast<float>(viewport.width) * 0.5f, halfH = static_cast<float>(viewport.height) * 0.5f;
     // Normalised device y runs up; framebuffer rows run down, render-texture rows up.
-    const float ySign = _renderTarget ? 1.0f : -1.0f;
+    const float ySign = renderTarget ? 1.0f : -1.0f;
     const float cx0 = static_cast<float>(clip.x), cy0 = static_cast<float>(clip.y);
     const float cx1 = cx0 + static_cast<float>(clip.width), cy1 = cy0 + static_cast<float>(clip.height);
     static constexpr int ORDER[4] = {0, 1, 3, 2}; // the quad's outline
@@ -326,8 +408,8 @@ double Painter::coveredPixels(const Vertex* vertices, size_t quadCount) const {
             const float w = P[3] * p.x + P[7] * p.y + P[11] * p.z + P[15] * p.w;
             if (!(w > 0)) behind = true;
             const float invW = 1.0f / w;
-            poly[i].x = static_cast<float>(_viewport.x) + (x * invW + 1.0f) * halfW;
-            poly[i].y = static_cast<float>(_viewport.y) + (1.0f + ySign * y * invW) * halfH;
+            poly[i].x = static_cast<float>(viewport.x) + (x * invW + 1.0f) * halfW;
+            poly[i].y = static_cast<float>(viewport.y) + (1.0f + ySign * y * invW) * halfH;
             inside = inside && poly[i].x >= cx0 && poly[i].x <= cx1 && poly[i].y >= cy0 && poly[i].y <= cy1;
         }
         if (behind) continue; // not drawn as a sane quad; nothing worth counting
@@ -368,8 +450,8 @@ std::optional<PixelRect> Painter::scissorFor(DisplayObject& mask, const Matrix& 
 }
 
 void Painter::applyScissor() {
-    if (_scissors.empty()) backendSetScissor(std::nullopt);
-    else backendSetScissor(_scissors.back());
+    if (_scissors.empty()) setScissorState(std::nullopt);
+    else setScissorState(_scissors.back());
 }
 
 void Painter::drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) {
@@ -403,10 +485,10 @@ void Painter::pushMask(DisplayObject& mask, const Matrix& maskModelview, const M
         ++_stats.scissorMasks;
         return;
     }
-    backendSetStencil(StencilStep::WriteIncrement, _stencilLevel);
+    setStencilState(StencilStep::WriteIncrement, _stencilLevel);
     drawMaskShape(mask, maskModelview, matrix3D);
     ++_stencilLevel;
-    backendSetStencil(StencilStep::Test, _stencilLevel);
+    setStencilState(StencilStep::Test, _stencilLevel);
     _masks.push_back({false, &mask, maskModelview, matrix3D});
     ++_stats.stencilMasks;
 }
@@ -422,10 +504,10 @@ void Painter::popMask() {
         return;
     }
     // Take the mask's shape back out of the stencil buffer, so that siblings are not clipped.
-    backendSetStencil(StencilStep::WriteDecrement, _stencilLevel);
+    setStencilState(StencilStep::WriteDecrement, _stencilLevel);
     drawMaskShape(*e.mask, e.modelview, e.matrix3D);
     --_stencilLevel;
-    backendSetStencil(_stencilLevel ? StencilStep::Test : StencilStep::Off, _stencilLevel);
+    setStencilState(_stencilLevel ? StencilStep::Test : StencilStep::Off, _stencilLevel);
 }
 
 } // namespace engine

@@ -20,6 +20,7 @@ class Texture;
 class ShaderProgram;
 class RenderTexture;
 class FilterRenderer;
+class FragmentFilter;
 
 /// Counters of one frame.
 struct FrameStats {
@@ -112,6 +113,13 @@ public:
     /// objects with a filter are then drawn unfiltered.
     virtual FilterRenderer* filterRenderer() { return nullptr; }
 
+    /// When on, what is drawn into the frame's own framebuffer is kept until endFrame and then sent
+    /// without the parts that later opaque quads hide (hidden quads are dropped, partly hidden plain
+    /// rectangles are cut to what shows), and fully opaque batches go without blending. Render
+    /// textures are drawn at once as before. Off by default; the GL painter turns it on.
+    void setCullsHiddenPixels(bool on) { _cullHidden = on; }
+    bool cullsHiddenPixels() const { return _cullHidden; }
+
     /// Largest number of quads in one draw call (16-bit indices).
     static constexpr size_t MAX_QUADS_PER_BATCH = 16383;
 
@@ -146,6 +154,15 @@ protected:
 
 private:
     class FilterHostAdapter;
+    /// True while quads go into the kept frame instead of straight to the backend.
+    bool deferring() const { return _cullHidden && _renderTarget == nullptr && _inFrame; }
+    void setScissorState(const std::optional<PixelRect>& rect);
+    void setStencilState(StencilStep step, int level);
+    void setViewportState(const PixelRect& viewport, const Matrix3D& projection);
+    /// Culls the kept frame and sends it to the backend.
+    void sendKeptFrame();
+    /// The same in the middle of a frame, which then goes on being kept.
+    void sendKeptFrameSoFar();
     void renderFiltered(DisplayObject& object);
     void clipToViewport(PixelRect& r) const;
     std::optional<PixelRect> scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const;
@@ -153,6 +170,8 @@ private:
     void applyScissor();
     /// Pixels the pending batch covers inside the present clipping.
     double coveredPixels(const Vertex* vertices, size_t quadCount) const;
+    static double coveredPixels(const Vertex* vertices, size_t quadCount, const PixelRect& clip,
+                                const PixelRect& viewport, const Matrix3D& projection, bool renderTarget);
 
     struct MaskEntry {
         bool scissor = false;
@@ -179,6 +198,30 @@ private:
     RenderTexture* _renderTarget = nullptr;
     /// Textures made for filter results this frame, kept until their quads are sent.
     std::vector<std::shared_ptr<Texture>> _frameTextures;
+
+    // The kept frame (see setCullsHiddenPixels): commands in order, the quads they draw, and for
+    // each quad whether it hides what lies below it.
+    struct KeptCommand {
+        enum class Kind { Draw, Scissor, Stencil, Viewport, Clear } kind = Kind::Draw;
+        BatchState batch;
+        size_t first = 0, count = 0; // Draw: quads in _keptVertices / _keptOpaque
+        std::optional<PixelRect> scissor;
+        StencilStep step = StencilStep::Off;
+        int level = 0;
+        PixelRect rect; // Viewport or Clear
+        Matrix3D projection;
+        uint32_t rgb = 0;
+    };
+    bool _cullHidden = false;
+    bool _quadOpaque = false; // whether the quads being added hide what is below (set by drawQuads)
+    std::vector<KeptCommand> _kept;
+    std::vector<Vertex> _keptVertices;
+    std::vector<uint8_t> _keptOpaque;
+    std::vector<uint8_t> _pendingOpaque; // for the pending batch's quads
+    std::vector<Vertex> _sentVertices;    // the kept frame's quads as sent, in reverse order per draw
+    /// Filters whose results the kept frame shows: a filter reuses its render textures, so before
+    /// one draws a second time in a frame, what shows its first result must be sent.
+    std::vector<const FragmentFilter*> _keptFilters;
 };
 
 /// Does everything a painter does except talk to the GPU: for logic tests, benchmarks of the CPU

@@ -3,6 +3,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/render/RenderTexture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
@@ -106,6 +107,31 @@ void Texture::setSmoothing(bool on) {
     if (_root->_options.smoothing == on) return;
     _root->_options.smoothing = on;
     DisplayObject::markDisplayChanged();
+}
+
+bool Texture::isOpaque() const {
+    const Texture& r = *_root;
+    if (_opaque >= 0 && _opaqueVersion == r._version) return _opaque == 1;
+    if (r._renderTarget || r._pixels.empty()) return false;
+    // The root pixels the picture samples: its region, one pixel wider on every side for filtering.
+    const Point a = mapUV({0, 0}), b = mapUV({1, 1});
+    const float w = static_cast<float>(r._pixelWidth), h = static_cast<float>(r._pixelHeight);
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) * w)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) * h)) - 1);
+    const int x1 = std::min(r._pixelWidth, static_cast<int>(std::ceil(std::max(a.x, b.x) * w)) + 1);
+    const int y1 = std::min(r._pixelHeight, static_cast<int>(std::ceil(std::max(a.y, b.y) * h)) + 1);
+    bool opaque = x1 > x0 && y1 > y0;
+    for (int y = y0; opaque && y < y1; ++y) {
+        const uint8_t* p = r._pixels.data() + (static_cast<size_t>(y) * r._pixelWidth + x0) * 4 + 3;
+        for (int x = x0; x < x1; ++x, p += 4)
+            if (*p != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    _opaque = opaque ? 1 : 0;
+    _opaqueVersion = r._version;
+    return opaque;
 }
 
 void Texture::setPixels(std::vector<uint8_t> rgba, bool premultiplied) {

@@ -90,6 +90,11 @@ public:
     /// Bumped whenever the pixels change.
     uint32_t version() const { return _root->_version; }
 
+    /// True when every pixel this texture shows is fully opaque, its bilinear neighbours inside the
+    /// root included (so a picture drawn with it hides whatever lies below). Worked out from the CPU
+    /// pixels on first call and kept until the pixels change; false for render-texture pictures.
+    bool isOpaque() const;
+
     /// The premultiplied RGBA of the picture at point (x, y) of this texture (trim margins are
     /// transparent), read on the CPU — for tests and hit masks.
     uint32_t pixelAt(float x, float y) const;
@@ -116,6 +121,8 @@ private:
     bool _rotated = false;
     float _contentWidth = 0, _contentHeight = 0;
     Matrix _uvToRoot;
+    mutable int8_t _opaque = -1;          // -1: not worked out yet
+    mutable uint32_t _opaqueVersion = 0; // the root's version it was worked out for
 
     // root only
     TextureOptions _options;
