@@ -3,8 +3,10 @@
 #include "Globals.h"
 #include "Main.h"
 #include "Scenes/Game.h"
+#include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -34,9 +36,20 @@ double residentMb() {
 StartupReport::StartupReport(engine::Application& a_app, int a_level) : _app(a_app), _level(a_level) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     _app.setPresentedListener([this] { onPresented(); });
+    _frameTask = engine::addFrameTask([this] { onFrame(); });
 }
 
-StartupReport::~StartupReport() { _app.setPresentedListener(nullptr); }
+StartupReport::~StartupReport() {
+    _app.setPresentedListener(nullptr);
+    engine::removeFrameTask(_frameTask);
+}
+
+void StartupReport::onFrame() {
+    // From frame to frame of the loop, whether or not a frame was drawn: a stall shows as a long one.
+    const int64_t now = monotonicNs();
+    if (_step == 1) _longestGapNs = std::max(_longestGapNs, now - _lastFrameNs);
+    _lastFrameNs = now;
+}
 
 void StartupReport::onPresented() {
     const int64_t now = monotonicNs();
@@ -49,6 +62,7 @@ void StartupReport::onPresented() {
     case 1:
         if (main && main->isReady() && main->scene == "menu") {
             std::printf("menu_frame_mono_ns=%lld\n", static_cast<long long>(now));
+            std::printf("loading_longest_frame_ms=%.1f\n", static_cast<double>(_longestGapNs) / 1e6);
             _stepStartNs = now;
             _step = 2;
         }

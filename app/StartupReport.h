@@ -1,7 +1,8 @@
 #pragma once
 // What a player waits for and what the game holds, measured in the running game (the developer
 // option --startup-report): the moments the first frame and the first menu frame reach the screen,
-// and the resident memory at the menu and in a level once each has settled. Each figure is one
+// the longest frame of the frame loop until then (a frozen loading screen shows here), and
+// the resident memory at the menu and in a level once each has settled. Each figure is one
 // name=value line on standard output; the moments are CLOCK_MONOTONIC nanoseconds, so that whoever
 // launched the game can subtract its own launch moment. The game quits after the last figure.
 #include "engine/runtime/Application.h"
@@ -16,9 +17,13 @@ public:
 
 private:
     void onPresented();
+    void onFrame();
 
     engine::Application& _app;
     int _level;
     int _step = 0;
     int64_t _stepStartNs = 0;
+    int64_t _lastFrameNs = 0;
+    int64_t _longestGapNs = 0;
+    int _frameTask = 0;
 };

@@ -4,6 +4,8 @@
 //                          screen (the loading picture): window, GL context and first draw included;
 //   startup_first_frame_{cold,warm}_ms    launch to the first menu frame on screen (texture uploads
 //                          and the menu's first draw included);
+//   loading_longest_frame_{cold,warm}_ms  the longest frame of the game's frame loop from its first
+//                          frame on screen to the first menu frame (a frozen loading screen shows here);
 //   menu_rss_{cold,warm}_mb, level_rss_{cold,warm}_mb  resident memory of the game 3 s after the menu
 //                          is up, and 3 s after a level is; menu_rss_mb and level_rss_mb are the
 //                          larger of cold and warm;
@@ -74,7 +76,7 @@ std::optional<std::map<std::string, double>> runGame(const std::filesystem::path
         }
     }
     if (pclose(out) != 0) return std::nullopt;
-    for (const char* needed : {"first_frame_ms", "menu_frame_ms", "menu_rss_mb", "level_rss_mb"})
+    for (const char* needed : {"first_frame_ms", "menu_frame_ms", "loading_longest_frame_ms", "menu_rss_mb", "level_rss_mb"})
         if (!figures.count(needed)) return std::nullopt;
     return figures;
 }
@@ -113,6 +115,7 @@ int main() {
         const std::string s(start);
         std::printf("startup_loading_frame_%s_ms=%.0f\n", start, median(game["first_frame_ms_" + s]));
         std::printf("startup_first_frame_%s_ms=%.0f\n", start, median(game["menu_frame_ms_" + s]));
+        std::printf("loading_longest_frame_%s_ms=%.0f\n", start, median(game["loading_longest_frame_ms_" + s]));
         std::printf("menu_rss_%s_mb=%.1f\n", start, median(game["menu_rss_mb_" + s]));
         std::printf("level_rss_%s_mb=%.1f\n", start, median(game["level_rss_mb_" + s]));
     }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
-#include <thread>
 
 #include <pugixml.hpp>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/TextureAtlas.h"
+#include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Files.h"
@@ -30,6 +30,9 @@ struct Sources {
     std::string guiXml, thumbsXml;
     std::vector<std::string> problems; // logged on the frame thread: the debug log is not thread-safe
     std::string failure;               // the first source that stops the merge, in the crash page's words
+    int thumbsHeight = 0;
+    std::optional<engine::DecodedImage> merged; // both sheets in one picture
+    std::optional<std::string> png;             // that picture encoded, unless encoding failed
 };
 
 bool nonEmptyFile(const fs::path& p) {
@@ -169,34 +172,40 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
     }
     _state->merged = true;
     std::shared_ptr<State> keep = _state; // the merge completes even if the merger object is dropped
-    std::thread([keep, stamp] {
+    // Reading, decoding, merging and encoding the pictures take a worker; the frame thread keeps
+    // drawing the loading screen meanwhile and only stores the results.
+    engine::runOnWorker([keep, stamp] {
         auto sources = std::make_shared<Sources>(loadSources());
+        if (sources->thumbs && sources->gui) {
+            sources->thumbsHeight = sources->thumbs->height;
+            sources->merged = mergeImages(*sources->thumbs, *sources->gui);
+            sources->thumbs.reset();
+            sources->gui.reset();
+            try {
+                sources->png = SavePNG::encode(sources->merged->rgba.data(), sources->merged->width,
+                                               sources->merged->height);
+            } catch (const std::exception& e) {
+                sources->problems.push_back(std::string("AtlasMerger: ") + e.what());
+            }
+        }
         engine::postToFrameThread([keep, stamp, sources] {
             State& st = *keep;
             for (const std::string& line : sources->problems) engine::log(line);
-            if (!sources->thumbs || !sources->gui) {
+            if (!sources->merged) {
                 engine::log("AtlasMerger: the atlas sources are incomplete; no merged atlas this start");
                 st.failure = sources->failure;
                 st.finish();
                 return;
             }
             InMemoryAtlas atlas;
-            atlas.image = mergeImages(*sources->thumbs, *sources->gui);
-            atlas.xml = mergeDescriptions(sources->thumbsXml, sources->guiXml, sources->thumbs->height);
-            sources->thumbs.reset();
-            sources->gui.reset();
+            atlas.image = std::move(*sources->merged);
+            sources->merged.reset();
+            atlas.xml = mergeDescriptions(sources->thumbsXml, sources->guiXml, sources->thumbsHeight);
             // A second copy of the game on the same storage folder leaves the files to the first.
-            bool written = !LocalCookie::isLockedOut() && engine::writeFileAtomic(_atlas_xml(), atlas.xml);
-            if (written) {
-                try {
-                    const std::string png = SavePNG::encode(atlas.image.rgba.data(), atlas.image.width,
-                                                            atlas.image.height);
-                    written = engine::writeFileAtomic(_atlas_png(), png);
-                } catch (const std::exception& e) {
-                    engine::log(std::string("AtlasMerger: ") + e.what());
-                    written = false;
-                }
-            }
+            bool written = !LocalCookie::isLockedOut() && sources->png &&
+                           engine::writeFileAtomic(_atlas_xml(), atlas.xml) &&
+                           engine::writeFileAtomic(_atlas_png(), *sources->png);
+            sources->png.reset();
             if (written) {
                 LocalCookie::write("atlasSize", stamp);
             } else {
@@ -206,7 +215,7 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
             }
             st.finish();
         });
-    }).detach();
+    });
 }
 
 void AtlasMerger::forgetStoredAtlas() { LocalCookie::write("atlasSize", int64_t(0)); }

@@ -197,6 +197,9 @@ void Main::introReady() {
     removeChildren(0, -1, true);
     _ready = true;
     setScene("menu");
+    // Loading freed far more than it keeps (the atlas merge's sheets, decoded files, and the CPU
+    // copies of what the menu's first frame uploads): hand that back to the system once it is drawn.
+    engine::setTimeout(FREE_STARTUP_MEMORY_MS, [] { engine::requestGarbageCollection(); });
 }
 
 void Main::setScene(const std::string& a_name, int a_extra) {

@@ -49,6 +49,9 @@ public:
     /// Every file of the shared store, in loading order (package paths; the atlas comes last).
     static const std::vector<std::string>& sharedAssetFiles();
 
+    /// How long after the first menu frame the start-up's freed memory goes back to the system.
+    static constexpr int FREE_STARTUP_MEMORY_MS = 500;
+
     Main();
     ~Main() override;
 

@@ -38,6 +38,11 @@ public:
         _wake.notify_one();
     }
     int size() const { return static_cast<int>(_threads.size()); }
+    void settle() {
+        std::unique_lock lock(_mutex);
+        _jobs.clear();
+        _idle.wait(lock, [this] { return _running == 0; });
+    }
 
 private:
     void loop() {
@@ -51,13 +56,22 @@ private:
                 }
                 job = std::move(_jobs.front());
                 _jobs.pop_front();
+                ++_running;
             }
             job();
+            job = nullptr; // what the job holds goes before anyone hears it has ended
+            {
+                std::lock_guard lock(_mutex);
+                --_running;
+            }
+            _idle.notify_all();
         }
     }
 
     std::mutex _mutex;
     std::condition_variable _wake;
+    std::condition_variable _idle;
+    int _running = 0;
     std::deque<std::function<void()>> _jobs;
     std::vector<std::thread> _threads;
     bool _stopping = false;
@@ -73,5 +87,7 @@ Pool& pool() {
 void runOnWorker(std::function<void()> job) { pool().post(std::move(job)); }
 
 int workerCount() { return pool().size(); }
+
+void settleWorkers() { pool().settle(); }
 
 } // namespace engine

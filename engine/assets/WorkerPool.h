@@ -11,4 +11,8 @@ void runOnWorker(std::function<void()> job);
 /// Number of worker threads.
 int workerCount();
 
+/// Drops the jobs not started yet and waits until the running ones have ended, so that no work
+/// outlives the application (which calls this as it closes). Later jobs run as before.
+void settleWorkers();
+
 } // namespace engine

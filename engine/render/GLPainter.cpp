@@ -197,6 +197,10 @@ int GLPainter::bindTexture(const Texture& root) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         slot.version = root.version();
         uploads = 1;
+        if (_releaseUploaded && root.hasPixels()) {
+            root.isOpaque(); // worked out while the pixels are here
+            const_cast<Texture&>(root).releasePixels();
+        }
     }
     // Smoothing may be switched at any time.
     int smooth = root.smoothing() ? 1 : 0;

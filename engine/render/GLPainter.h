@@ -24,6 +24,11 @@ public:
     /// Writes the last frame to a PNG file; false (after one log line) when it cannot be written.
     bool writeFramebufferPng(const std::string& path) const;
 
+    /// When on, a root texture's CPU pixels are dropped as soon as they are uploaded (the game's own
+    /// painter: one context, nothing else reads them). Off by default, so that other painters and
+    /// contexts can still upload the same textures.
+    void setReleasesUploadedPixels(bool on) { _releaseUploaded = on; }
+
     /// Waits until the GPU has finished everything sent so far (benchmarks time whole frames).
     void finish();
 
@@ -69,6 +74,7 @@ private:
     bool _blendKnown = false;
     BlendMode _blend = BlendMode::Normal;
     bool _colorMaskOff = false;
+    bool _releaseUploaded = false;
     RenderTexture* _target = nullptr;
     int _frameFramebuffer = 0;
     std::unique_ptr<FilterRenderer> _filters;

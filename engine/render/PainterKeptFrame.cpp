@@ -68,7 +68,7 @@ void subtract(const Box& piece, const Box& hole, std::vector<Box>& out) {
 /// shear): it can be cut into smaller rectangles that show exactly what it showed there.
 struct PlainQuad {
     const Vertex* v = nullptr;
-    PixelPos p0, p1, p2; // top-left, top-right and bottom-left corners on screen (mirrored: swapped)
+    PixelPos p0{}, p1{}, p2{}; // top-left, top-right and bottom-left corners on screen (mirrored: swapped)
     Box covered;         // the pixels it covers inside its clipping
     float xEdge[2], yEdge[2]; // the pixel borders of `covered` that are its own edges (else NAN)
 };

@@ -84,6 +84,11 @@ public:
     /// Replaces the root's pixels (same size; premultiplied as the options say). The GPU copy is
     /// refreshed on the next draw. Throws std::invalid_argument when the size is wrong.
     void setPixels(std::vector<uint8_t> rgba, bool premultiplied = false);
+    /// Drops the root's CPU copy of its pixels once the GPU holds them (the memory goes back to the
+    /// system): pixelAt then reads transparent and isOpaque keeps what it had worked out; setPixels
+    /// brings pixels back.
+    void releasePixels();
+    bool hasPixels() const { return !_root->_pixels.empty(); }
     /// The render texture behind a root made by fromRenderTexture (for this texture's root), else
     /// nullptr. The GL painter binds its colour texture instead of uploading pixels.
     RenderTexture* renderTarget() const { return _root->_renderTarget.get(); }

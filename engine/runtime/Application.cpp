@@ -9,6 +9,7 @@
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
 #include "engine/events/TouchProcessor.h"
+#include "engine/assets/WorkerPool.h"
 #include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
 #include "engine/runtime/DriverAllocations.h"
@@ -70,7 +71,10 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
         _touches = std::make_unique<TouchProcessor>(*_stage);
         if (!_options.headless && _glContext != nullptr) {
             const DriverAllocations driver;
-            _painter = std::make_unique<GLPainter>();
+            auto painter = std::make_unique<GLPainter>();
+            // The window's painter is the only one: what it has uploaded needs no CPU copy.
+            painter->setReleasesUploadedPixels(true);
+            _painter = std::move(painter);
         } else {
             _painter = std::make_unique<NullPainter>();
         }
@@ -95,6 +99,8 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
 }
 
 Application::~Application() {
+    // Nothing decodes or merges for a game that is gone.
+    settleWorkers();
     _touches.reset();
     if (_overlay) {
         _overlay->dispose();

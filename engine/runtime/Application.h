@@ -145,6 +145,7 @@ public:
     /// the game beneath it this way.
     void setGameInputBlocked(bool blocked) { _inputBlocked = blocked; }
     bool isGameInputBlocked() const { return _inputBlocked; }
+
     /// Called on the frame thread right after each frame has been presented on screen (start-up and
     /// memory measurements of the real game); empty to stop.
     void setPresentedListener(std::function<void()> listener) { _presented = std::move(listener); }
