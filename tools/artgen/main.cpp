@@ -4,6 +4,7 @@
 //          [--depfile FILE --dep-target STAMP]     write the whole package into DIR (and the
 //                                                 repository files it read, for the build)
 //   artgen --preview DIR [--package PKG]          write contact sheets of a package (cooks one if no PKG)
+//          [--shots DIR]                          and of the screenshots listed in DIR/shots.txt
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,14 +21,14 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]\n"
-                 "       artgen --preview DIR [--package PKG] [--source REPO] [--jobs N]\n");
+                 "       artgen --preview DIR [--package PKG] [--shots DIR] [--source REPO] [--jobs N]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path out, preview, package, source, systemRoot = "/", depfile, depTarget;
+    fs::path out, preview, shots, package, source, systemRoot = "/", depfile, depTarget;
     int jobs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         if (a == "--out" && (v = value())) out = v;
         else if (a == "--preview" && (v = value())) preview = v;
         else if (a == "--package" && (v = value())) package = v;
+        else if (a == "--shots" && (v = value())) shots = v;
         else if (a == "--source" && (v = value())) source = v;
         else if (a == "--jobs" && (v = value())) jobs = std::atoi(v);
         else if (a == "--system-root" && (v = value())) systemRoot = v;
@@ -60,5 +62,5 @@ int main(int argc, char** argv) {
         package = fs::temp_directory_path() / "artgen-preview-package";
         if (const int status = artgen::cookInto(package, source, jobs, systemRoot); status != 0) return status;
     }
-    return artgen::writePreview(package, preview);
+    return artgen::writePreview(package, preview, shots);
 }

@@ -40,9 +40,14 @@ void checkerboard(cairo_t* a_cr, double a_x, double a_y, double a_w, double a_h)
 
 void writeContactSheet(const std::string& a_title, const std::vector<PreviewTile>& a_tiles, const fs::path& a_file,
                        int a_cell) {
-    const int columns = std::max(1, std::min<int>(static_cast<int>(a_tiles.size()), 2400 / (a_cell + 16)));
+    writeContactSheet(a_title, a_tiles, a_file, a_cell, a_cell, 2400 / (a_cell + 16));
+}
+
+void writeContactSheet(const std::string& a_title, const std::vector<PreviewTile>& a_tiles, const fs::path& a_file,
+                       int a_cellW, int a_cellH, int a_columns) {
+    const int columns = std::max(1, std::min<int>(static_cast<int>(a_tiles.size()), a_columns));
     const int rows = (static_cast<int>(a_tiles.size()) + columns - 1) / columns;
-    const int cellW = a_cell + 16, cellH = a_cell + 34;
+    const int cellW = a_cellW + 16, cellH = a_cellH + 34;
     const int width = columns * cellW + 16, height = rows * cellH + 56;
     Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
@@ -58,26 +63,26 @@ void writeContactSheet(const std::string& a_title, const std::vector<PreviewTile
     for (size_t i = 0; i < a_tiles.size(); ++i) {
         const PreviewTile& t = a_tiles[i];
         const double x = 16 + static_cast<double>(i % columns) * cellW, y = 48 + static_cast<double>(i / columns) * cellH;
-        checkerboard(cr, x, y, a_cell, a_cell);
+        checkerboard(cr, x, y, a_cellW, a_cellH);
         if (!t.image.empty()) {
-            const double scale = std::min({1.0, static_cast<double>(a_cell) / t.image.width(),
-                                           static_cast<double>(a_cell) / t.image.height()});
+            const double scale = std::min({1.0, static_cast<double>(a_cellW) / t.image.width(),
+                                           static_cast<double>(a_cellH) / t.image.height()});
             const double w = t.image.width() * scale, h = t.image.height() * scale;
-            canvas.drawImage(t.image, x + (a_cell - w) / 2, y + (a_cell - h) / 2, w, h);
+            canvas.drawImage(t.image, x + (a_cellW - w) / 2, y + (a_cellH - h) / 2, w, h);
         }
         cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
         std::string label = t.label;
         cairo_text_extents_t ext;
         cairo_text_extents(cr, label.c_str(), &ext);
-        while (ext.x_advance > a_cell && label.size() > 4) {
+        while (ext.x_advance > a_cellW && label.size() > 4) {
             label = label.substr(0, label.size() - 4) + "…";
             cairo_text_extents(cr, label.c_str(), &ext);
         }
-        cairo_move_to(cr, x, y + a_cell + 14);
+        cairo_move_to(cr, x, y + a_cellH + 14);
         cairo_show_text(cr, label.c_str());
         if (!t.detail.empty()) {
             cairo_set_source_rgb(cr, 0.6, 0.75, 0.75);
-            cairo_move_to(cr, x, y + a_cell + 27);
+            cairo_move_to(cr, x, y + a_cellH + 27);
             cairo_show_text(cr, t.detail.c_str());
         }
     }
@@ -107,7 +112,7 @@ std::vector<PreviewTile> atlasTiles(const fs::path& a_xml) {
     return tiles;
 }
 
-int writePreview(const fs::path& a_package, const fs::path& a_out) {
+int writePreview(const fs::path& a_package, const fs::path& a_out, const fs::path& a_shots) {
     if (!fs::is_directory(a_package)) {
         std::fprintf(stderr, "artgen: no package at %s\n", a_package.c_str());
         return 1;
@@ -139,6 +144,7 @@ int writePreview(const fs::path& a_package, const fs::path& a_out) {
             }
         }
         written += writeExtraPreviews(a_package, a_out);
+        if (!a_shots.empty()) written += writeShotSheets(a_package, a_shots, a_out);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "artgen: preview failed: %s\n", e.what());
         return 1;
