@@ -130,6 +130,29 @@ TEST_F(PackageGui, MenuPictureCoversAWideScreen) {
     EXPECT_GE(menu->height, 600);
 }
 
+TEST_F(PackageGui, WindowPicturesLeaveRoomForWhatIsDrawnBelowThem) {
+    // The spend-coins window fits its picture into 600 x 300 centred 150 above the price, whose
+    // strip reaches 55 above that centre line; the prize card scales its picture to 115 high just
+    // above the CLAIM button, which needs some 16 units of air. Each picture's frame therefore ends in an empty band: its visible
+    // part (soft shadows included) must stop at the share of the frame's height given here.
+    struct Limit {
+        const char* name;
+        double share;
+    };
+    for (const Limit& l : {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85}}) {
+        const Region* r = s_atlas->find(l.name);
+        ASSERT_NE(r, nullptr) << l.name;
+        const int frameHeight = r->hasFrame ? r->frameHeight : r->height;
+        const int top = r->hasFrame ? -r->frameY : 0;
+        int lowest = -1;
+        for (int y = 0; y < r->height; ++y)
+            for (int x = 0; x < r->width; ++x)
+                if (s_sheet->at(r->x + x, r->y + y)[3] > 40) lowest = y;
+        ASSERT_GE(lowest, 0) << l.name << " is empty";
+        EXPECT_LE(static_cast<double>(top + lowest + 1) / frameHeight, l.share) << l.name;
+    }
+}
+
 TEST_F(PackageGui, BitmapFontsNameTheirPagesAndStayOnThem) {
     for (int n = 1; n <= 3; ++n) {
         const std::string name = "font" + std::to_string(n);

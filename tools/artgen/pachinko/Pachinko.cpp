@@ -221,6 +221,29 @@ Image tableUpper(const CookContext& ctx, const std::map<std::string, ShapeSet>& 
     cairo_rectangle(cr, 451, 402, 165, 31);
     hx(0x0A0610).use(cr);
     cairo_fill(cr);
+    // Golden posts between the three reels (each 43.2 wide at x 0, 61 and 122 of the window, the
+    // outer two leaning in by 3 over the window's height), so no dark gap shows beside a reel.
+    {
+        const double x0 = 451, y0 = 402, y1 = 433;
+        auto post = [&](double topL, double topR, double botL, double botR) {
+            cairo_move_to(cr, x0 + topL, y0);
+            cairo_line_to(cr, x0 + topR, y0);
+            cairo_line_to(cr, x0 + botR, y1);
+            cairo_line_to(cr, x0 + botL, y1);
+            cairo_close_path(cr);
+            cairo_pattern_t* g = cairo_pattern_create_linear(x0 + topL, 0, x0 + topR, 0);
+            cairo_pattern_add_color_stop_rgb(g, 0, 0.55, 0.38, 0.12);
+            cairo_pattern_add_color_stop_rgb(g, 0.35, 0.96, 0.8, 0.38);
+            cairo_pattern_add_color_stop_rgb(g, 1, 0.62, 0.44, 0.15);
+            cairo_set_source(cr, g);
+            cairo_fill(cr);
+            cairo_pattern_destroy(g);
+        };
+        post(42.7, 61.5, 45.7, 61.5);
+        post(103.7, 122.5, 103.7, 119.5);
+        post(-0.5, 0.5, -0.5, 3.5);
+        post(164.7, 165.5, 161.7, 165.5);
+    }
     cairo_move_to(cr, 502, 504);
     cairo_line_to(cr, 502, 470);
     cairo_arc(cr, 534, 470, 32, M_PI, 2 * M_PI);
@@ -572,18 +595,34 @@ void cookPachinko(const CookContext& ctx) {
     atlas.write(ctx, "pachinko/pachinko.png", "pachinko/pachinko.xml");
 
     // The slot strip: cherry, melon, lemon, orange from top to bottom, a quarter each, on a cream reel.
+    // A reel shows the strip 43.2 wide and 153.6 high, so a strip pixel is 1.125 times as wide on the
+    // screen as it is high: the fruit are drawn narrower by that much to look round, and as large as
+    // the slot window (rows 0.03 to 0.23 of the strip past each icon's top) allows.
     Canvas strip(128, 512);
     cairo_t* cr = strip.cr();
     paint::verticalGradient(cr, 0, 0, 128, 512, hx(0xFFF8E8), hx(0xFFF0D8));
     const uint32_t fruit[4] = {0x1F352, 0x1F348, 0x1F34B, 0x1F34A};
     for (int i = 0; i < 4; ++i) {
-        // The slot window shows the rows from 0.03 to 0.23 of the strip past each icon's top.
-        const double cy = 128 * i + 128 * 0.52;
-        emoji(ctx, cr, fruit[i], 64, cy, 92);
+        const double cy = 128 * i + 128 * 0.03 + 51.5;
+        cairo_save(cr);
+        cairo_translate(cr, 64, cy);
+        cairo_scale(cr, 1 / 1.125, 1);
+        emoji(ctx, cr, fruit[i], 0, 0, 96);
+        cairo_restore(cr);
         cairo_rectangle(cr, 0, 128 * i, 128, 3);
         cairo_set_source_rgba(cr, 0.6, 0.45, 0.3, 0.35);
         cairo_fill(cr);
     }
+    // The drum's curve: shade towards both sides (the same on every row, so it holds while it turns).
+    cairo_pattern_t* drum = cairo_pattern_create_linear(0, 0, 128, 0);
+    cairo_pattern_add_color_stop_rgba(drum, 0, 0.35, 0.2, 0.08, 0.5);
+    cairo_pattern_add_color_stop_rgba(drum, 0.22, 0.35, 0.2, 0.08, 0.08);
+    cairo_pattern_add_color_stop_rgba(drum, 0.5, 1, 1, 1, 0.0);
+    cairo_pattern_add_color_stop_rgba(drum, 0.78, 0.35, 0.2, 0.08, 0.08);
+    cairo_pattern_add_color_stop_rgba(drum, 1, 0.35, 0.2, 0.08, 0.5);
+    cairo_set_source(cr, drum);
+    cairo_paint(cr);
+    cairo_pattern_destroy(drum);
     ctx.writePng("pachinko/pachinko_roll.png", strip.image());
 }
 

@@ -21,9 +21,10 @@ void cookGui(const CookContext& ctx) {
         {"gui effects", [&] { collect(ui::drawEffects()); }},
         {"gui cauldron", [&] { collect(ui::drawCauldron()); }},
         {"gui frames", [&] { collect(ui::drawFrames()); }},
+        {"gui bar filler", [&] { collect({{"bar_filler", ui::drawBarFiller()}}); }},
         {"gui menu picture", [&] {
              Random rnd = ctx.random("gui menu picture");
-             collect({{"menu-rotated", ui::drawMenuPicture(rnd)}});
+             collect({{"menu-rotated", ui::drawMenuPicture(ctx, rnd)}});
          }},
     };
     for (size_t i = 0; i < fonts.size(); ++i)
@@ -50,7 +51,7 @@ void cookPaper(const CookContext& ctx) {
 }
 
 void cookLoading(const CookContext& ctx) {
-    ctx.writePng("gui/loading.png", ui::drawLoading());
+    ctx.writePng("gui/loading.png", ui::drawLoading(ctx));
 }
 
 }  // namespace artgen

@@ -337,10 +337,11 @@ std::vector<NamedImage> drawIcons() {
         barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
         barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
     }, Colour::hex(0xD9822B)));
+    // Kept tight around the pumpkin: the round screens centre it in a ring.
     out.emplace_back("pumpkin_button", drawPumpkin(440, 385, true));
     // Bones: two crossed bones with a little skull-free friendliness.
     {
-        Canvas c(220, 170);
+        Canvas c(220, 200);  // an empty band below, clear of the prize card's CLAIM
         auto bone = [](cairo_t* cr, double x0, double y0, double x1, double y1) {
             barPath(cr, x0, y0, x1, y1, 22);
             const double a = std::atan2(y1 - y0, x1 - x0), n = a + PI / 2;
@@ -489,11 +490,76 @@ std::vector<NamedImage> drawEffects() {
     return out;
 }
 
+Image drawBarFiller() {
+    // Drawn over the tile's own translucent frame (a black square with a lighter inset), in the same
+    // quiet white: a fine inner border with curled corners and, in the middle, a crescent moon with a
+    // star, so an empty tile reads as a decorated panel of the bar rather than a missing button.
+    const int S = 300;
+    Canvas c(S, S);
+    cairo_t* cr = c.cr();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    auto ornament = [&](cairo_t* k) {
+        roundedRect(k, 44, 44, S - 88, S - 88, 26);
+        // Curls at the corners, turning inwards.
+        for (int sx : {-1, 1}) {
+            for (int sy : {-1, 1}) {
+                const double x = S / 2.0 + sx * 88, y = S / 2.0 + sy * 88;
+                cairo_new_sub_path(k);
+                cairo_arc(k, x - sx * 16, y - sy * 16, 9, 0, 2 * PI);
+            }
+        }
+        // Small diamonds halfway along each side.
+        for (int i = 0; i < 4; ++i) {
+            const double a = i * PI / 2, x = S / 2.0 + std::cos(a) * 106, y = S / 2.0 + std::sin(a) * 106;
+            cairo_new_sub_path(k);
+            cairo_move_to(k, x, y - 9);
+            cairo_line_to(k, x + 7, y);
+            cairo_line_to(k, x, y + 9);
+            cairo_line_to(k, x - 7, y);
+            cairo_close_path(k);
+        }
+    };
+    auto moon = [&](cairo_t* k) {
+        // A crescent: the disc (x1, y1, r1) without the disc (x2, y2, r2), traced along the outer
+        // arc of the first and back along the inner arc of the second.
+        const double x1 = 140, y1 = 158, r1 = 58, x2 = 170, y2 = 136, r2 = 50;
+        const double d = std::hypot(x2 - x1, y2 - y1), base = std::atan2(y2 - y1, x2 - x1);
+        const double a = (d * d + r1 * r1 - r2 * r2) / (2 * d);
+        const double t1 = std::acos(a / r1), t2 = std::acos((d - a) / r2);
+        cairo_new_sub_path(k);
+        cairo_arc(k, x1, y1, r1, base + t1, base - t1 + 2 * PI);
+        cairo_arc_negative(k, x2, y2, r2, base + PI + t2, base + PI - t2);
+        cairo_close_path(k);
+        starPath(k, 200, 100, 18, 4.5, 4, 0);
+        starPath(k, 224, 144, 10, 3, 4, 0);
+    };
+    // A faint dark edge under the white, so the lines keep their shape on light pictures.
+    ornament(cr);
+    cairo_set_line_width(cr, 9);
+    cairo_set_source_rgba(cr, 0.02, 0.16, 0.16, 0.22);
+    cairo_stroke(cr);
+    moon(cr);
+    cairo_set_source_rgba(cr, 0.02, 0.16, 0.16, 0.22);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+    ornament(cr);
+    cairo_set_line_width(cr, 4.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.42);
+    cairo_stroke(cr);
+    moon(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+    cairo_fill(cr);
+    return c.image();
+}
+
 std::vector<NamedImage> drawCauldron() {
     // The cauldron is 300 wide; its mouth is an ellipse whose back rim is in "cauldron_back" (with the
     // glowing brew), and whose front rim and belly are in "cauldron", so a beam drawn between the two
-    // stands in the mouth.
-    const int W = 300, H = 280;
+    // stands in the mouth. The frame is taller than the cauldron (its legs end at 268): the empty band
+    // below keeps it clear of what the windows draw under their pictures (a price, a CLAIM button).
+    const int W = 300, H = 350;
     const double cx = 150, mouthY = 92, mouthRx = 108, mouthRy = 26;
     std::vector<NamedImage> out;
     {
@@ -629,13 +695,52 @@ std::vector<NamedImage> drawCauldron() {
         out.emplace_back("cauldron", c.image());
     }
     {
-        // The hint tile's button: the cauldron, small, on a round backing with its green glow.
-        Canvas c(200, 200);
-        roundBacking(c, Colour::hex(0x2E8F6E));
-        Canvas small(W, H);
-        small.drawImage(out[0].second, 0, 0);
-        small.drawImage(out[1].second, 0, 0);
-        c.drawImage(small.image(), 100 - 62, 100 - 56, 124, 124.0 * H / W);
+        // The hint tile's button, the one a player pays for, so it stands apart from the teal sound
+        // and pause buttons: a magenta backing ringed in gold, the cauldron over it with its green
+        // glow, and on its belly an enamel badge, dark inside a gold rim, behind the count the tile
+        // draws in teal at its centre.
+        const int S = 200;
+        Canvas c(S, S);
+        cairo_t* cr = c.cr();
+        const double r = roundBacking(c, palette::MAGENTA.lighter(-0.1));
+        cairo_arc(cr, S / 2.0, S / 2.0, r + 2, 0, 2 * PI);
+        cairo_set_line_width(cr, 5);
+        Colour::hex(0xF2C14E).use(cr);
+        cairo_stroke(cr);
+        // The glow rising out of the brew, over the backing's top.
+        cairo_pattern_t* g = cairo_pattern_create_radial(S / 2.0, 40, 4, S / 2.0, 44, 70);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 1, 0.5, 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.4, 1, 0.3, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, S / 2.0, 44, 70, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        Canvas whole(W, H);
+        whole.drawImage(out[0].second, 0, 0);
+        whole.drawImage(out[1].second, 0, 0);
+        const double k = 0.62, left = S / 2.0 - W * k / 2, top = 44 - mouthY * k;
+        c.drawImage(whole.image(), left, top, W * k, H * k);
+        // The badge: a rounded plate on the belly as tall as the count's digits (about half the
+        // button's height) and wide enough for one or two of them.
+        const double bx = S / 2.0, by = S / 2.0 + 8, bw = 108, bh = 100;
+        dropShadow(c, [&](cairo_t* k2) { roundedRect(k2, bx - bw / 2, by - bh / 2, bw, bh, bh / 2); }, 0, 0, 4, 4, 0.6);
+        roundedRect(cr, bx - bw / 2, by - bh / 2, bw, bh, bh / 2);
+        cairo_pattern_t* rim = cairo_pattern_create_linear(0, by - bh / 2, 0, by + bh / 2);
+        cairo_pattern_add_color_stop_rgb(rim, 0, 1.0, 0.9, 0.55);
+        cairo_pattern_add_color_stop_rgb(rim, 0.5, 0.93, 0.68, 0.2);
+        cairo_pattern_add_color_stop_rgb(rim, 1, 0.62, 0.38, 0.08);
+        cairo_set_source(cr, rim);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(rim);
+        cairo_set_line_width(cr, 2.5);
+        Colour::hex(0x2A140A).use(cr);
+        cairo_stroke(cr);
+        roundedRect(cr, bx - bw / 2 + 7, by - bh / 2 + 7, bw - 14, bh - 14, (bh - 14) / 2);
+        cairo_pattern_t* plate = cairo_pattern_create_linear(0, by - bh / 2, 0, by + bh / 2);
+        cairo_pattern_add_color_stop_rgb(plate, 0, 0.05, 0.13, 0.16);
+        cairo_pattern_add_color_stop_rgb(plate, 1, 0.1, 0.22, 0.26);
+        cairo_set_source(cr, plate);
+        cairo_fill(cr);
         out.emplace_back("cauldron_icon", c.image());
     }
     return out;

@@ -59,7 +59,7 @@ void bat(cairo_t* cr, double x, double y, double s, double flap) {
 
 }  // namespace
 
-Image drawMenuPicture(Random& rnd) {
+Image drawMenuPicture(const CookContext& ctx, Random& rnd) {
     // 1280 × 720: shown 800 high, so a 16:9 screen sees it whole. The left 45 % stays calm for the
     // menu entries; the witch's house stands on its hill to the right under a big moon.
     const int W = 1280, H = 720;
@@ -306,6 +306,10 @@ Image drawMenuPicture(Random& rnd) {
     cairo_set_source(cr, v);
     cairo_paint(cr);
     cairo_pattern_destroy(v);
+    // The logo over the calm sky at the top left, centred over the menu's entries (which stand at
+    // about a quarter of the picture's width, from a little below a third of its height down).
+    const Image logo = drawLogo(ctx, 560);
+    c.drawImage(logo, 318 - logo.width() / 2.0, 14);
     return c.image();
 }
 
@@ -356,37 +360,42 @@ Image drawPaper(int a_size, uint64_t a_seed) {
     return c.image();
 }
 
-Image drawLoading() {
-    // A bubbling cauldron with three glowing dots: no words, so it reads the same in every language.
-    // Drawn at the size it is shown (device pixels).
-    const int W = 320, H = 170;
+Image drawLoading(const CookContext& ctx) {
+    // The logo with a bubbling cauldron beside it and three glowing dots below: the name needs no
+    // translation. Drawn at the size it is shown (device pixels); the game puts its top at 70 % of
+    // the screen's height, so it stays low.
+    const int W = 640, H = 200;
     Canvas c(W, H);
     cairo_t* cr = c.cr();
     const std::vector<NamedImage> cauldron = drawCauldron();
-    const double cw = 150, ch = 140, cx = (W - cw) / 2, cy = H - ch - 4;
+    const double cw = 150, ch = cw * cauldron[0].second.height() / cauldron[0].second.width();
+    const double cx = 8, cy = H - cw * 268.0 / 300 - 14;
     c.drawImage(cauldron[0].second, cx, cy, cw, ch);
     c.drawImage(cauldron[1].second, cx, cy, cw, ch);
     // Bubbles rising from the brew.
+    const double mouth = cy + cw * 92.0 / 300, mid = cx + cw / 2;
     const double bubbles[][3] = {{-22, -8, 6}, {4, -26, 8}, {24, -12, 5}, {-6, -48, 5}, {16, -60, 4}};
     for (const auto& b : bubbles) {
-        cairo_arc(cr, W / 2.0 + b[0], cy + 40 + b[1], b[2], 0, 2 * PI);
+        cairo_arc(cr, mid + b[0], mouth + b[1], b[2], 0, 2 * PI);
         cairo_set_source_rgba(cr, 0.75, 1, 0.6, 0.9);
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
-    // Three dots on either side, growing towards the cauldron.
-    for (int side : {-1, 1}) {
-        for (int i = 0; i < 3; ++i) {
-            const double x = W / 2.0 + side * (cw / 2 + 14 + (2 - i) * 20), y = cy + ch * 0.55, r = 4 + i * 1.5;
-            cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 2.5);
-            cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 1, 0.7, 1);
-            cairo_pattern_add_color_stop_rgba(g, 0.4, 0.5, 0.95, 0.5, 0.8);
-            cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.9, 0.4, 0);
-            cairo_set_source(cr, g);
-            cairo_arc(cr, x, y, r * 2.5, 0, 2 * PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(g);
-        }
+    const Image logo = drawLogo(ctx, 470);
+    const double lx = cx + cw + 4, ly = 4;
+    c.drawImage(logo, lx, ly);
+    // Three dots under the name, growing to the right.
+    for (int i = 0; i < 3; ++i) {
+        const double x = lx + logo.width() / 2.0 + (i - 1) * 34, y = std::min<double>(H - 16, ly + logo.height() + 8),
+                     r = 4 + i * 1.5;
+        cairo_pattern_t* g = cairo_pattern_create_radial(x, y, 0, x, y, r * 2.5);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.8, 1, 0.7, 1);
+        cairo_pattern_add_color_stop_rgba(g, 0.4, 0.5, 0.95, 0.5, 0.8);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.9, 0.4, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, x, y, r * 2.5, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
     }
     return c.image();
 }
