@@ -741,6 +741,7 @@ std::vector<NamedImage> drawCauldron() {
         cairo_pattern_add_color_stop_rgb(plate, 1, 0.1, 0.22, 0.26);
         cairo_set_source(cr, plate);
         cairo_fill(cr);
+        cairo_pattern_destroy(plate);
         out.emplace_back("cauldron_icon", c.image());
     }
     return out;
