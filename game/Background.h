@@ -8,7 +8,9 @@
 
 class Background : public engine::Sprite {
 public:
-    /// −1 for the default size: min(gameWidth, 1706) wide, the design height tall, bottom-aligned.
+    /// Both sizes −1: the paper covers the whole screen, the margins around the stage included, and
+    /// follows the screen if it changes. Otherwise a size of −1 is the game's width or the design
+    /// height, and the paper is bottom-aligned with the design height.
     /// Throws std::invalid_argument when the shared store has no "seamless_paper_texture".
     explicit Background(uint32_t a_colour = 0xFFFFFF, int a_width = -1, int a_height = -1);
     /// The paper itself; callers may adjust it (corner alphas, size).
@@ -18,6 +20,11 @@ public:
     double angle() const { return _angle; }
 
 private:
+    void fitTo(const engine::Rectangle& a_area);
+    bool _coversScreen = false;
+    bool _hasArea = false;
+    engine::Rectangle _area;
+    engine::Point _drift;
     engine::Point _uv[4];
     double _angle = 0;
 };

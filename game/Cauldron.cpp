@@ -1,4 +1,5 @@
 #include "Cauldron.h"
+#include "ScreenArea.h"
 
 #include "DisplayHelper.h"
 #include "Globals.h"
@@ -84,6 +85,7 @@ void Cauldron::begin() {
     _fade->setX(x0);
     _fade->setAlpha(0);
     parent()->addChildAt(_fade, parent()->getChildIndex(this));
+    ScreenArea::cover(_fade);
     clock.tween(_fade, 2.0).fadeTo(0.4);
 
     setPosition(x0 + Globals::gameWidth / 2.0f, Globals::gameHeight + height());

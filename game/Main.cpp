@@ -19,6 +19,7 @@
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
 #include "Assets.h"
+#include "ScreenArea.h"
 
 #include "engine/core/Log.h"
 #include "engine/display/Quad.h"
@@ -83,12 +84,14 @@ void Main::dispose() {
 }
 
 void Main::sizeStage(double a_screenWidth, double a_screenHeight) {
-    const double stageWidth = a_screenWidth / (a_screenHeight / Globals::gameHeight);
+    // The stage keeps a shape the screens are laid out for; on a screen of another shape it is
+    // letterboxed, and the screens' backdrops paint the margins around it.
+    const double stageWidth = ScreenArea::stageWidthFor(a_screenWidth, a_screenHeight);
     if (auto* app = engine::Application::current()) {
         app->stage().setStageSize(float(stageWidth), float(Globals::gameHeight));
     }
     Globals::gameWidth = int(stageWidth);
-    Globals::visibleGameWidth = int(a_screenWidth / a_screenHeight * Globals::gameHeight);
+    Globals::visibleGameWidth = Globals::gameWidth;
     Globals::visibleGameHeight = Globals::gameHeight;
 }
 
@@ -233,5 +236,8 @@ void Main::setScene(const std::string& a_name, int a_extra) {
     GoogleAnalytics::trackPageView(a_name);
     engine::emitEvent({{"ev", "scene"}, {"name", a_name}});
 
-    if (transition && !Globals::screenShotMode) addChild(transition);
+    if (transition && !Globals::screenShotMode) {
+        addChild(transition);
+        ScreenArea::cover(transition);
+    }
 }

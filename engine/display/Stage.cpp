@@ -2,8 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace engine {
+
+namespace {
+
+// Stands in as the root of a margin band's drawing: walks the stage tree and draws only the margin
+// art, each piece under its ancestors' transforms and alphas.
+class MarginPass : public Sprite {
+public:
+    MarginPass(Stage& stage, const std::unordered_set<const DisplayObject*>& art) : _stage(stage), _art(art) {}
+    void render(Painter& painter) override { walk(painter, _stage); }
+
+private:
+    void walk(Painter& painter, DisplayObjectContainer& container) {
+        for (const DisplayObjectPtr& child : container.children()) {
+            if (!child->hasVisibleArea()) continue;
+            if (_art.count(child.get())) {
+                painter.renderObject(*child);
+            } else if (child->isContainer()) {
+                painter.pushState();
+                child->prepareRenderState(painter.state());
+                painter.state().alpha *= child->alpha();
+                walk(painter, static_cast<DisplayObjectContainer&>(*child));
+                painter.popState();
+            }
+        }
+    }
+    Stage& _stage;
+    const std::unordered_set<const DisplayObject*>& _art;
+};
+
+} // namespace
 
 Stage::Stage(float stageWidth, float stageHeight)
     : _width(stageWidth), _height(stageHeight),
@@ -64,7 +95,49 @@ void Stage::advanceTime(double seconds) {
     broadcastEvent(e);
 }
 
+Rectangle Stage::screenArea() const {
+    const Point topLeft = deviceToStage({0, 0});
+    const Point bottomRight =
+        deviceToStage({static_cast<float>(_deviceWidth), static_cast<float>(_deviceHeight)});
+    return Rectangle(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
+}
+
+void Stage::paintInMargins(const DisplayObjectPtr& object) {
+    if (!object) return;
+    std::erase_if(_marginArt, [](const std::weak_ptr<DisplayObject>& w) { return w.expired(); });
+    _marginArt.push_back(object);
+    markDisplayChanged();
+}
+
+std::vector<PixelRect> Stage::marginBands() const {
+    std::vector<PixelRect> bands;
+    const PixelRect& v = _viewport;
+    const int below = v.y + v.height, right = v.x + v.width;
+    if (v.y > 0) bands.push_back({0, 0, _deviceWidth, v.y});
+    if (below < _deviceHeight) bands.push_back({0, below, _deviceWidth, _deviceHeight - below});
+    if (v.x > 0) bands.push_back({0, v.y, v.x, v.height});
+    if (right < _deviceWidth) bands.push_back({right, v.y, _deviceWidth - right, v.height});
+    return bands;
+}
+
+void Stage::renderMargins(Painter& painter) {
+    const std::vector<PixelRect> bands = marginBands();
+    if (bands.empty()) return;
+    std::unordered_set<const DisplayObject*> art;
+    for (const auto& weak : _marginArt)
+        if (auto object = weak.lock(); object && object->stage() == this) art.insert(object.get());
+    if (art.empty()) return;
+    MarginPass pass(*this, art);
+    // Each band is drawn as a view of its own: what lies outside it is clipped away.
+    for (const PixelRect& band : bands) {
+        const Point a = deviceToStage({static_cast<float>(band.x), static_cast<float>(band.y)});
+        const Point b = deviceToStage({static_cast<float>(band.x + band.width), static_cast<float>(band.y + band.height)});
+        painter.renderTree(pass, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y), band);
+    }
+}
+
 void Stage::renderStage(Painter& painter) {
+    renderMargins(painter);
     painter.clearRect(_viewport, _color);
     painter.renderTree(*this, Rectangle(0, 0, _width, _height), _viewport);
 }

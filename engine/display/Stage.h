@@ -5,6 +5,9 @@
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/render/Painter.h"
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 class Stage : public DisplayObjectContainer {
@@ -31,7 +34,18 @@ public:
     Point deviceToStage(Point devicePixels) const;
     Point stageToDevice(Point stagePoint) const;
 
-    /// Background colour (0xRRGGBB) of the stage area; the letterbox bars stay black.
+    /// The whole screen in stage units: the stage itself plus the letterbox margins around it.
+    Rectangle screenArea() const;
+
+    /// Marks an object of the stage tree as margin art: where the stage does not fill the screen,
+    /// the letterbox margins show these objects (with their parents' transforms and alphas, in tree
+    /// order), as if the stage went on beyond its edges. Everything else is cut at the stage's edges.
+    /// An object that is gone, or no longer on this stage, simply stops showing there.
+    void paintInMargins(const DisplayObjectPtr& object);
+    /// The margin bands in device pixels (none when the stage fills the screen).
+    std::vector<PixelRect> marginBands() const;
+
+    /// Background colour (0xRRGGBB) of the stage area; margins without margin art stay black.
     uint32_t color() const { return _color; }
     void setColor(uint32_t rgb) { _color = rgb; markDisplayChanged(); }
 
@@ -59,12 +73,14 @@ public:
 
 private:
     void updateViewport();
+    void renderMargins(Painter& painter);
     float _width, _height;
     int _deviceWidth, _deviceHeight;
     PixelRect _viewport;
     float _contentScale = 1;
     uint32_t _color = 0x000000;
     uint64_t _renderedRevision = 0;
+    std::vector<std::weak_ptr<DisplayObject>> _marginArt;
 };
 
 using StagePtr = std::shared_ptr<Stage>;

@@ -1,4 +1,5 @@
 #include "Overlays/BuyOverlay.h"
+#include "ScreenArea.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@ BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayOb
                                           static_cast<float>(Globals::gameHeight), 0x000000);
     _dim->setAlpha(0.5f);
     addChild(_dim);
+    ScreenArea::cover(_dim);
 
     _window = std::make_shared<Window>(800, 700, "buy");
     _window->setPosition(Globals::gameWidth / 2.0f, 400);

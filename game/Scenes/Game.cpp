@@ -238,14 +238,8 @@ void Game::layOut() {
         else item->setPosition(size * i, 0);
         _bar->addChild(item);
     }
-    if (_isColumnLayout) {
-        _bar->setPosition(_layout.barX, _layout.barY);
-        _bar->setScaleY(_layout.barScale);
-    } else {
-        _bar->setPivotX(size * barItems.size() / 2);
-        _bar->setPosition(_layout.barX, _layout.barY);
-        _bar->setScaleX(_layout.barScale);
-    }
+    if (!_isColumnLayout) _bar->setPivotX(size * barItems.size() / 2);
+    _bar->setPosition(_layout.barX, _layout.barY);
 
     addChild(_panel1);
     addChild(_panel2);

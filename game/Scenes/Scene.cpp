@@ -132,11 +132,12 @@ void Scene::showMute() {
 engine::ImagePtr Scene::addGameMenuScreen() {
     DisplayHelper::SharedStoreScope store;
     auto picture = DisplayHelper::createAddImage("menu-rotated", *this, 0, 0, 1, 1, 0);
+    // As tall as the screen, never stretched out of its proportions; its house stands at the right,
+    // so on a screen narrower than the picture the left part is the part cut off.
     const float aspect = picture->width() / picture->height();
     picture->setHeight(float(Globals::gameHeight));
     picture->setWidth(float(Globals::gameHeight) * aspect);
-    if (picture->width() < float(Globals::gameWidth)) picture->setWidth(float(Globals::gameWidth));
-    picture->setX(float(Globals::leftBorder()));
+    picture->setX(float(Globals::rightBorder()) - picture->width());
     return picture;
 }
 

@@ -3,7 +3,8 @@
 // the pictures stand as tall as the screen, side by side, with the tiles in a column at the right
 // ("column"); otherwise they shrink to fit side by side and the tiles run in a row beneath them
 // ("row"). Both pictures always get the same scale, with a 40-unit gap between them for the time bar.
-// Empty filler tiles pad the bar to the screen's full height (column) or width (row).
+// Empty filler tiles pad the bar to the screen's full height (column) or width (row); the tiles stay
+// square whatever the screen's shape.
 struct LevelLayout {
     static constexpr float SPACE_BETWEEN_PANELS = 40;
     /// The room a column of tiles needs at least beside the pictures.
@@ -20,15 +21,13 @@ struct LevelLayout {
     float panel2X = 0;
     /// A picture's width on screen.
     float panelWidth = 0;
-    /// A tile's side before the bar is stretched.
+    /// A tile's side (tiles are square).
     float itemSize = 0;
     /// Tiles in the bar, fillers included.
     int itemCount = 0;
     /// The bar: top-left corner for a column, middle of its top edge for a row.
     float barX = 0;
     float barY = 0;
-    /// The bar's stretch: vertical for a column, horizontal for a row.
-    float barScale = 1;
     /// The gap between the pictures, where the time bar stands.
     float timerX = 0;
     float timerHeight = 0;

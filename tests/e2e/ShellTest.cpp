@@ -158,12 +158,14 @@ TEST_F(ShellTest, StartUpRunsInOrderAndSizesTheStage) {
     EXPECT_FALSE(ads->calls.empty());
 }
 
-TEST_F(ShellTest, GameWidthFollowsTheScreen) {
+TEST_F(ShellTest, GameWidthFollowsTheScreenWithinTheShapesItIsLaidOutFor) {
     struct Case {
         double w, h;
         int gameWidth;
     };
-    for (const Case& c : {Case{1024, 768, 1066}, Case{1280, 1024, 1000}, Case{1920, 1080, 1422}, Case{2048, 1536, 1066}}) {
+    // Narrower than 4:3 (5:4, portrait) the stage stays 4:3; wider than 12:5 it stays 12:5.
+    for (const Case& c : {Case{1024, 768, 1066}, Case{1280, 1024, 1066}, Case{1920, 1080, 1422}, Case{2048, 1536, 1066},
+                          Case{800, 1280, 1066}, Case{2400, 1080, 1777}, Case{3440, 1440, 1911}, Case{5120, 1440, 1920}}) {
         Main::sizeStage(c.w, c.h);
         EXPECT_EQ(Globals::gameWidth, c.gameWidth) << c.w << "x" << c.h;
         EXPECT_EQ(Globals::visibleGameWidth, c.gameWidth);

@@ -77,9 +77,10 @@ TEST_F(EffectsTest, PaperSizeRepeatsAndPlace) {
     EXPECT_FLOAT_EQ(normal.bg->texCoords(1).y, 0);
     EXPECT_FLOAT_EQ(normal.bg->texCoords(2).x, 0);
 
-    Globals::gameWidth = 2400;
+    // However wide the game, the paper covers all of it.
+    Globals::gameWidth = 1911;
     Background wide;
-    EXPECT_FLOAT_EQ(wide.bg->quadWidth(), 1706);
+    EXPECT_FLOAT_EQ(wide.bg->quadWidth(), 1911);
 
     // Narrower than a tile: no whole repeat across, one column of texels stretched over it.
     Background narrow(0xFFFFFF, static_cast<int>(tw) - 1, 500);

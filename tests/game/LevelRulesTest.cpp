@@ -39,18 +39,20 @@ TEST(LevelLayoutTest, PortraitPictureOnFourScreens) {
         int margin;
         float panel1X, panel2X, itemSize;
         int items;
-        float barX, barY, barScale;
+        float barX, barY;
     };
+    const float rowTop1066 = 999 * 513.f / 728, rowTop1000 = 999 * 480.f / 728;
     const Row rows[] = {
-        // 16:9: side by side at full height, a column of six 150-unit tiles at the right.
-        {1422, true, 800.f / 999, 33, 324.49f, 947.47f, 150, 6, 1239, 0, 800.f / 900},
-        // 16:10: exactly room for a column of 75-unit tiles (eleven fill the height).
-        {1280, true, 800.f / 999, 0, 291.49f, 914.47f, 75, 11, 1205, 0, 800.f / 825},
-        // 4:3: too narrow for a column: the pictures shrink and the tiles run beneath them.
-        {1066, false, 513.f / 728, 0, 256.5f, 809.5f, 800 - 999 * 513.f / 728, 11, 533, 999 * 513.f / 728,
-         1066 / (11 * (800 - 999 * 513.f / 728))},
-        {1000, false, 480.f / 728, 0, 240, 760, 800 - 999 * 480.f / 728, 7, 500, 999 * 480.f / 728,
-         1000 / (7 * (800 - 999 * 480.f / 728))},
+        // 16:9: side by side at full height, a column of six square tiles in the 150-unit room at
+        // the right, centred in it.
+        {1422, true, 800.f / 999, 33, 324.49f, 947.47f, 800.f / 6, 6, 1239 + (150 - 800.f / 6) / 2, 0},
+        // 16:10: exactly room for a column of 75 units: eleven tiles fill the height.
+        {1280, true, 800.f / 999, 0, 291.49f, 914.47f, 800.f / 11, 11, 1205 + (75 - 800.f / 11) / 2, 0},
+        // 4:3: too narrow for a column: the pictures shrink and twelve tiles run beneath them,
+        // centred in the strip that is left.
+        {1066, false, 513.f / 728, 0, 256.5f, 809.5f, 1066.f / 12, 12, 533,
+         rowTop1066 + ((800 - rowTop1066) - 1066.f / 12) / 2},
+        {1000, false, 480.f / 728, 0, 240, 760, 125, 8, 500, rowTop1000 + ((800 - rowTop1000) - 125) / 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.width << " × 800");
@@ -65,7 +67,11 @@ TEST(LevelLayoutTest, PortraitPictureOnFourScreens) {
         EXPECT_EQ(l.fillers(4), row.items - 4);
         EXPECT_NEAR(l.barX, row.barX, 0.01);
         EXPECT_NEAR(l.barY, row.barY, 0.01);
-        EXPECT_NEAR(l.barScale, row.barScale, 1e-4);
+        // The square tiles fill the bar's whole length, and stay clear of the pictures.
+        EXPECT_NEAR(l.itemCount * l.itemSize, row.column ? 800 : row.width, 0.01);
+        if (row.column) EXPECT_GE(l.barX, l.panel2X + 364 * l.scale);
+        else EXPECT_GE(l.barY, l.timerHeight);
+        EXPECT_LE(row.column ? l.barX + l.itemSize : l.barY + l.itemSize, row.column ? row.width : 800 + 0.01);
         // The time bar fills the gap: from the first picture's right edge to the second's left edge.
         EXPECT_NEAR(l.timerX, l.panel1X + 364 * l.scale, 0.01);
         EXPECT_NEAR(l.panel2X - 364 * l.scale - l.timerX, 40, 0.01);
@@ -85,20 +91,20 @@ TEST(LevelLayoutTest, LandscapeExamplePictureAndVisibleBorders) {
     EXPECT_FLOAT_EQ(wide.panel1X, 316);
     EXPECT_FLOAT_EQ(wide.panel2X, 956);
     EXPECT_EQ(wide.itemCount, 6);
-    EXPECT_FLOAT_EQ(wide.barX, 1256);
+    EXPECT_FLOAT_EQ(wide.barX, 1256 + (150 - 800.f / 6) / 2);
 
     const auto narrow = LevelLayout::compute(768, 1024, 1280, 800, 0, 1280, 4);
     EXPECT_FALSE(narrow.isColumn);
     EXPECT_NEAR(narrow.scale, 725.f / 1024, 1e-6);
     EXPECT_EQ(narrow.margin, 76);
-    EXPECT_EQ(narrow.itemCount, 15);
-    EXPECT_NEAR(narrow.itemSize, 75, 1e-3);
-    EXPECT_NEAR(narrow.barY, 725, 1e-3);
+    EXPECT_EQ(narrow.itemCount, 18); // 1280 ÷ 75, rounded up: square tiles of 71.1 across the width
+    EXPECT_NEAR(narrow.itemSize, 1280.f / 18, 1e-3);
+    EXPECT_NEAR(narrow.barY, 725 + (75 - 1280.f / 18) / 2, 1e-3);
 
     // With a border left and right of the visible area, the pictures and the column move inside it.
     const auto bordered = LevelLayout::compute(768, 1024, 1422, 800, 10, 1412, 4);
     EXPECT_FLOAT_EQ(bordered.panel1X, 326);
-    EXPECT_FLOAT_EQ(bordered.barX, 1246);
+    EXPECT_FLOAT_EQ(bordered.barX, 1246 + (150 - 800.f / 6) / 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Scenes/Menu/Menu.h"
 
+#include <algorithm>
+
 #include "Background.h"
 #include "DisplayHelper.h"
 #include "EffectsHost.h"
@@ -9,6 +11,7 @@
 #include "MenuButton.h"
 #include "Overlays/Window.h"
 #include "Popup.h"
+#include "ScreenArea.h"
 #include "Scenes/Menu/CheatKeyboard.h"
 #include "Scenes/Menu/FacebookIcon.h"
 #include "Scenes/Menu/MenuButtonHeart.h"
@@ -39,13 +42,25 @@ Menu::Menu() {
     setName("menu");
     const bool hearts = heartOptionsAvailable();
 
+    // Beneath the picture, paper in the colours of its sky and its ground carries them on into the
+    // margins of a screen of another shape.
+    auto paper = std::make_shared<Background>();
+    paper->setName("menupaper");
+    paper->bg->setVertexColor(0, MENU_SKY);
+    paper->bg->setVertexColor(1, MENU_SKY);
+    paper->bg->setVertexColor(2, MENU_GROUND_LEFT);
+    paper->bg->setVertexColor(3, MENU_GROUND_RIGHT);
+    paper->setTouchable(false);
+    addChild(paper);
+
     // The menu picture, and a cyan glow rising from its bottom-left corner.
     auto picture = addGameMenuScreen();
+    const float pictureLeft = fillBesidePicture(*picture);
     auto glow = std::make_shared<Background>(0x00FFFF, static_cast<int>(picture->width() / 1.4),
                                              static_cast<int>(picture->height() / 1.5));
     // The paper sits on the bottom of the design height by itself: line that up with the picture's
-    // bottom edge.
-    glow->setPosition(picture->x(), picture->y() + picture->height() - static_cast<float>(Globals::gameHeight));
+    // bottom edge; where the picture goes on in mirror image at its left, the glow starts there.
+    glow->setPosition(pictureLeft, picture->y() + picture->height() - static_cast<float>(Globals::gameHeight));
     glow->bg->setVertexAlpha(0, 0);
     glow->bg->setVertexAlpha(1, 0);
     glow->bg->setVertexAlpha(3, 0);
@@ -94,6 +109,31 @@ Menu::Menu() {
 }
 
 Menu::~Menu() = default;
+
+float Menu::fillBesidePicture(engine::Image& a_picture) {
+    // Where the screen is wider than the picture, its edges go on in mirror image: the sky and the
+    // fields at its left, the hill at its right.
+    const engine::Rectangle screen = ScreenArea::rect();
+    const float width = a_picture.width(), height = a_picture.height();
+    if (width <= 0) return a_picture.x();
+    const float leftGap = std::min(width, a_picture.x() - screen.x);
+    const float rightGap = std::min(width, screen.right() - (a_picture.x() + width));
+    auto strip = [&](float a_x, float a_width, float a_u0, float a_u1) {
+        auto mirror = std::make_shared<engine::Image>(a_picture.texture());
+        mirror->setTexCoords(0, {a_u0, 0});
+        mirror->setTexCoords(1, {a_u1, 0});
+        mirror->setTexCoords(2, {a_u0, 1});
+        mirror->setTexCoords(3, {a_u1, 1});
+        mirror->setSize(a_width, height);
+        mirror->setPosition(a_x, a_picture.y());
+        mirror->setTouchable(false);
+        addChildAt(mirror, getChildIndex(&a_picture) + 1);
+        ScreenArea::paintInMargins(mirror);
+    };
+    if (leftGap > 0) strip(a_picture.x() - leftGap, leftGap, leftGap / width, 0);
+    if (rightGap > 0) strip(a_picture.x() + width, rightGap, 1, 1 - rightGap / width);
+    return a_picture.x() - std::max(0.0f, leftGap);
+}
 
 bool Menu::heartOptionsAvailable() {
     const bool newsletter = Globals::adWrapper && Globals::adWrapper->allowNewsLetter;

@@ -15,6 +15,10 @@ class Menu : public Scene {
 public:
     static inline const std::string SECRET_CODE = "RLRLRL";
     static constexpr double MENU_X = 350;
+    /// The colours of the menu picture's sky (top) and ground (bottom left, bottom right).
+    static constexpr uint32_t MENU_SKY = 0x150C2F;
+    static constexpr uint32_t MENU_GROUND_LEFT = 0x03A8A4;
+    static constexpr uint32_t MENU_GROUND_RIGHT = 0x0A1A1A;
 
     Menu();
     ~Menu() override;
@@ -41,6 +45,8 @@ public:
 
 private:
     void addEntry(const engine::DisplayObjectPtr& a_entry, double a_textSize, double a_yShift = 0);
+    /// Returns the left edge of the picture and its mirrored continuation.
+    float fillBesidePicture(engine::Image& a_picture);
     void addHeartParticles(Window& a_window);
     void closeSecretMenu();
     void toggleCheat();

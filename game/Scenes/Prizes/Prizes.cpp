@@ -1,4 +1,5 @@
 #include "Scenes/Prizes/Prizes.h"
+#include "ScreenArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -180,9 +181,15 @@ void Prizes::buildScreen(const std::vector<engine::TexturePtr>& a_giftFrames,
     _background = std::make_shared<FlickerBackground>(a_flickerFrames);
     _background->setPivot(FlickerBackground::COLUMNS * FlickerBackground::PITCH / 2,
                           FlickerBackground::ROWS * FlickerBackground::PITCH / 2);
-    _background->setPosition(static_cast<float>(Globals::gameWidth) / 2, static_cast<float>(Globals::gameHeight) / 2);
-    _background->setScale(1.08f);
+    // On a screen of another shape the tiles grow until they cover the whole screen, the margins
+    // around the stage included (with room for the layers' drift of up to 30 units).
+    const engine::Rectangle screen = ScreenArea::rect();
+    const float coverWidth = FlickerBackground::COLUMNS * FlickerBackground::PITCH - 60;
+    const float coverHeight = FlickerBackground::ROWS * FlickerBackground::PITCH - 60;
+    _background->setPosition(screen.x + screen.width / 2, screen.y + screen.height / 2);
+    _background->setScale(std::max({1.08f, screen.width / coverWidth, screen.height / coverHeight}));
     addChild(_background);
+    ScreenArea::paintInMargins(_background);
 
     _prizesSprite = std::make_shared<engine::Sprite>();
     _prizesSprite->setName("giftholder");
