@@ -42,6 +42,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
     auto picture = addGameMenuScreen();
     picture->setAlpha(0.1f);
     picture->setTouchable(false);
+    fillBesideMenuScreen(*picture);
 
     // The pumpkin game's icon joins this holder; the holder keeps its place in the layout.
     _pumpkinIconHolder = std::make_shared<engine::Sprite>();

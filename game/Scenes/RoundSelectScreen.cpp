@@ -42,6 +42,7 @@ void RoundSelectScreen::build() {
     auto picture = addGameMenuScreen();
     picture->setAlpha(0.1f);
     picture->setTouchable(false);
+    fillBesideMenuScreen(*picture);
 
     _caption = std::make_shared<TextfieldWithFilters>(700, 180, "", "OpenSans", 150, 4);
     _caption->setAutoScale(true);

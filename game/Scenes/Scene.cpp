@@ -1,5 +1,7 @@
 #include "Scenes/Scene.h"
 
+#include <algorithm>
+
 #include "CoinDisplay.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
@@ -7,6 +9,7 @@
 #include "InterfaceItems/Mute.h"
 #include "Main.h"
 #include "Overlays/BuyOverlay.h"
+#include "ScreenArea.h"
 #include "sound/SoundController.h"
 
 #include "engine/core/Log.h"
@@ -139,6 +142,32 @@ engine::ImagePtr Scene::addGameMenuScreen() {
     picture->setWidth(float(Globals::gameHeight) * aspect);
     picture->setX(float(Globals::rightBorder()) - picture->width());
     return picture;
+}
+
+float Scene::fillBesideMenuScreen(engine::Image& a_picture) {
+    // Where the screen is wider than the picture, its edges go on in mirror image: the sky and the
+    // fields at its left, the hill at its right.
+    const engine::Rectangle screen = ScreenArea::rect();
+    const float width = a_picture.width(), height = a_picture.height();
+    if (width <= 0) return a_picture.x();
+    const float leftGap = std::min(width, a_picture.x() - screen.x);
+    const float rightGap = std::min(width, screen.right() - (a_picture.x() + width));
+    auto strip = [&](float a_x, float a_width, float a_u0, float a_u1) {
+        auto mirror = std::make_shared<engine::Image>(a_picture.texture());
+        mirror->setTexCoords(0, {a_u0, 0});
+        mirror->setTexCoords(1, {a_u1, 0});
+        mirror->setTexCoords(2, {a_u0, 1});
+        mirror->setTexCoords(3, {a_u1, 1});
+        mirror->setSize(a_width, height);
+        mirror->setPosition(a_x, a_picture.y());
+        mirror->setTouchable(false);
+        mirror->setAlpha(a_picture.alpha());
+        addChildAt(mirror, getChildIndex(&a_picture) + 1);
+        ScreenArea::paintInMargins(mirror);
+    };
+    if (leftGap > 0) strip(a_picture.x() - leftGap, leftGap, leftGap / width, 0);
+    if (rightGap > 0) strip(a_picture.x() + width, rightGap, 1, 1 - rightGap / width);
+    return a_picture.x() - std::max(0.0f, leftGap);
 }
 
 void Scene::dispose() {

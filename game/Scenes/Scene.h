@@ -45,6 +45,9 @@ public:
     void showMute();
     /// The full-height menu background, added on top; returned for the caller to arrange.
     engine::ImagePtr addGameMenuScreen();
+    /// Where the screen is wider than the menu picture, its edges go on in mirror image beside it
+    /// (at the picture's alpha); returns the left edge of the picture with its continuation.
+    float fillBesideMenuScreen(engine::Image& a_picture);
 
     void dispose() override;
 

@@ -5,6 +5,7 @@
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/events/Event.h"
 
 #include <cxxabi.h>
 
@@ -82,6 +83,12 @@ nlohmann::json dumpTree(DisplayObjectContainer& stage) {
             const engine::Rectangle b = o.getBounds(&stage);
             entry["bounds"] = {rounded(b.x), rounded(b.y), rounded(b.width), rounded(b.height)};
             entry["alpha"] = rounded(o.alpha());
+            // Objects that take touches themselves (buttons, icons, areas that listen).
+            if (o.hasEventListener(engine::Event::TOUCH)) {
+                bool touchable = true;
+                for (const DisplayObject* at = &o; at && touchable; at = at->parent()) touchable = at->touchable();
+                if (touchable) entry["touch"] = true;
+            }
             tree.push_back(std::move(entry));
             return true;
         });

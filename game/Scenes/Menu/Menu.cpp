@@ -55,7 +55,7 @@ Menu::Menu() {
 
     // The menu picture, and a cyan glow rising from its bottom-left corner.
     auto picture = addGameMenuScreen();
-    const float pictureLeft = fillBesidePicture(*picture);
+    const float pictureLeft = fillBesideMenuScreen(*picture);
     auto glow = std::make_shared<Background>(0x00FFFF, static_cast<int>(picture->width() / 1.4),
                                              static_cast<int>(picture->height() / 1.5));
     // The paper sits on the bottom of the design height by itself: line that up with the picture's
@@ -109,31 +109,6 @@ Menu::Menu() {
 }
 
 Menu::~Menu() = default;
-
-float Menu::fillBesidePicture(engine::Image& a_picture) {
-    // Where the screen is wider than the picture, its edges go on in mirror image: the sky and the
-    // fields at its left, the hill at its right.
-    const engine::Rectangle screen = ScreenArea::rect();
-    const float width = a_picture.width(), height = a_picture.height();
-    if (width <= 0) return a_picture.x();
-    const float leftGap = std::min(width, a_picture.x() - screen.x);
-    const float rightGap = std::min(width, screen.right() - (a_picture.x() + width));
-    auto strip = [&](float a_x, float a_width, float a_u0, float a_u1) {
-        auto mirror = std::make_shared<engine::Image>(a_picture.texture());
-        mirror->setTexCoords(0, {a_u0, 0});
-        mirror->setTexCoords(1, {a_u1, 0});
-        mirror->setTexCoords(2, {a_u0, 1});
-        mirror->setTexCoords(3, {a_u1, 1});
-        mirror->setSize(a_width, height);
-        mirror->setPosition(a_x, a_picture.y());
-        mirror->setTouchable(false);
-        addChildAt(mirror, getChildIndex(&a_picture) + 1);
-        ScreenArea::paintInMargins(mirror);
-    };
-    if (leftGap > 0) strip(a_picture.x() - leftGap, leftGap, leftGap / width, 0);
-    if (rightGap > 0) strip(a_picture.x() + width, rightGap, 1, 1 - rightGap / width);
-    return a_picture.x() - std::max(0.0f, leftGap);
-}
 
 bool Menu::heartOptionsAvailable() {
     const bool newsletter = Globals::adWrapper && Globals::adWrapper->allowNewsLetter;

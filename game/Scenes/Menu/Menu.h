@@ -45,8 +45,6 @@ public:
 
 private:
     void addEntry(const engine::DisplayObjectPtr& a_entry, double a_textSize, double a_yShift = 0);
-    /// Returns the left edge of the picture and its mirrored continuation.
-    float fillBesidePicture(engine::Image& a_picture);
     void addHeartParticles(Window& a_window);
     void closeSecretMenu();
     void toggleCheat();
