@@ -29,6 +29,8 @@
 #include "level/TapJudge.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
+#include "engine/assets/AssetManager.h"
+#include "engine/display/Image.h"
 
 namespace {
 
@@ -224,6 +226,12 @@ void Game::layOut() {
     for (int i = 0; i < _layout.fillers(static_cast<int>(tiles.size())); ++i) {
         auto filler = std::make_shared<InterfaceItem>();
         filler->setTouchable(false);
+        // An ornament on the empty tiles, where the interface sheet has one.
+        if (engine::TexturePtr ornament = Globals::assets ? Globals::assets->getTexture("bar_filler") : nullptr) {
+            auto image = std::make_shared<engine::Image>(ornament);
+            image->setSize(InterfaceItem::SIZE, InterfaceItem::SIZE);
+            filler->addChild(image);
+        }
         barItems.push_back(filler);
     }
     barItems.insert(barItems.end(), tiles.begin() + 1, tiles.end());

@@ -157,3 +157,25 @@ TEST_F(EffectsTest, BlurFreezesAndShieldsTheSceneUntilUnblurred) {
     EXPECT_FALSE(BlurScene::isBlurred());
     EffectsHost::currentScene = nullptr;
 }
+
+TEST_F(EffectsTest, ScreenPaperFollowsAWindowResizedIntoTheMarginsAroundTheStage) {
+    auto paper = std::make_shared<Background>(Globals::COLOUR1);
+    stage().addChild(paper);
+    advance(1.0 / 60);
+    EXPECT_FLOAT_EQ(paper->bg->quadWidth(), 1280);
+    EXPECT_FLOAT_EQ(paper->bg->quadHeight(), 800);
+
+    // A portrait window: the stage keeps its 1280 × 800 and is letterboxed; the paper grows over the
+    // bands above and below it, and the next frame still drifts from where it was.
+    const float u = paper->bg->texCoords(0).x;
+    stage().setDeviceSize(800, 1280);
+    advance(1.0 / 60);
+    const engine::Rectangle screen = stage().screenArea();
+    EXPECT_FLOAT_EQ(stage().stageWidth(), 1280);
+    EXPECT_LT(screen.y, -600);
+    EXPECT_NEAR(paper->bg->y(), screen.y, 1e-3);
+    EXPECT_NEAR(paper->bg->quadHeight(), screen.height, 1e-3);
+    EXPECT_NEAR(paper->bg->quadWidth(), 1280, 1e-3);
+    EXPECT_NEAR(paper->bg->texCoords(0).x - u, 0.01 * std::cos(paper->angle()), 1e-4);
+    stage().setDeviceSize(1280, 800);
+}

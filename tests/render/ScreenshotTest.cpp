@@ -236,3 +236,40 @@ TEST_F(Screenshot, MaskInTheTreeHoldsOnScreenAndInsideARenderTarget) {
     EXPECT_EQ(alphaAt(20, 30), 0);
     EXPECT_EQ(alphaAt(80, 30), 0);
 }
+
+TEST_F(Screenshot, LetterboxMarginsShowOnlyTheMarginArt) {
+    // A 400 × 100 stage on the 800 × 400 screen: 2 pixels a unit, bands of 100 pixels above and below.
+    stage->setStageSize(400, 100);
+    ASSERT_EQ(stage->viewport(), (PixelRect{0, 100, 800, 200}));
+    const Rectangle screen = stage->screenArea();
+    EXPECT_NEAR(screen.y, -50, 1e-3f);
+    EXPECT_NEAR(screen.height, 200, 1e-3f);
+
+    // The backdrop covers the screen from inside a moved, half-transparent layer; a red sheet of the
+    // same size lies over it but is no margin art, so it is cut at the stage's edges.
+    auto layer = std::make_shared<Sprite>();
+    layer->setPosition(10, 0);
+    layer->setAlpha(0.5f);
+    auto backdrop = std::make_shared<Quad>(400, 200, 0x0000FF);
+    backdrop->setPosition(-10, -50);
+    layer->addChild(backdrop);
+    stage->addChild(layer);
+    auto sheet = std::make_shared<Quad>(400, 200, 0xFF0000);
+    sheet->setPosition(0, -50);
+    stage->addChild(sheet);
+    stage->paintInMargins(backdrop);
+
+    auto px = frame();
+    EXPECT_TRUE(near(at(px, W, 400, 50), {0, 0, 0x80})) << "the top margin shows the backdrop, at its layer's alpha";
+    EXPECT_TRUE(near(at(px, W, 5, 395), {0, 0, 0x80})) << "so does the bottom one, to its corner";
+    EXPECT_TRUE(near(at(px, W, 400, 200), {255, 0, 0})) << "the stage shows its whole tree";
+
+    // Gone from the stage, the backdrop leaves the margins black.
+    layer->removeFromParent();
+    px = frame();
+    EXPECT_TRUE(near(at(px, W, 400, 50), {0, 0, 0}));
+    // A screen of the stage's own shape has no margins: the stage fills it.
+    stage->setStageSize(400, 200);
+    EXPECT_TRUE(stage->marginBands().empty());
+    EXPECT_TRUE(near(at(frame(), W, 400, 50), {255, 0, 0}));
+}
