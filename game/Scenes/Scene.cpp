@@ -165,9 +165,10 @@ float Scene::fillBesideMenuScreen(engine::Image& a_picture) {
         addChildAt(mirror, getChildIndex(&a_picture) + 1);
         ScreenArea::paintInMargins(mirror);
     };
-    if (leftGap > 0) strip(a_picture.x() - leftGap, leftGap, leftGap / width, 0);
-    if (rightGap > 0) strip(a_picture.x() + width, rightGap, 1, 1 - rightGap / width);
-    return a_picture.x() - std::max(0.0f, leftGap);
+    // Slivers under a unit are left to the paper beneath.
+    if (leftGap >= 1) strip(a_picture.x() - leftGap, leftGap, leftGap / width, 0);
+    if (rightGap >= 1) strip(a_picture.x() + width, rightGap, 1, 1 - rightGap / width);
+    return leftGap >= 1 ? a_picture.x() - leftGap : a_picture.x();
 }
 
 void Scene::dispose() {

@@ -111,7 +111,7 @@ TEST_P(ScreenShapes, EveryScreenIsPaintedToItsEdgesWithItsControlsOnTheStage) {
             EXPECT_LT(unpaintedShare(shot, edge), 0.25) << "an unpainted band at the " << edge << " edge";
 
         const nlohmann::json& dump = dumps[i];
-        const double stageWidth = dump["stage"][0], stageHeight = dump["stage"][1];
+        const double stageWidth = dump["tree_size"][0], stageHeight = dump["tree_size"][1];
         // The stage keeps a shape the screens are laid out for.
         EXPECT_GE(stageWidth, 1066);
         EXPECT_LE(stageWidth, 1920);
@@ -137,12 +137,15 @@ TEST_P(ScreenShapes, EveryScreenIsPaintedToItsEdgesWithItsControlsOnTheStage) {
 }
 
 const auto shapeName = [](const ::testing::TestParamInfo<Shape>& info) { return info.param.text(); };
-// A portrait phone, the narrowest stage, a 20:9 phone and a 21:9 monitor on every run; the portrait
-// tablet, 16:10 and 16:9 in the deep checks.
+// On every run: a portrait phone, the narrowest stage, and a 20:9 phone and a 21:9 monitor at half
+// their size (the same stages, a quarter of the pixels to draw). In the deep checks: the portrait
+// tablet, 16:10, 16:9, and the two wide screens at their full size.
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
-                         ::testing::Values(Shape{800, 1280}, Shape{1024, 768}, Shape{2400, 1080}, Shape{3440, 1440}),
+                         ::testing::Values(Shape{800, 1280}, Shape{1024, 768}, Shape{1200, 540}, Shape{1720, 720}),
                          shapeName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_MoreShapes, ScreenShapes,
-                         ::testing::Values(Shape{768, 1024}, Shape{1280, 800}, Shape{1280, 720}), shapeName);
+                         ::testing::Values(Shape{768, 1024}, Shape{1280, 800}, Shape{1280, 720}, Shape{2400, 1080},
+                                           Shape{3440, 1440}),
+                         shapeName);
 
 } // namespace

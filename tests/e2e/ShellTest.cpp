@@ -277,9 +277,10 @@ TEST_F(ShellTest, CornerPiecesComeFromTheSharedStoreWhateverStoreIsCurrent) {
     EXPECT_FLOAT_EQ(blast->scaleX(), 1.7f);
 
     const auto picture = scene->addGameMenuScreen();
+    // As tall as the screen in its own proportions, its right edge (the house) on the screen's.
     EXPECT_FLOAT_EQ(picture->height(), float(Globals::gameHeight));
-    EXPECT_GE(picture->width(), float(Globals::gameWidth));
-    EXPECT_FLOAT_EQ(picture->x(), float(Globals::leftBorder()));
+    EXPECT_NEAR(picture->width() / picture->height(), picture->texture()->width() / picture->texture()->height(), 1e-3);
+    EXPECT_FLOAT_EQ(picture->x() + picture->width(), float(Globals::rightBorder()));
     EXPECT_EQ(scene->getChildAt(scene->numChildren() - 1), picture) << "added on top";
 
     EXPECT_EQ(DisplayHelper::assetManager, ownStore) << "the scene's own store is put back after each piece";

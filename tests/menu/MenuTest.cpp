@@ -307,7 +307,8 @@ TEST_F(MenuScene, TheCyanGlowRisesFromThePicturesBottomLeftCorner) {
     for (int i = 0; i < menu->numChildren(); ++i) {
         auto child = menu->getChildAt(i);
         if (!picture) picture = std::dynamic_pointer_cast<engine::Image>(child);
-        if (!glow) glow = std::dynamic_pointer_cast<Background>(child);
+        // The first paper is the one beneath the picture, in its sky and ground colours.
+        if (!glow && child->name() != "menupaper") glow = std::dynamic_pointer_cast<Background>(child);
     }
     ASSERT_TRUE(picture);
     ASSERT_TRUE(glow);
@@ -323,4 +324,23 @@ TEST_F(MenuScene, TheCyanGlowRisesFromThePicturesBottomLeftCorner) {
     EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(1), 0);
     EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(2), 1);
     EXPECT_FLOAT_EQ(glow->bg->vertexAlpha(3), 0);
+}
+
+TEST_F(MenuScene, OnAScreenWiderThanThePictureItKeepsItsShapeAndGoesOnInMirrorImage) {
+    Globals::gameWidth = Globals::visibleGameWidth = 1911; // 21:9
+    build();
+    std::vector<std::shared_ptr<engine::Image>> pictures;
+    for (int i = 0; i < menu->numChildren(); ++i)
+        if (auto image = std::dynamic_pointer_cast<engine::Image>(menu->getChildAt(i));
+            image && image->texture() == Globals::assets->getTexture("menu-rotated"))
+            pictures.push_back(image);
+    ASSERT_EQ(pictures.size(), 2u) << "the picture and its mirrored continuation";
+    const auto& picture = pictures[0];
+    const auto& mirror = pictures[1];
+    EXPECT_NEAR(picture->width(), 800 * 16.0 / 9, 1) << "not stretched to the width";
+    EXPECT_FLOAT_EQ(picture->x() + picture->width(), 1911);
+    EXPECT_FLOAT_EQ(mirror->x(), 0);
+    EXPECT_FLOAT_EQ(mirror->x() + mirror->width(), picture->x());
+    EXPECT_GT(mirror->texCoords(0).x, mirror->texCoords(1).x) << "drawn in mirror image";
+    EXPECT_FLOAT_EQ(mirror->texCoords(1).x, 0) << "meeting the picture at its own left edge";
 }

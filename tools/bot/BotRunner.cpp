@@ -390,7 +390,8 @@ std::optional<int> BotRunner::execute(const Command& c) {
             dumpExtras()(dump);
         }
         dump["tree"] = dumpTree(_app->stage());
-        dump["stage"] = {_app->stage().stageWidth(), _app->stage().stageHeight()};
+        // The stage's design size: what the tree's bounds are measured against.
+        dump["tree_size"] = {_app->stage().stageWidth(), _app->stage().stageHeight()};
         // The native layer above the stage: the loading picture, the crash page (device pixels).
         dump["tree_overlay"] = dumpTree(_app->overlay());
         engine::emitEvent(dump);
