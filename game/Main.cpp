@@ -115,6 +115,8 @@ void Main::onAddedToStage() {
     backdrop->setVertexColor(engine::Quad::BOTTOM_LEFT, 0x007979);
     backdrop->setVertexColor(engine::Quad::BOTTOM_RIGHT, 0x007979);
     addChild(backdrop);
+    // On a screen of another shape the gradient runs from the top of the screen to its bottom.
+    ScreenArea::cover(backdrop);
 
     // Without a package, or without a safe place for the progress, there is nothing to load (the
     // start-up has already raised the error).
