@@ -306,10 +306,12 @@ Image drawMenuPicture(const CookContext& ctx, Random& rnd) {
     cairo_set_source(cr, v);
     cairo_paint(cr);
     cairo_pattern_destroy(v);
-    // The logo over the calm sky at the top left, centred over the menu's entries (which stand at
-    // about a quarter of the picture's width, from a little below a third of its height down).
-    const Image logo = drawLogo(ctx, 560);
-    c.drawImage(logo, 318 - logo.width() / 2.0, 14);
+    // The logo over the calm sky left of the moon. The menu shows this picture right-aligned: a 4:3
+    // screen sees it from 320 px on, and the widest screens show its first 448 px again in mirror
+    // image at their left. Between 450 px and the moon's halo the logo is whole, and never mirrored,
+    // on every screen shape.
+    const Image logo = drawLogo(ctx, 300);
+    c.drawImage(logo, 600 - logo.width() / 2.0, 16);
     return c.image();
 }
 
