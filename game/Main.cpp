@@ -16,6 +16,7 @@
 #include "Scenes/Pachinko/Pachinko.h"
 #include "Scenes/Prizes/Prizes.h"
 #include "engine/assets/AssetManager.h"
+#include "engine/assets/AtlasDescription.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
 #include "Assets.h"
@@ -179,8 +180,16 @@ void Main::onAssetsLoaded() {
         const std::string font = "font" + std::to_string(i);
         const std::string page = font + "_0";
         if (!assets.getXml(font)) message = unusable("gui/" + font + ".xml");
-        else if (!engine::text::FontRegistry::isRegistered(page))
-            message = "Main: the bitmap font gui/" + font + ".xml has no glyph page " + page + " in the atlas";
+        else if (!engine::text::FontRegistry::isRegistered(page)) {
+            // The glyph pages come into the atlas from the interface sheet's description: when that
+            // file is the one at fault, say so rather than blame the font.
+            const auto guiXml = engine::readPackageFile("gui/gui.xml");
+            if (!guiXml || !engine::parseAtlasXml(*guiXml, "gui/gui.xml"))
+                message = unusable("gui/gui.xml") + " (the bitmap font gui/" + font + ".xml finds no glyph page " +
+                          page + " in the atlas)";
+            else
+                message = "Main: the bitmap font gui/" + font + ".xml has no glyph page " + page + " in the atlas";
+        }
     }
     if (!message.empty()) {
         engine::log(message);
