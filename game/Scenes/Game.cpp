@@ -51,6 +51,17 @@ std::shared_ptr<Game> Game::create(Main& a_main) {
     // The picture loads on workers and calls back on a later frame; a level left before then
     // ignores it.
     std::weak_ptr<Game> weak = game;
+    // The cauldron tile may outlive the level for a moment (its shop closes later): it reaches the
+    // level only while that level still exists and is the one on screen.
+    if (auto cauldron = game->cauldronButton()) {
+        cauldron->timeEnabled = [weak](bool a_on) {
+            if (auto g = weak.lock(); g && Globals::game == g.get()) g->setTimeEnabled(a_on);
+        };
+        cauldron->levelInPlay = [weak] {
+            auto g = weak.lock();
+            return g && Globals::game == g.get() && !g->_ended;
+        };
+    }
     const int scene = Globals::gameConfig ? Globals::gameConfig->getSceneIdForLevel(game->_level) : 0;
     SceneData::loadLevel(scene, [weak] {
         if (auto g = weak.lock(); g && !g->_disposed) g->onSceneLoaded();
@@ -85,12 +96,6 @@ Game::Game(Main& a_main) : _main(a_main) {
     hintLevel.scene = this;
     _hint = std::make_shared<HintStarter>(std::move(hintLevel));
     auto cauldron = std::make_shared<CauldronButton>(_hint->starter());
-    // The tile may outlive the level for a moment (its shop closes later): it reaches the level only
-    // while the level is the one on screen.
-    cauldron->timeEnabled = [this](bool a_on) {
-        if (Globals::game == this) setTimeEnabled(a_on);
-    };
-    cauldron->levelInPlay = [this] { return Globals::game == this && !_ended; };
     _hint->setButton(cauldron);
     _cauldronTile = cauldron;
     _cauldronTile->setName("cauldronButton");
