@@ -3,21 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/fixtures/CountingNew.h"
 
 namespace {
 struct Prop {
@@ -47,10 +33,10 @@ TEST(ClockAllocations, SteadyFramesAllocateNothing) {
     root.add(spinner);
     root.advanceFrame(1.0 / 60); // first frame reads start values
 
-    const long before = gAllocations.load();
+    const long before = allocationCount();
     ASSERT_GT(before, 0) << "the allocation counter is not in use";
     for (int f = 0; f < 600; ++f) root.advanceFrame(1.0 / 60);
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_GT(ticks, 50);
     EXPECT_NEAR(spinner->t, 601.0 / 60, 1e-9);
 }

@@ -5,21 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/fixtures/CountingNew.h"
 
 TEST(MixerAllocations, SteadyUpdatesAllocateNothing) {
     engine::Mixer mixer(std::make_unique<engine::NullAudioBackend>(44100));
@@ -34,13 +20,13 @@ TEST(MixerAllocations, SteadyUpdatesAllocateNothing) {
     channels.push_back(mixer.play(gen));
     mixer.update(1.0 / 60);
 
-    const long before = gAllocations.load();
+    const long before = allocationCount();
     ASSERT_GT(before, 0) << "the allocation counter is not in use";
     for (int f = 0; f < 300; ++f) {
         channels[f % 28]->setVolume(0.3 + 0.001 * f);
         mixer.update(1.0 / 60);
     }
-    EXPECT_EQ(gAllocations.load() - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
     EXPECT_EQ(mixer.starvedFrames(), 0);
     EXPECT_NEAR(channels[0]->position(), 301.0 / 60 * 1000, 0.1);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <thread>
@@ -621,6 +622,35 @@ TEST_F(TableTest, AMissingAtlasLogsOneLineAndBuildsNothing) {
     engine::removeLogSink(sink);
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(table->numChildren(), 0);
+}
+
+// A fixed tap script gives the same balls on every build of this game for one machine type: a change
+// to the physics, the table's rules or its random draws changes this value and fails here, so it is
+// made on purpose and the value updated with it.
+TEST_F(TableTest, AFixedTapScriptGivesThePinnedBallPositions) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the value is pinned for x86-64";
+#endif
+    engine::seedRandom(4242);
+    openTable();
+    for (int i = 0; i < 12; ++i) {
+        tap();
+        frames(0.6);
+    }
+    const auto balls = table->ballPositions();
+    ASSERT_FALSE(balls.empty());
+    uint64_t hash = 1469598103934665603ull; // FNV-1a over the coordinates' bits
+    for (const auto& p : balls)
+        for (float v : {p.x, p.y}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            for (int b = 0; b < 4; ++b) {
+                hash ^= (bits >> (8 * b)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    EXPECT_EQ(balls.size(), 6u);
+    EXPECT_EQ(hash, 0x101e537278e5fbd3ull) << std::hex << "0x" << hash;
 }
 
 } // namespace
