@@ -16,8 +16,8 @@ struct Case {
     double quitAfter = -1; // -1: not given
     int width = 0;
     int height = 0;
-    std::string package;
-    std::string errorMentions;
+    std::string package{};
+    std::string errorMentions{};
     bool fullscreen = false;
 };
 

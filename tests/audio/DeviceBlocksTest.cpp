@@ -293,7 +293,9 @@ TEST(DeviceBlocks, TheGamesLoudestMixesNeverReachFullScale) {
             const double peak = peakOf(rig.device->captured);
             std::printf("[ mix ] %-14s limiter %-3s peak %.4f (%.2f dBFS)\n", m.name, limiter ? "on" : "off", peak,
                         20 * std::log10(peak));
-            if (limiter) EXPECT_LE(peak, Mixer::LIMIT + 1e-6);
+            if (limiter) {
+                EXPECT_LE(peak, Mixer::LIMIT + 1e-6);
+            }
             EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         }
     }

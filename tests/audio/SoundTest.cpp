@@ -227,7 +227,9 @@ TEST(Sound, DamagedFilesDecodeSafelyAndQuickly) {
         EXPECT_LE(log.lines.size(), 1u);
         EXPECT_EQ(log.countContaining(c.name), static_cast<int>(log.lines.size()));
         EXPECT_EQ(s->isSilent(), s->lengthFrames() == 0);
-        if (s->isSilent()) EXPECT_EQ(log.lines.size(), 1u);
+        if (s->isSilent()) {
+            EXPECT_EQ(log.lines.size(), 1u);
+        }
         EXPECT_LE(s->lengthFrames(), 44100 * 31);
     }
     // The fuzzer's find is not a sound at all.

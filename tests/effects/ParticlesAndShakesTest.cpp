@@ -159,7 +159,7 @@ TEST_F(EffectsTest, ObjectShakeStaysNearAndReturnsExactly) {
     gift->setRotation(0.3f);
     stage().addChild(gift);
 
-    ShakeObject(gift, 1.5, 5, 0.1); // nobody keeps the shake
+    ShakeObject(gift, 1.5, 5, 0.1); // NOLINT(bugprone-unused-raii): nobody keeps the shake
     bool turned = false;
     for (int i = 0; i < 60; ++i) {
         advance(1.0 / 60);
@@ -178,7 +178,7 @@ TEST_F(EffectsTest, ObjectShakeStaysNearAndReturnsExactly) {
     // An object that goes away during its shake takes the shake with it.
     auto doomed = std::make_shared<Sprite>();
     stage().addChild(doomed);
-    ShakeObject(doomed, 1, 5);
+    ShakeObject(doomed, 1, 5); // NOLINT(bugprone-unused-raii): the shake keeps itself
     advance(0.1);
     doomed->removeFromParent(true);
     doomed.reset();

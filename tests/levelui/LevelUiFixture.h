@@ -3,6 +3,7 @@
 // screen, so stage units are pixels), the cooked interface sheet and paper as the shared asset store, the
 // shared tween clock hung from the root clock, silent sounds for the ids the pieces play, the
 // English string table, a fresh store, and the log and events captured.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -128,7 +129,7 @@ protected:
 
     /// Runs frames of 1/60 s for `seconds`.
     void advance(double seconds) {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        const int frames = static_cast<int>(std::lround(seconds * 60));
         for (int i = 0; i < frames; ++i) app->runFrame(1.0 / 60);
     }
     void finger(engine::FingerPhase phase, double x, double y) {

@@ -99,7 +99,7 @@ void expectFrameSet(const AtlasFile& a, const std::string& prefix, size_t minCou
     const auto f = frames(a, prefix);
     ASSERT_GE(f.size(), minCount);
     for (size_t i = 0; i < f.size(); ++i) {
-        char want[16];
+        char want[24];
         std::snprintf(want, sizeof want, "%04zu", i);
         EXPECT_EQ(f[i]->name, prefix + want);
         const int w = f[i]->hasFrame ? f[i]->frameWidth : f[i]->width, h = f[i]->hasFrame ? f[i]->frameHeight : f[i]->height;
@@ -224,7 +224,9 @@ TEST(PachinkoAtlas, HoldsEveryPictureAndFrameSet) {
     // Frame-set prefixes belong to their frames only.
     for (const auto& r : a.regions)
         for (const char* prefix : {"WalkingPumpkin/pumpkin", "bat/bat", "bubbles/bubbles", "boom/boom", "lcd/number"})
-            if (r.name.rfind(prefix, 0) == 0) EXPECT_EQ(r.name.size(), std::string(prefix).size() + 4) << r.name;
+            if (r.name.rfind(prefix, 0) == 0) {
+                EXPECT_EQ(r.name.size(), std::string(prefix).size() + 4) << r.name;
+            }
     // The digits differ from one another and from the blank frame.
     const Picture sheet = readPicture("pachinko/pachinko.png");
     ASSERT_TRUE(sheet.ok());

@@ -99,7 +99,9 @@ TEST_F(PackageScenes, EveryPieceIsATextureOfItsSceneAndTheBackgroundComesFirst) 
             EXPECT_GE(it.y + r->height / 2.0, 0) << it.name;
             EXPECT_LE(it.y + r->height / 2.0, PICTURE_H) << it.name;
             EXPECT_TRUE(it.type == "normal" || it.type == "background" || it.type == "ghost") << it.name << " " << it.type;
-            if (it.type == "background") EXPECT_TRUE(it.name == "background_back" || it.name == "foreground_back");
+            if (it.type == "background") {
+                EXPECT_TRUE(it.name == "background_back" || it.name == "foreground_back");
+            }
         }
     }
 }

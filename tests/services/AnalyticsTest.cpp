@@ -24,7 +24,7 @@ public:
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        EXPECT_EQ(::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0) << "the collector cannot listen";
         ::listen(_fd, 16);
         socklen_t len = sizeof addr;
         ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &len);

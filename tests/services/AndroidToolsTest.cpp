@@ -57,7 +57,7 @@ TEST_F(AndroidToolsTest, UnreadableSharedDataReadsAsNothingAndIsNeverOverwritten
 }
 
 TEST_F(AndroidToolsTest, Errors) {
-    for (auto args : {std::pair<std::string, std::string>{"", "1"}, {"fernhollow", ""}}) {
+    for (const auto& args : {std::pair<std::string, std::string>{"", "1"}, {"fernhollow", ""}}) {
         try {
             AndroidTools().unlockWallpaper(args.first, args.second);
             FAIL();

@@ -102,7 +102,9 @@ TEST(Sprite3D, TurningPanelIsHitThroughThePerspective) {
         EXPECT_NEAR(back->y, 50, 0.05) << angle;
         // The flat place of the teapot is not where it is seen any more.
         Point flat = s.sheet->localToGlobal({40, 50});
-        if (Point::distance(flat, *seen) > 60) EXPECT_NE(s.stage->hitTest(flat), s.teapot.get()) << angle;
+        if (Point::distance(flat, *seen) > 60) {
+            EXPECT_NE(s.stage->hitTest(flat), s.teapot.get()) << angle;
+        }
     }
     s.panel->setRotationX(0);
     s.panel->setRotationY(-PI_F / 2);

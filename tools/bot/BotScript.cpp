@@ -129,9 +129,7 @@ ParsedLine parseLine(std::string_view rawLine, int lineNumber) {
         out.error = cmd.name + " needs a duration of 0 or more";
     } else if (cmd.name == "key" && !keyCodeFor(cmd.words[0])) {
         out.error = "unknown key \"" + cmd.words[0] + "\"";
-    } else if (cmd.name == "shot" && cmd.words[0].size() < 5) {
-        out.error = "shot needs a file name ending in .png";
-    } else if (cmd.name == "shot" && cmd.words[0].substr(cmd.words[0].size() - 4) != ".png") {
+    } else if (cmd.name == "shot" && (cmd.words[0].size() < 5 || !cmd.words[0].ends_with(".png"))) {
         out.error = "shot needs a file name ending in .png";
     }
     if (out.error.empty()) {
