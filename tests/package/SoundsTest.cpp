@@ -101,8 +101,9 @@ TEST(PackageSounds, EverySoundPlayedOnceEndsInSilenceWithoutACut) {
             db.push_back(10 * std::log10(e / win + 1e-20));
         }
         for (size_t k = 1; k + 1 < db.size(); ++k)
-            if (db[k - 1] > -50)
+            if (db[k - 1] > -50) {
                 EXPECT_LT(db[k - 1] - std::max(db[k], db[k + 1]), 12.0) << s.id << " is cut off at " << k * 0.01 << " s";
+            }
         double tail = 0;
         for (size_t i = snd.samples.size() - win; i < snd.samples.size(); ++i)
             tail = std::max(tail, std::abs(snd.samples[i] / 32768.0 * s.volume));
