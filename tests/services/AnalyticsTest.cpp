@@ -245,7 +245,11 @@ TEST(ExceptionDescription, PathsBecomeRelativeToTheInstallAndLongTextsKeepBothEn
     EXPECT_LE(cutAccents.size(), GoogleAnalytics::MAX_EXCEPTION_LENGTH);
     for (size_t i = 0; i < cutAccents.size(); ++i) {
         const auto byte = static_cast<unsigned char>(cutAccents[i]);
-        if (byte == 0xC3) EXPECT_TRUE(i + 1 < cutAccents.size() && static_cast<unsigned char>(cutAccents[i + 1]) == 0xA9) << i;
-        if (byte == 0xA9) EXPECT_TRUE(i > 0 && static_cast<unsigned char>(cutAccents[i - 1]) == 0xC3) << i;
+        if (byte == 0xC3) {
+            EXPECT_TRUE(i + 1 < cutAccents.size() && static_cast<unsigned char>(cutAccents[i + 1]) == 0xA9) << i;
+        }
+        if (byte == 0xA9) {
+            EXPECT_TRUE(i > 0 && static_cast<unsigned char>(cutAccents[i - 1]) == 0xC3) << i;
+        }
     }
 }
