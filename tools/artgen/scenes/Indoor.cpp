@@ -31,7 +31,7 @@ void witchKitchen(SceneBuilder& b) {
     decor::cobweb(b.cr(), 712, 4, 90, true, 0.35);
     const int tbl = room::table(b, s, 6, 722, 770);
     const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 0.9, 1.05);
-    const int wall = b.addAir(560, 30, 700, 200, 0.26);
+    b.addAir(560, 30, 700, 200, 0.26);
     room::light(b, 380, 660, 460, hex(0xFFB060, 0.28));
     room::light(b, 170, 400, 200, hex(0x7CFF9A, 0.12));
     room::finish(b);

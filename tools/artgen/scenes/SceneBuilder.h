@@ -42,7 +42,7 @@ struct ItemSpec {
     int surface = 0;
     double cm = 0;
     bool mayFlip = true;
-    std::string on;
+    std::string on{};
 };
 
 // A finished item or extra piece in the picture's coordinates (x, y: the texture's top-left corner).
