@@ -125,7 +125,9 @@ TEST_P(ScreenShapes, EveryScreenIsPaintedToItsEdgesWithItsControlsOnTheStage) {
             const std::string what = entry["class"].get<std::string>() + " \"" + entry["name"].get<std::string>() + "\"";
             const nlohmann::json& b = entry["bounds"];
             // The table's counters must be readable where they are.
-            if (entry["class"] == "LedCounter") EXPECT_TRUE(onStage(b, false)) << what << " at " << b.dump();
+            if (entry["class"] == "LedCounter") {
+                EXPECT_TRUE(onStage(b, false)) << what << " at " << b.dump();
+            }
             if (!entry.contains("touch")) continue;
             // Whole screens and areas that hear touches anywhere on them are no buttons.
             if (double(b[2]) >= stageWidth || double(b[3]) >= stageHeight) continue;
