@@ -7,7 +7,8 @@
 # its game, and the prize screen. Allowed outcomes: a normal run or a logged fallback (status 0), or
 # the crash page whose error names the damaged file. An abort, a sanitizer report, a hang (180 s per
 # run by default; MATRIX_RUN_LIMIT) or a crash page that does not name the file fails the matrix.
-# "sample" takes one file of every kind (folder and extension), "all" every file of the package.
+# "sample" takes one file of every kind (folder and extension; a sheet's description counts as its own
+# kind), "all" every file of the package.
 set -u
 bot=$(realpath "$1"); package=$(realpath "$2"); mode=$3; jobs=${4:-4}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +22,8 @@ if [ "$mode" = sample ]; then
     dir=$(dirname "$f"); ext=${f##*.}; base=$(basename "$f")
     # Scene files come in three kinds: the picture, its atlas and its depth map.
     case "$base" in *map.png) ext=map.png ;; esac
+    # A sheet's description (beside its picture) is read by other code than a font's or a table's.
+    [ "$ext" = xml ] && [ -f "$package/${f%.xml}.png" ] && ext=sheet.xml
     key="$dir|$ext"
     [ -n "${kind_seen[$key]:-}" ] && continue
     kind_seen[$key]=1; picked+=("$f")
