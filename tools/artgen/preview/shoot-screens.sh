@@ -61,6 +61,10 @@ script="$work/screens.txt"
     echo "advance 3.2"
     echo "shot table-scroll.png"
     echo "tap-text START"
+    # START leaves the scroll in place; a touch on the scroll rolls it up (and, as any touch in a
+    # running game, launches a ball), which is how a player gets to see the board.
+    echo "advance 0.5"
+    echo "tap 640 450"
     echo "advance 2"
     echo "shot table.png"
     echo "prizes-left 9"
@@ -93,7 +97,10 @@ run "$script"
 # The pumpkin table played until its house opens and the reels have turned (the taps of the first-roll
 # check, which a fresh player's table follows ball for ball).
 script="$work/roll.txt"
-grep -v '^#\|^dump' "$here/../../../tests/e2e/scripts/pachinko-first-roll.txt" >"$script"
+# Its first launch touches the scroll instead of the board's corner: any touch launches the same ball,
+# and this one also rolls the scroll up, so the picture shows the house and its reels.
+grep -v '^#\|^dump' "$here/../../../tests/e2e/scripts/pachinko-first-roll.txt" | awk '
+    /^tap 1200 700$/ && !done { print "tap 640 450"; done = 1; next } { print }' >"$script"
 printf 'advance 4\nshot table-roll.png\n' >>"$script"
 run "$script"
 
