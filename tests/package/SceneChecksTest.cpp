@@ -2,6 +2,7 @@
 // names the scene and the item.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -78,4 +79,75 @@ TEST_F(SceneChecks, EachFaultFailsTheCookNamingSceneAndItem) {
         const std::string message = cook(c.items, c.unit);
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
     }
+}
+
+// An item's shadows and its string are part of its own picture: the panel that lacks the item must
+// show nothing of it, so the background comes out the same with or without the items (the nails of
+// hanging things apart, which belong to the wall).
+TEST_F(SceneChecks, ItemsCarryTheirShadowsAndStringsInTheirOwnPictures) {
+    auto build = [&](bool a_withItems) {
+        SceneBuilder b(ctx, 7);
+        const Room r = room(b);
+        const int rail = b.addRail(20, 700, 520, 0.3);
+        b.unit = 24;
+        std::vector<ItemSpec> items;
+        if (a_withItems) items = {{"teapot", TEAPOT, r.shelf, 0, true, ""}, {"cat", CAT, r.floor, 0, true, ""}, {"lantern", 0x1F3EE, rail, 0, true, ""}};
+        b.place(items);
+        return b.finish();
+    };
+    const SceneResult with = build(true), without = build(false);
+    ASSERT_EQ(with.background.width(), without.background.width());
+    int changed = 0;
+    for (int y = 0; y < with.background.height(); ++y)
+        for (int x = 0; x < with.background.width(); ++x) {
+            const bool nail = y >= 515 && y <= 525;
+            if (!nail && std::memcmp(with.background.pixel(x, y), without.background.pixel(x, y), 4) != 0) ++changed;
+        }
+    EXPECT_EQ(changed, 0) << "pixels of the background changed by the items";
+    for (const Piece& p : with.pieces) {
+        if (p.type != "normal") continue;
+        SCOPED_TRACE(p.name);
+        // The drawn thing lies inside its picture, which reaches beyond it: below for what stands
+        // (its contact shadow), up to the rail for what hangs (its string).
+        const int top = p.box.y - p.y, bottom = p.box.y + p.box.height - p.y;
+        ASSERT_GE(top, 0);
+        ASSERT_LE(bottom, p.image.height());
+        auto opaqueRows = [&](int a_y0, int a_y1) {
+            int rows = 0;
+            for (int y = a_y0; y < a_y1; ++y) {
+                bool any = false;
+                for (int x = 0; x < p.image.width(); ++x) any |= p.image.pixel(x, y)[3] > 8;
+                rows += any;
+            }
+            return rows;
+        };
+        if (p.name == "lantern") {
+            EXPECT_GE(p.box.y, 520);
+            EXPECT_GE(opaqueRows(0, top), p.box.y - 521);
+        } else {
+            EXPECT_GE(opaqueRows(bottom, p.image.height()), 2);
+        }
+    }
+}
+
+// The key light models every item: the side that faces it is the brighter one.
+TEST_F(SceneChecks, TheSideOfAnItemFacingTheLightIsBrighter) {
+    auto litLeft = [&](double a_lightX) {
+        SceneBuilder b(ctx, 7);
+        const Room r = room(b);
+        b.unit = 24;
+        b.keyLight(a_lightX, 400, Colour(1, 1, 1), 0);
+        b.place({{"cheese", 0x1F9C0, r.shelf, 0, false, ""}});
+        const SceneResult res = b.finish();
+        const Piece& p = res.pieces.front();
+        double left = 0, right = 0;
+        for (int y = p.box.y - p.y; y < p.box.y + p.box.height - p.y; ++y)
+            for (int x = p.box.x - p.x; x < p.box.x + p.box.width - p.x; ++x) {
+                const uint8_t* px = p.image.pixel(x, y);
+                if (px[3] < 250) continue;
+                (x < p.box.x - p.x + p.box.width / 2 ? left : right) += px[0] + px[1] + px[2];
+            }
+        return left / std::max(1.0, right);
+    };
+    EXPECT_GT(litLeft(-2000), litLeft(3000) * 1.05);
 }

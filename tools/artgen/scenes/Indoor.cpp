@@ -30,7 +30,7 @@ void witchKitchen(SceneBuilder& b) {
     const int rail = b.addRail(40, 690, 488, 0.3);
     decor::cobweb(b.cr(), 712, 4, 90, true, 0.35);
     const int tbl = room::table(b, s, 6, 722, 770);
-    const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 0.9, 1.05);
+    const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 0.92, 1.12);
     b.addAir(560, 30, 700, 200, 0.26);
     room::light(b, 380, 660, 460, hex(0xFFB060, 0.28));
     room::light(b, 170, 400, 200, hex(0x7CFF9A, 0.12));
@@ -491,7 +491,7 @@ void candyShop(SceneBuilder& b) {
         cairo_fill(cr);
     }
     b.depthRect(0, 0, SCENE_W, 88, 0.5);
-    const int s1 = room::shelf(b, s, 16, 712, 270, 170);
+    const int s1 = room::shelf(b, s, 16, 712, 270, 170, 0.9);
     const int s2 = room::shelf(b, s, 16, 712, 480, 180);
     const int s3 = room::shelf(b, s, 16, 712, 680, 170);
     const Colour cloth = hx(0x9AD8E8);

@@ -26,11 +26,11 @@ double intersection(const Rect& a, const Rect& b) {
     return static_cast<double>(x1 - x0) * (y1 - y0);
 }
 
-// An item drawn at its final size, with its shadow, ready to be placed.
+// An item drawn at its final size, ready to be placed; its shadows and light come once the layout
+// is chosen.
 struct Rendered {
-    Image image;  // item and shadow
-    Image body;   // item only (same frame), for the depth map
-    Rect glyph;   // the item's own pixels inside the frame
+    std::shared_ptr<const Image> body;  // the item alone in a square frame
+    Rect glyph;                         // the item's own pixels inside the frame
     double size = 0;  // the size it was drawn at (largest side of the unturned picture)
 };
 
@@ -65,6 +65,129 @@ uint64_t SceneBuilder::seed(std::string_view a_what) const {
 
 double SceneBuilder::sizeFor(double a_cm, double a_scale) const {
     return unit * std::pow(std::max(a_cm, 0.1), sizeExponent) * a_scale;
+}
+
+void SceneBuilder::keyLight(double x, double y, const Colour& c, double amount, double reach) {
+    lightX = x, lightY = y, light = c, lightAmount = amount, lightReach = reach;
+}
+
+Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, double cy, Rest rest, double stringLength,
+                                Rect& glyphOut) const {
+    // Where the light comes from, seen from the item.
+    double dx = lightX - cx, dy = lightY - cy;
+    const double dist = std::max(1e-6, std::hypot(dx, dy));
+    dx /= dist, dy /= dist;
+    const bool resting = rest == Rest::Shelf || rest == Rest::Ground;
+    // The colour grade: the scene's light colour, the fall-off of its pool, the lit and the shaded
+    // side, a little less saturation than the glyph's flat colours, a darker foot where it stands.
+    Image body = a_body;
+    const double pool = lightReach > 0 ? 1 - lightFalloff * smoothstep(lightReach * 0.3, lightReach, dist) : 1.0;
+    const double tint[3] = {1 - lightAmount + lightAmount * light.r, 1 - lightAmount + lightAmount * light.g,
+                            1 - lightAmount + lightAmount * light.b};
+    const double gcx = gb.x + gb.width / 2.0, gcy = gb.y + gb.height / 2.0;
+    const double hw = std::max(1.0, gb.width / 2.0), hh = std::max(1.0, gb.height / 2.0);
+    for (int y = std::max(0, gb.y - 2); y < std::min(body.height(), gb.y + gb.height + 2); ++y)
+        for (int x = std::max(0, gb.x - 2); x < std::min(body.width(), gb.x + gb.width + 2); ++x) {
+            uint8_t* p = body.pixel(x, y);
+            if (p[3] == 0) continue;
+            const double u = (x - gcx) / hw, v = (y - gcy) / hh;
+            double f = pool * (1 + modelling * std::clamp(u * dx + v * dy, -1.0, 1.0));
+            if (resting) f *= 1 - 0.12 * smoothstep(0.5, 1.0, v);
+            const double lum = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<uint8_t>(std::clamp((lum + (p[c] - lum) * saturation) * tint[c] * f, 0.0, 255.0));
+        }
+    // The picture: room for the shadows around the item and for a string above it.
+    const int pad = 26, top = static_cast<int>(std::ceil(stringLength));
+    const int W = body.width() + 2 * pad, H = body.height() + 2 * pad + top;
+    const double ox = pad, oy = pad + top;  // where the body's frame lies in the picture
+    cairo_surface_t* silhouette = body.toSurface();
+    Canvas shade(W, H);
+    cairo_t* s = shade.cr();
+    if (resting) {
+        // The contact shadow where the item meets what carries it: under the opaque span of its lowest
+        // rows (a leaning broom stands on its bristles, not on its whole width), pushed a little away
+        // from the light.
+        int fx0 = gb.x + gb.width, fx1 = gb.x;
+        for (int y = gb.y + gb.height * 82 / 100; y < gb.y + gb.height; ++y)
+            for (int x = gb.x; x < gb.x + gb.width; ++x)
+                if (body.pixel(x, y)[3] > 100) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
+        if (fx1 < fx0) fx0 = gb.x, fx1 = gb.x + gb.width;
+        const double foot = std::max<double>(fx1 - fx0 + 1, gb.width * 0.3);
+        const double rx = std::min(gb.width * 0.55, foot * 0.65), ry = std::max(4.0, rx * 0.18);
+        const double fy = oy + gb.y + gb.height;
+        cairo_save(s);
+        cairo_translate(s, ox + (fx0 + fx1 + 1) / 2.0 - dx * rx * 0.2, fy - 2.0);
+        cairo_scale(s, rx, ry);
+        cairo_arc(s, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(s);
+        shadow.use(s);
+        cairo_fill(s);
+        // The shadow it casts: on a shelf against the wall just behind it, beside it away from the
+        // light; on a floor laid down behind it, leaning away from the light. Never below its foot.
+        cairo_save(s);
+        cairo_rectangle(s, 0, 0, W, fy);
+        cairo_clip(s);
+        cairo_set_source_rgba(s, shadow.r, shadow.g, shadow.b, std::min(1.0, shadow.a * castShadow * 1.6));
+        if (rest == Rest::Shelf) {
+            cairo_mask_surface(s, silhouette, ox - dx * gb.width * 0.12, oy - std::max(0.0, -dy) * gb.height * 0.02);
+        } else {
+            cairo_matrix_t m;
+            const double squash = 0.3, shear = -dx * 0.7;
+            // x' = x + shear·(foot − y)·squash, y' = foot − (foot − y)·squash
+            cairo_matrix_init(&m, 1, 0, -shear * squash, squash, shear * squash * fy, fy * (1 - squash));
+            cairo_transform(s, &m);
+            cairo_mask_surface(s, silhouette, ox, oy);
+        }
+        cairo_restore(s);
+    } else {
+        // Hanging and flying things cast a faint shadow on what is behind them, away from the light.
+        cairo_set_source_rgba(s, shadow.r, shadow.g, shadow.b, shadow.a * 0.5);
+        cairo_mask_surface(s, silhouette, ox - dx * 7, oy + std::max(5.0, -dy * 9));
+    }
+    Image picture = shade.image().blurred(resting ? 3.0 : 5.0);
+    cairo_surface_destroy(silhouette);
+    // The shadows reach only a little beyond the item's sides, so the picture stays close to the
+    // item's own size (what the level measures items by).
+    const double reach = std::clamp(gb.width * 0.05, 2.0, 7.0);
+    const double left = ox + gb.x - reach, right = ox + gb.x + gb.width + reach;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double out = std::max(left - (x + 0.5), (x + 0.5) - right) + 4;
+            if (out > 0) picture.pixel(x, y)[3] = static_cast<uint8_t>(picture.pixel(x, y)[3] * std::max(0.0, 1 - out / 4));
+        }
+    // A hanging thing's string, from the rail down to its top.
+    if (rest == Rest::Hang && stringLength > 0) {
+        int tx0 = gb.x + gb.width, tx1 = gb.x;
+        for (int y = gb.y; y < gb.y + std::max(1, gb.height / 10); ++y)
+            for (int x = gb.x; x < gb.x + gb.width; ++x)
+                if (body.pixel(x, y)[3] > 100) tx0 = std::min(tx0, x), tx1 = std::max(tx1, x);
+        const double sx = ox + (tx1 >= tx0 ? (tx0 + tx1) / 2.0 : gcx);
+        Canvas line(W, H);
+        cairo_t* l = line.cr();
+        string.use(l);
+        cairo_set_line_width(l, 1.6);
+        cairo_move_to(l, sx, oy + gb.y - stringLength);
+        cairo_line_to(l, sx, oy + gb.y + gb.height * 0.25);
+        cairo_stroke(l);
+        picture.drawOver(line.image(), 0, 0);
+    }
+    // A rim a shade darker than the item's own colours, soft, just outside its edge.
+    Image rimImage = body.blurred(1.2);
+    for (int y = 0; y < rimImage.height(); ++y)
+        for (int x = 0; x < rimImage.width(); ++x) {
+            uint8_t* p = rimImage.pixel(x, y);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] * 0.35);
+            p[3] = static_cast<uint8_t>(std::min(255.0, p[3] * 1.8) * rim);
+        }
+    picture.drawOver(rimImage, static_cast<int>(ox), static_cast<int>(oy));
+    picture.drawOver(body, static_cast<int>(ox), static_cast<int>(oy));
+    // Cropped to every pixel that shows, with one clear pixel around it: the texture's border is
+    // transparent, so nothing of a square shows when the item is drawn or filtered.
+    Rect keep = picture.opaqueBounds(0);
+    keep = {keep.x - 1, keep.y - 1, keep.width + 2, keep.height + 2};
+    glyphOut = {static_cast<int>(ox) + gb.x - keep.x, static_cast<int>(oy) + gb.y - keep.y, gb.width, gb.height};
+    return picture.crop(keep);
 }
 
 int SceneBuilder::addShelf(double x0, double x1, double y, double room, double d, double scale) {
@@ -180,79 +303,34 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         double x, y, drop;
     };
     std::vector<StringAt> strings;
-    auto renderOnce = [&](const ItemSpec& spec, double size, Rest rest) -> const Rendered& {
+    auto renderOnce = [&](const ItemSpec& spec, double size) -> const Rendered& {
         if (auto it = done.find(spec.name); it != done.end()) return it->second;
         const Image& g = emoji::glyph(ctx, spec.codePoint);
         const double scale = size / std::max(g.width(), g.height());
         const double angle = rnd.range(-0.09, 0.09);
         const bool flip = spec.mayFlip && rnd.chance(0.35);
         const int side = static_cast<int>(std::ceil(std::hypot(g.width(), g.height()) * scale)) + 40;
-        Image body = drawGlyph(g, scale, angle, flip, side);
-        // The scene's light on the item.
-        if (lightAmount > 0) {
-            const double m[3] = {1 - lightAmount + lightAmount * light.r, 1 - lightAmount + lightAmount * light.g,
-                                 1 - lightAmount + lightAmount * light.b};
-            for (int y = 0; y < body.height(); ++y)
-                for (int x = 0; x < body.width(); ++x) {
-                    uint8_t* p = body.pixel(x, y);
-                    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255.0, p[c] * m[c]));
-                }
-        }
-        const Rect gb = body.opaqueBounds(10);
-        Canvas sc(side, side);
-        cairo_t* s = sc.cr();
-        if (rest == Rest::Shelf || rest == Rest::Ground) {
-            // A soft contact shadow where the item meets what it stands on.
-            // Under the part that touches the ground: the opaque span of the lowest rows (a leaning
-            // broom stands on its bristles, not on its whole width).
-            int fx0 = gb.x + gb.width, fx1 = gb.x;
-            for (int y = gb.y + gb.height * 82 / 100; y < gb.y + gb.height; ++y)
-                for (int x = gb.x; x < gb.x + gb.width; ++x)
-                    if (body.pixel(x, y)[3] > 100) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
-            if (fx1 < fx0) fx0 = gb.x, fx1 = gb.x + gb.width;
-            const double foot = std::max<double>(fx1 - fx0 + 1, gb.width * 0.3);
-            const double cx = (fx0 + fx1 + 1) / 2.0, cy = gb.y + gb.height - 2.0;
-            const double rx = std::min(gb.width * 0.55, foot * 0.65), ry = std::max(4.0, rx * 0.18);
-            cairo_save(s);
-            cairo_translate(s, cx, cy);
-            cairo_scale(s, rx, ry);
-            cairo_arc(s, 0, 0, 1, 0, 2 * M_PI);
-            cairo_restore(s);
-            shadow.use(s);
-            cairo_fill(s);
-        } else {
-            // Hanging and flying things cast a faint shadow behind them.
-            cairo_surface_t* silhouette = body.toSurface();
-            cairo_set_source_rgba(s, shadow.r, shadow.g, shadow.b, shadow.a * 0.5);
-            cairo_mask_surface(s, silhouette, 6, 9);
-            cairo_surface_destroy(silhouette);
-        }
-        Image picture = sc.image().blurred(rest == Rest::Shelf || rest == Rest::Ground ? 3.0 : 5.0);
-        picture.drawOver(body, 0, 0);
-        // Cropped to every pixel that shows, with one clear pixel around it: the texture's border is
-        // transparent, so nothing of a square shows when the item is drawn or filtered.
-        Rect keep = picture.opaqueBounds(0);
-        keep = {keep.x - 1, keep.y - 1, keep.width + 2, keep.height + 2};
         Rendered r;
-        r.image = picture.crop(keep);
-        r.body = body.crop(keep);
-        r.glyph = {gb.x - keep.x, gb.y - keep.y, gb.width, gb.height};
+        auto body = std::make_shared<Image>(drawGlyph(g, scale, angle, flip, side));
+        r.glyph = body->opaqueBounds(10);
+        r.body = std::move(body);
         r.size = size;
         return done.emplace(spec.name, std::move(r)).first->second;
     };
     auto put = [&](const ItemSpec& spec, const Rendered& r, double anchorX, double anchorY, bool anchorTop, double d,
-                   double order, double cm, double scale) {
+                   double order, double cm, double scale, Rest rest, double stringLength = 0) {
         Piece p;
         p.name = spec.name;
         p.type = "normal";
-        p.image = r.image;
-        p.x = static_cast<int>(std::lround(anchorX - (r.glyph.x + r.glyph.width / 2.0)));
-        p.y = static_cast<int>(std::lround(anchorY - (anchorTop ? r.glyph.y : r.glyph.y + r.glyph.height)));
-        p.box = {p.x + r.glyph.x, p.y + r.glyph.y, r.glyph.width, r.glyph.height};
+        p.box = {static_cast<int>(std::lround(anchorX - r.glyph.width / 2.0)),
+                 static_cast<int>(std::lround(anchorY - (anchorTop ? 0 : r.glyph.height))), r.glyph.width, r.glyph.height};
         p.order = order;
-        _depthMasks.push_back({r.body, {p.x, p.y, r.body.width(), r.body.height()}});
         _itemDepths.push_back(d);
-        _placements.push_back({spec.name, spec.codePoint, spec.surface, spec.on, r.size, sizeFor(cm, scale), scale});
+        Placement pl;
+        pl.name = spec.name, pl.codePoint = spec.codePoint, pl.surface = spec.surface, pl.on = spec.on;
+        pl.drawn = r.size, pl.expected = sizeFor(cm, scale), pl.scale = scale;
+        pl.body = r.body, pl.glyph = r.glyph, pl.rest = rest, pl.stringLength = stringLength, pl.depth = d;
+        _placements.push_back(std::move(pl));
         _items.push_back(std::move(p));
     };
     auto aspect = [&](const ItemSpec& spec, double size, double& w, double& h) {
@@ -300,9 +378,10 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         double x = sf.x0;
         for (size_t i = 0; i < row.size(); ++i) {
             x += 6 + gaps[i] / gsum * (length - total - minGap);
-            const Rendered& r = renderOnce(*row[i].spec, row[i].size, sf.kind);
+            const Rendered& r = renderOnce(*row[i].spec, row[i].size);
             if (sf.kind == Rest::Shelf) {
-                put(*row[i].spec, r, x + widths[i] / 2, sf.y0 + 2, false, sf.depth0 + 0.07, sf.y0, cmOf(*row[i].spec), sf.scale0);
+                put(*row[i].spec, r, x + widths[i] / 2, sf.y0 + 2, false, sf.depth0 + 0.07, sf.y0, cmOf(*row[i].spec), sf.scale0,
+                    Rest::Shelf);
             } else {
                 const double cx = x + widths[i] / 2;
                 // The string length that keeps the item clearest of what is already there.
@@ -316,7 +395,7 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
                 }
                 strings.push_back({cx, sf.y0, drop});
                 put(*row[i].spec, r, cx, sf.y0 + drop, true, sf.depth0 + 0.05, sf.y0 + drop + r.glyph.height, cmOf(*row[i].spec),
-                    sf.scale0);
+                    sf.scale0, Rest::Hang, drop);
             }
             x += widths[i];
         }
@@ -367,12 +446,12 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
             if (score < bestScore) bestScore = score, bestX = cx, bestY = bottom, bestT = t;
         }
         const double scale = lerp(sf.scale0, sf.scale1, sf.kind == Rest::Ground ? bestT : 0.0);
-        const Rendered& r = renderOnce(*it, sizeFor(cm, scale), sf.kind);
+        const Rendered& r = renderOnce(*it, sizeFor(cm, scale));
         doneT.emplace(it->name, bestT);
         double d = sf.depth0;
         if (sf.kind == Rest::Ground) d = lerp(sf.depth0, sf.depth1, bestT);
         put(*it, r, bestX, bestY + (sf.kind == Rest::Ground ? 3 : 0), false, d + 0.07,
-            sf.kind == Rest::Air ? 5000 + bestY : bestY, cm, scale);
+            sf.kind == Rest::Air ? 5000 + bestY : bestY, cm, scale, sf.kind);
     }
     // Last, the things that stand on other things: on the upper part of what carries them, at its scale.
     for (const ItemSpec& it : a_items) {
@@ -392,8 +471,8 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         aspect(it, expected, w, h);
         const double bottom = under.y + under.height * 0.28;
         const double cx = under.x + under.width / 2.0 + rnd.range(-0.2, 0.2) * std::max(0.0, under.width - w);
-        const Rendered& r = renderOnce(it, expected, Rest::Shelf);
-        put(it, r, cx, bottom, false, underDepth + 0.02, underOrder + 0.5, cmOf(it), scale);
+        const Rendered& r = renderOnce(it, expected);
+        put(it, r, cx, bottom, false, underDepth + 0.02, underOrder + 0.5, cmOf(it), scale, Rest::Shelf);
     }
     };
     auto overlaps = [&] {
@@ -409,7 +488,6 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     struct Try {
         std::vector<Piece> items;
         std::vector<Placement> placements;
-        std::vector<std::pair<Image, Rect>> masks;
         std::vector<double> depths;
         std::vector<StringAt> strings;
     } best;
@@ -417,28 +495,45 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     const size_t problemsBefore = _problems.size();
     for (int attempt = 0; attempt < 40 && bestOverlaps != 0; ++attempt) {
         if (attempt > 0) rnd = Random(seed("layout " + std::to_string(attempt)));
-        _items.clear(), _placements.clear(), _depthMasks.clear(), _itemDepths.clear(), strings.clear(), done.clear(),
-            doneT.clear();
+        _items.clear(), _placements.clear(), _itemDepths.clear(), strings.clear(), done.clear(), doneT.clear();
         _problems.resize(problemsBefore);
         layout();
         const int n = overlaps();
         if (bestOverlaps < 0 || n < bestOverlaps) {
             bestOverlaps = n;
-            best = {_items, _placements, _depthMasks, _itemDepths, strings};
+            best = {_items, _placements, _itemDepths, strings};
         }
     }
-    _items = std::move(best.items), _placements = std::move(best.placements), _depthMasks = std::move(best.masks);
+    _items = std::move(best.items), _placements = std::move(best.placements);
     _itemDepths = std::move(best.depths);
-    // The strings and their nails belong to the wall: they stay when the item is taken away.
+    // Now that every item has its place, each gets its picture: lit by the scene's light from where it
+    // stands, with its shadows (and its string) inside the picture, so that a missing item leaves
+    // nothing of itself behind. A name listed twice shows its first copy's picture twice.
+    std::map<std::string, std::pair<Image, Rect>> pictures;
+    _depthMasks.clear();
+    for (size_t i = 0; i < _items.size(); ++i) {
+        Piece& p = _items[i];
+        const Placement& pl = _placements[i];
+        auto found = pictures.find(p.name);
+        if (found == pictures.end()) {
+            Rect glyph;
+            Image picture = itemPicture(*pl.body, pl.glyph, p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
+                                        pl.rest, pl.stringLength, glyph);
+            found = pictures.emplace(p.name, std::make_pair(std::move(picture), glyph)).first;
+        }
+        const auto& [picture, glyph] = found->second;
+        p.image = picture;
+        p.x = p.box.x - glyph.x, p.y = p.box.y - glyph.y;
+        _depthMasks.push_back({*pl.body, {p.box.x - pl.glyph.x, p.box.y - pl.glyph.y, pl.body->width(), pl.body->height()}});
+    }
+    // The nails the strings hang from belong to the wall: they stay when the item is taken away.
     cairo_t* c = cr();
     for (const StringAt& s : best.strings) {
-        string.use(c);
-        cairo_set_line_width(c, 1.6);
-        cairo_move_to(c, s.x, s.y);
-        cairo_line_to(c, s.x, s.y + s.drop + 6);
-        cairo_stroke(c);
         cairo_set_source_rgba(c, 0.15, 0.12, 0.1, 1);
         cairo_arc(c, s.x, s.y, 3, 0, 2 * M_PI);
+        cairo_fill(c);
+        cairo_set_source_rgba(c, 1, 0.9, 0.7, 0.35);
+        cairo_arc(c, s.x - 0.8, s.y - 0.8, 1.2, 0, 2 * M_PI);
         cairo_fill(c);
     }
 }
@@ -448,34 +543,24 @@ void SceneBuilder::prop(uint32_t cp, double cx, double bottom, double size, doub
     const Image& g = emoji::glyph(ctx, cp);
     const double scale = size / std::max(g.width(), g.height());
     const int side = static_cast<int>(std::ceil(std::hypot(g.width(), g.height()) * scale)) + 20;
-    Image body = drawGlyph(g, scale, angle, flip, side);
-    const double m[3] = {1 - lightAmount + lightAmount * light.r, 1 - lightAmount + lightAmount * light.g,
-                         1 - lightAmount + lightAmount * light.b};
-    const double hc[3] = {haze.r, haze.g, haze.b};
-    for (int y = 0; y < body.height(); ++y)
-        for (int x = 0; x < body.width(); ++x) {
-            uint8_t* p = body.pixel(x, y);
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(std::clamp(p[c] * m[c] * (1 - haze.a) + 255 * hc[c] * haze.a, 0.0, 255.0));
-        }
+    const Image body = drawGlyph(g, scale, angle, flip, side);
     const Rect gb = body.opaqueBounds(10);
-    const double ox = cx - (gb.x + gb.width / 2.0), oy = bottom - (gb.y + gb.height);
-    cairo_t* c = cr();
-    cairo_save(c);
-    cairo_translate(c, cx, bottom - 2);
-    cairo_scale(c, gb.width * 0.5, std::max(4.0, gb.width * 0.09));
-    cairo_pattern_t* pat = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(pat, 0, shadow.r, shadow.g, shadow.b, shadow.a);
-    cairo_pattern_add_color_stop_rgba(pat, 1, shadow.r, shadow.g, shadow.b, 0);
-    cairo_set_source(c, pat);
-    cairo_arc(c, 0, 0, 1, 0, 2 * M_PI);
-    cairo_fill(c);
-    cairo_pattern_destroy(pat);
-    cairo_restore(c);
-    colour.drawImage(body, std::round(ox), std::round(oy));
+    // Lit and shadowed like the items, then faded into the haze of its distance.
+    Rect glyph;
+    Image picture = itemPicture(body, gb, cx, bottom - gb.height / 2.0, Rest::Ground, 0, glyph);
+    const double hc[3] = {haze.r, haze.g, haze.b};
+    if (haze.a > 0)
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                uint8_t* p = picture.pixel(x, y);
+                for (int c = 0; c < 3; ++c)
+                    p[c] = static_cast<uint8_t>(std::clamp(p[c] * (1 - haze.a) + 255 * hc[c] * haze.a, 0.0, 255.0));
+            }
+    const double px = std::round(cx - (glyph.x + glyph.width / 2.0)), py = std::round(bottom - (glyph.y + glyph.height));
+    colour.drawImage(picture, px, py);
     cairo_surface_t* mask = body.toSurface();
     cairo_set_source_rgb(dr(), d, d, d);
-    cairo_mask_surface(dr(), mask, std::round(ox), std::round(oy));
+    cairo_mask_surface(dr(), mask, px + glyph.x - gb.x, py + glyph.y - gb.y);
     cairo_surface_destroy(mask);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,16 @@ public:
     // Light that falls on the items: each is tinted towards this colour by the amount.
     Colour light{1, 1, 1};
     double lightAmount = 0;
+    // The key light: where it stands in the picture (it may lie outside it, a moon high above). Every
+    // item is lit on the side facing it and throws its shadow away from it; items further than
+    // lightReach from it (0: all lit alike) fall darker, by up to lightFalloff at the reach.
+    double lightX = SCENE_W * 0.3, lightY = -500;
+    double lightReach = 0, lightFalloff = 0.3;
+    // How strongly the key light models the items, how much of their colour they keep, the strength
+    // of the darker rim that sets them into the painting and of the shadow they cast.
+    double modelling = 0.16, saturation = 0.9, rim = 0.55, castShadow = 0.32;
+    // Sets the key light and its colour in one go.
+    void keyLight(double a_x, double a_y, const Colour& a_colour, double a_amount, double a_reach = 0);
     // Colour of the items' contact shadows.
     Colour shadow{0.05, 0.03, 0.08, 0.55};
     // String colour of hanging items.
@@ -141,7 +152,17 @@ private:
         double drawn = 0;     // the size it was drawn at
         double expected = 0;  // the size its real size asks for at its place
         double scale = 1;     // the perspective factor at its place
+        // What the item's picture is made from once the layout is chosen.
+        std::shared_ptr<const Image> body;  // the bare item in its frame
+        Rect glyph;                         // the item's pixels inside that frame
+        Rest rest = Rest::Shelf;
+        double stringLength = 0;            // a hanging item's string, from its rail to its top
+        double depth = 0;
     };
+    // The item's picture: graded towards the scene's light, with its rim, its shadows and, for a
+    // hanging thing, its string. a_glyph gets where the item's own pixels lie in the picture.
+    Image itemPicture(const Image& a_body, const Rect& a_glyphInBody, double a_cx, double a_cy, Rest a_rest,
+                      double a_stringLength, Rect& a_glyph) const;
     double overlap(const Rect& a_box, const std::string& a_ignore = {}) const;
     // Fails the cook, naming the scene and the item, when an item floats, is out of scale, overlaps
     // another, shows a face alone, carries a baked background or hides behind the foreground.
