@@ -33,6 +33,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ProcessState.h"
 #include "Cauldron.h"
 #include "GameConfig.h"
 #include "DisplayHelper.h"
@@ -106,12 +107,7 @@ public:
         // Down as the bot takes the game down, so nothing process-wide outlives the application.
         _gl.reset();
         _startup.reset();
-        Main::juggler->purge();
-        FullScreen::resetForTests();
-        DisplayHelper::resetForTests();
-        StarParticlePool::resetForTests();
-        SceneData::resetForTests();
-        Globals::resetForTests();
+        resetProcessState();
         _app.reset();
         std::error_code ec;
         std::filesystem::remove_all(_storage, ec);

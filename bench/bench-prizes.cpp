@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ProcessState.h"
 #include "AdWrapper.h"
 #include "Globals.h"
 #include "Main.h"
@@ -123,10 +124,8 @@ int main() {
             std::printf("prizes_flicker_tiles=%d\n", tiles);
         }
         startup.reset();
-        Main::jugglerPtr()->purge();
-        Globals::resetForTests(); // before the statics go, in the order the game's own tests use
+        resetProcessState(); // before the statics go
     }
-    AdWrapper::setService(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(storage, ec);
     return status;

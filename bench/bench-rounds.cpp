@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ProcessState.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
 #include "Globals.h"
@@ -81,12 +82,7 @@ public:
     ~Bench() {
         _gl.reset();
         _startup.reset();
-        Main::juggler->purge();
-        FullScreen::resetForTests();
-        DisplayHelper::resetForTests();
-        StarParticlePool::resetForTests();
-        SceneData::resetForTests();
-        Globals::resetForTests();
+        resetProcessState();
         _app.reset();
         std::error_code ec;
         std::filesystem::remove_all(_storage, ec);

@@ -16,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             SceneData::coordinate(item.attribute("y").as_string());
         }
     }
-    SceneData::resetForTests();
+    SceneData::reset();
     return 0;
 }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     put(folder / "fuzz.store", in[0]);
     if (withPrevious) put(folder / "fuzz.store.previous", in[1]);
 
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("fuzz");
     GameConfig config(CONFIG, SCENES);
     RoundsData& progress = *config.roundsData;
@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Globals::muteState();
     LocalCookie::readString("guid", "");
     LocalCookie::readInt64("atlasSize", 0);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     return 0;
 }

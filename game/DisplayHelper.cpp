@@ -145,7 +145,7 @@ int DisplayHelper::registerFonts() {
     return faces;
 }
 
-void DisplayHelper::resetForTests() {
+void DisplayHelper::reset() {
     assetManager.reset();
     s_adjustTarget.reset();
     s_listeningApp = nullptr;

@@ -51,8 +51,8 @@ public:
     /// themselves when the shared assets load them. Returns the number of faces registered.
     static int registerFonts();
 
-    /// Forgets the store and the placement target (tests start clean).
-    static void resetForTests();
+    /// Forgets the store and the placement target (part of resetProcessState()).
+    static void reset();
 
     /// Makes the shared store (Globals::assets, when loaded) current for the scope and puts back
     /// whichever store was current before, so a tile or window built over a bonus scene still finds

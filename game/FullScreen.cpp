@@ -31,7 +31,7 @@ void FullScreen::refresh() {
     _plainFullScreen = !request().has_value();
 }
 
-void FullScreen::resetForTests() {
+void FullScreen::reset() {
     _stage = nullptr;
     _request = nullptr;
     _plainFullScreen = false;

@@ -30,7 +30,8 @@ public:
     static bool usingPlainFullScreen() { return _plainFullScreen; }
     /// Number of immersive requests made so far (set and every refresh after it).
     static int requestCount() { return _requests; }
-    static void resetForTests();
+    /// Forgets the stage and the requests (part of resetProcessState()).
+    static void reset();
 
 private:
     static std::optional<Size> request();

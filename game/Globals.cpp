@@ -82,7 +82,7 @@ void Globals::applyMarketProfile(const std::string& a_market) {
     }
 }
 
-void Globals::resetForTests() {
+void Globals::reset() {
     gameWidth = 1024;
     visibleGameWidth = 1024;
     visibleGameHeight = 800;

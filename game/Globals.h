@@ -92,8 +92,8 @@ public:
     static void init();
     /// Applies the profile of `a_market` (absent or unknown markets keep every default).
     static void applyMarketProfile(const std::string& a_market);
-    /// Back to the state of a fresh start (tests).
-    static void resetForTests();
+    /// Back to the state of a fresh start (part of resetProcessState()).
+    static void reset();
 
 private:
     static inline bool _isHardMode = false;

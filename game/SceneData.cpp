@@ -101,7 +101,7 @@ std::string SceneData::trim(const std::string& a_text) {
     return a_text.substr(first, last - first + 1);
 }
 
-void SceneData::resetForTests() {
+void SceneData::reset() {
     if (assets) assets->purge();
     assets.reset();
     level = -1;

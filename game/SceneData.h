@@ -48,8 +48,8 @@ public:
     /// Spaces trimmed from both ends (only spaces).
     static std::string trim(const std::string& a_text);
 
-    /// Forgets the loaded scene and the store (tests start clean).
-    static void resetForTests();
+    /// Forgets the loaded scene and the store (part of resetProcessState()).
+    static void reset();
 
 private:
     static inline std::function<void()> _callback;

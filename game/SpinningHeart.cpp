@@ -20,7 +20,7 @@ const std::vector<engine::TexturePtr>& heartFrames() {
 }
 } // namespace
 
-void SpinningHeart::resetFramesForTests() { sharedFrames().clear(); }
+void SpinningHeart::resetFrames() { sharedFrames().clear(); }
 
 SpinningHeart::SpinningHeart(const std::string& a_mode, bool a_centerPivot) : engine::MovieClip(heartFrames(), 35), _driver(std::make_shared<Driver>()) {
     _driver->heart = this;

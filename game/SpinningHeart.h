@@ -28,8 +28,8 @@ public:
     void dispose() override;
     void advanceTime(double a_seconds) override;
 
-    /// Forgets the shared frames (tests that swap the asset store).
-    static void resetFramesForTests();
+    /// Forgets the shared frames (tests that swap the asset store; part of resetProcessState()).
+    static void resetFrames();
 
 private:
     void onClock(bool a_on);

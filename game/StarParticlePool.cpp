@@ -20,7 +20,7 @@ std::shared_ptr<StarParticle> StarParticlePool::getParticle(double a_x, double a
     return star;
 }
 
-void StarParticlePool::resetForTests() {
+void StarParticlePool::reset() {
     for (auto& s : _particles) s->removeFromParent();
     _particles.clear();
     _pos = 0;

@@ -17,8 +17,8 @@ public:
                                                      double a_distanceMultiplier = 1, double a_a = 0);
     static const std::vector<std::shared_ptr<StarParticle>>& particles() { return _particles; }
     static int position() { return _pos; }
-    /// Drops the stars (tests start clean).
-    static void resetForTests();
+    /// Drops the stars (part of resetProcessState()).
+    static void reset();
 
 private:
     static inline std::vector<std::shared_ptr<StarParticle>> _particles;

@@ -373,7 +373,7 @@ void LocalCookie::reportFlushFailure() {
     _reporting = false;
 }
 
-void LocalCookie::resetForTests() {
+void LocalCookie::reset() {
     _batchDepth = 0;
     _batchPending = false;
     releaseLock();

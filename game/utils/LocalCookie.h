@@ -80,8 +80,8 @@ public:
     static bool isInitialised() { return _init; }
     /// Where the store file lives (valid after init).
     static std::filesystem::path storePath() { return _path; }
-    /// Closes the store and forgets everything (tests start clean; the game never calls it).
-    static void resetForTests();
+    /// Closes the store and forgets everything (part of resetProcessState(); the game never calls it).
+    static void reset();
 
 private:
     static bool flush();

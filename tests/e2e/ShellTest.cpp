@@ -39,7 +39,7 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "tests/fixtures/GameStateReset.h"
+#include "ProcessState.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ protected:
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
-        resetGameStateForTests();
+        resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }
@@ -307,8 +307,8 @@ TEST_F(ShellTest, ImmersiveSizeOrPlainFullScreenAndARefreshForEveryActivationAnd
     // Refused: plain full screen at the stage's own size.
     startup.reset();
     app.reset();
-    FullScreen::resetForTests();
-    Globals::resetForTests();
+    FullScreen::reset();
+    Globals::reset();
     FullScreen::setImmersiveRequest([] { return std::optional<FullScreen::Size>(); });
     startAndWaitForMenu(1024, 768);
     EXPECT_TRUE(FullScreen::usingPlainFullScreen());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessState.h"
 #include "BlurScene.h"
 #include "EffectsHost.h"
 #include "Globals.h"
@@ -57,16 +58,9 @@ protected:
     }
 
     void resetAll() {
-        Shake::stop();
-        BlurScene::unBlur();
-        EffectsHost::setScreenRoot(nullptr);
-        StarParticlePool::resetForTests();
-        SpinningHeart::resetFramesForTests();
-        EffectsHost::sharedClock().purge();
-        engine::resetRootClock();
+        resetProcessState();
         // The shared clock hangs from the root clock as it does while the game's root exists.
         engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
-        Globals::resetForTests();
     }
 
     engine::Stage& stage() { return app->stage(); }

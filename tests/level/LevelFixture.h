@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ProcessState.h"
 #include "DisplayHelper.h"
 #include "EffectsHost.h"
 #include "Globals.h"
@@ -91,13 +92,7 @@ protected:
     }
 
     void resetAll() {
-        SceneData::resetForTests();
-        StarParticlePool::resetForTests();
-        DisplayHelper::resetForTests();
-        Globals::resetForTests();
-        engine::resetTimers();
-        engine::resetRootClock();
-        EffectsHost::sharedClock().purge();
+        resetProcessState();
         // Resetting the root clock took the shared clock off it: hang it back on.
         if (!engine::rootClock().contains(&EffectsHost::sharedClock()))
             engine::rootClock().addOwned(std::make_shared<SharedClockDriver>());

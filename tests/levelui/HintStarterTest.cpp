@@ -75,7 +75,7 @@ protected:
 
     void TearDown() override {
         LevelUiTest::TearDown();
-        SceneData::resetForTests();
+        SceneData::reset();
     }
 
     static engine::DisplayObjectPtr beamOf(const Panel& a_panel) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ProcessState.h"
 #include "DisplayHelper.h"
 #include "GameConfig.h"
 #include "Globals.h"
@@ -104,21 +105,7 @@ protected:
         std::filesystem::remove_all(storage, ec);
     }
 
-    void resetAll() {
-        Main::jugglerPtr()->purge();
-        Main::jugglerPtr()->setTimeScale(1);
-        StarParticlePool::resetForTests();
-        SpinningCoin::resetFrames();
-        Popup::reset();
-        SoundController::getInstance().dispose();
-        SoundController::setOutput(nullptr);
-        DisplayHelper::resetForTests();
-        Globals::resetForTests();
-        LocalCookie::resetForTests();
-        Translations::reset();
-        engine::resetTimers();
-        engine::resetRootClock();
-    }
+    void resetAll() { resetProcessState(); }
 
     /// Picture tests draw through an offscreen GL context.
     virtual bool wantsGl() const { return false; }

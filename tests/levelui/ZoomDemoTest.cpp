@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         LevelUiTest::SetUp();
         Globals::stage = app.get();
-        SceneData::resetForTests();
+        SceneData::reset();
         bool ready = false;
         SceneData::loadLevel(0, [&] { ready = true; });
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -41,7 +41,7 @@ protected:
         left.reset();
         right.reset();
         LevelUiTest::TearDown();
-        SceneData::resetForTests();
+        SceneData::reset();
     }
     /// Frames up to `t` seconds after the demonstration started.
     void until(double t) {

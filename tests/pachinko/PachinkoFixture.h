@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ProcessState.h"
 #include "Assets.h"
 #include "GameConfig.h"
 #include "Globals.h"
@@ -90,20 +91,7 @@ protected:
         std::filesystem::remove_all(storage, ec);
     }
 
-    void resetAll() {
-        LedCounter::cleanTextures();
-        Bat::cleanTextures();
-        CauldronBubbles::cleanTextures();
-        SelfDestroyingBoom::cleanTextures();
-        Main::jugglerPtr()->purge();
-        Pachinko::assets.reset();
-        SoundController::getInstance().dispose();
-        SoundController::setOutput(nullptr);
-        Globals::resetForTests();
-        LocalCookie::resetForTests();
-        engine::resetTimers();
-        engine::resetRootClock();
-    }
+    void resetAll() { resetProcessState(); }
 
     /// The game's shared clock, which runs everything on the table.
     engine::Juggler& clock() { return *Main::jugglerPtr(); }

@@ -39,7 +39,7 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "tests/fixtures/GameStateReset.h"
+#include "ProcessState.h"
 
 class PrizesStandInScene : public Scene {};
 
@@ -92,7 +92,7 @@ protected:
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
-        resetGameStateForTests();
+        resetProcessState();
         RoundSelectScreen::lastFocusedRound = -1;
         RoundProgressScreen::_lastRoundShown = 0;
         Prizes::prizesLeft = 0;

@@ -35,7 +35,7 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "tests/fixtures/GameStateReset.h"
+#include "ProcessState.h"
 
 class StandInScene : public Scene {};
 
@@ -85,9 +85,7 @@ protected:
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
         AdWrapper::setService(nullptr);
-        resetGameStateForTests();
-        RoundSelectScreen::lastFocusedRound = -1;
-        RoundProgressScreen::_lastRoundShown = 0;
+        resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
     }

@@ -147,7 +147,7 @@ TEST_F(AnalyticsTest, ClientIdIsMadeOnceAndSurvivesARestart) {
     EXPECT_EQ(LocalCookie::readString("guid", ""), cid);
     EXPECT_EQ(hits[0]["params"]["ev"], "3");
     EXPECT_FALSE(hits[0]["params"].contains("el"));
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     GoogleAnalytics::reset();
     LocalCookie::init("com.example.bw");
     GoogleAnalytics::trackPageView("game");

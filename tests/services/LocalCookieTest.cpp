@@ -40,7 +40,7 @@ TEST_F(LocalCookieTest, ValuesSurviveARestartIncludingZeroFalseAndLists) {
     LocalCookie::write("unlockedRounds", rounds);
     LocalCookie::write("cauldrons", nullptr); // an explicit null counts as absent
 
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("game");
     EXPECT_EQ(LocalCookie::readInt("coins", 99), 0);
     EXPECT_FALSE(LocalCookie::readBool("isFirstPachinkoRoll", true));
@@ -58,7 +58,7 @@ TEST_F(LocalCookieTest, ClearRemovesEveryKeyOnDiskToo) {
     LocalCookie::write("atlasSize", 1234);
     LocalCookie::clear();
     EXPECT_EQ(LocalCookie::readInt("muted", 2), 2);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("game");
     EXPECT_EQ(LocalCookie::readString("guid", ""), "");
     EXPECT_EQ(LocalCookie::readInt("atlasSize", 0), 0);
@@ -141,7 +141,7 @@ TEST_F(LocalCookieTest, FailedFlushWhenStorageIsAFile) {
     EXPECT_EQ(eventsOf("popup").size(), 2u);
     fs::remove(storage / "blocked");
     LocalCookie::write("muted", 3);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("game", "blocked");
     EXPECT_EQ(LocalCookie::readInt("coins", 0), 300);
     EXPECT_EQ(LocalCookie::readInt("cauldrons", 0), 4);
@@ -159,14 +159,14 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
     for (int round = 0; round < 300; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
-        LocalCookie::resetForTests(); // the child takes the storage folder's lock
+        LocalCookie::reset(); // the child takes the storage folder's lock
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             // The child keeps rewriting the store with a growing counter until it is killed; it tells
             // the parent once its first write is on disk, so every round kills a writer at work.
             ::close(ready[0]);
-            LocalCookie::resetForTests();
+            LocalCookie::reset();
             LocalCookie::init("crash");
             int v = LocalCookie::readInt("counter", -1);
             LocalCookie::write("counter", ++v);
@@ -183,7 +183,7 @@ TEST_F(LocalCookieTest, KilledWriterAlwaysLeavesOldOrNewStore) {
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        LocalCookie::resetForTests();
+        LocalCookie::reset();
         const size_t linesBefore = logLines.size();
         LocalCookie::init("crash");
         ASSERT_EQ(logLines.size(), linesBefore) << "store unreadable after kill in round " << round;
@@ -226,7 +226,7 @@ TEST_F(LocalCookieTest, OutOfRangeValuesAreDroppedOrClampedKeepingTheRest) {
     EXPECT_EQ(logLines.size(), 7u);
 
     // The shared fuzzer find: numbers far beyond int's range.
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     std::ofstream(storage / "quillmoth" / "game.store", std::ios::trunc)
         << *engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/store/store-float-cast.json");
     LocalCookie::init("game");
@@ -241,7 +241,7 @@ TEST_F(LocalCookieTest, AStoreCutShortFallsBackToThePreviousGeneration) {
     LocalCookie::write("completed_levels", std::vector<int>{0, 1});
     LocalCookie::write("coins", 7);
     EXPECT_TRUE(fs::exists(LocalCookie::backupPath()));
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     // One byte lost at the end of the current store.
     const auto path = storage / "quillmoth" / "game.store";
     const std::string whole = *engine::readFile(path);
@@ -254,12 +254,12 @@ TEST_F(LocalCookieTest, AStoreCutShortFallsBackToThePreviousGeneration) {
     EXPECT_NE(logLines[0].find("using the previous generation"), std::string::npos) << logLines[0];
     // The next write keeps going from there, and the generation it falls back to stays readable.
     LocalCookie::write("coins", 9);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("game");
     EXPECT_EQ(LocalCookie::readInt("coins", 0), 9);
 
     // With both generations unreadable, the defaults apply and one line says so.
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     std::ofstream(path, std::ios::trunc) << "{";
     std::ofstream(storage / "quillmoth" / "game.store.previous", std::ios::trunc) << "";
     logLines.clear();
@@ -272,7 +272,7 @@ TEST_F(LocalCookieTest, AStoreCutShortFallsBackToThePreviousGeneration) {
 TEST_F(LocalCookieTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
     LocalCookie::init("game");
     LocalCookie::write("coins", 40);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     // Another copy of the game holds the storage folder.
     const int other = ::open((storage / LocalCookie::LOCK_FILE).c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(other, 0);
@@ -296,7 +296,7 @@ TEST_F(LocalCookieTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
 
     // Once the other copy has gone, the next start writes again and sweeps what no one holds.
     ::close(other);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     const fs::path dead = storage / "quillmoth" / ".game.store.tmp999999999-3";
     std::ofstream(dead) << "{";
     LocalCookie::init("game");
@@ -304,7 +304,7 @@ TEST_F(LocalCookieTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
     EXPECT_FALSE(fs::exists(dead));
     EXPECT_TRUE(fs::exists(inFlight)); // its writer (this test's parent process) still runs
     LocalCookie::write("coins", 41);
-    LocalCookie::resetForTests();
+    LocalCookie::reset();
     LocalCookie::init("game");
     EXPECT_EQ(LocalCookie::readInt("coins", 0), 41);
 }

@@ -18,7 +18,7 @@ protected:
         for (int l : Globals::gameConfig->getLevelsInRound(round)) data().setLevelAsDone(l);
     }
     void restart() {
-        LocalCookie::resetForTests();
+        LocalCookie::reset();
         LocalCookie::init("game");
         Globals::gameConfig = std::make_unique<GameConfig>(CONFIG, SCENES);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ProcessState.h"
 #include "AdWrapper.h"
 #include "AndroidTools.h"
 #include "Globals.h"
@@ -60,20 +61,7 @@ protected:
         std::filesystem::remove_all(root, ec);
     }
 
-    static void resetServices() {
-        LocalCookie::resetForTests();
-        Globals::resetForTests();
-        Translations::reset();
-        Settings::reset();
-        GoogleAnalytics::reset();
-        AndroidTools::setBridge(nullptr);
-        AdWrapper::setService(nullptr);
-        Popup::reset();
-        Rndm::resetInstance();
-        engine::resetTimers();
-        engine::resetPlatformState();
-        engine::useRealSystemClock();
-    }
+    static void resetServices() { resetProcessState(); }
 
     void writePackageFile(const std::string& rel, const std::string& text) {
         const auto path = package / rel;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ProcessState.h"
 #include "DisplayHelper.h"
 #include "GameConfig.h"
 #include "SpinningCoin.h"
@@ -103,18 +104,7 @@ protected:
         std::filesystem::remove_all(storage, ec);
     }
 
-    void resetAll() {
-        SpinningCoin::resetFrames();
-        Popup::reset();
-        SoundController::getInstance().dispose();
-        SoundController::setOutput(nullptr);
-        DisplayHelper::resetForTests();
-        Globals::resetForTests();
-        LocalCookie::resetForTests();
-        Translations::reset();
-        engine::resetTimers();
-        engine::resetRootClock();
-    }
+    void resetAll() { resetProcessState(); }
 
     std::shared_ptr<RecordingSoundOutput> sound = std::make_shared<RecordingSoundOutput>();
 

@@ -1,6 +1,7 @@
 #include "GameBot.h"
 
 #include "BotRunner.h"
+#include "ProcessState.h"
 #include "LevelBot.h"
 
 #include "AdWrapper.h"
@@ -197,12 +198,7 @@ std::unique_ptr<Startup> startGame(engine::Application& app, const GameBotOption
 
 void stopGame(std::unique_ptr<Startup>& startup) {
     startup.reset();
-    Main::afterGlobalsInit = nullptr;
-    Main::juggler->purge();
-    AdWrapper::setService(nullptr);
-    FullScreen::resetForTests();
-    DisplayHelper::resetForTests();
-    Globals::resetForTests();
+    resetProcessState();
 }
 
 } // namespace bot
