@@ -14,6 +14,7 @@
 #include "Rndm.h"
 #include "SceneData.h"
 #include "Scenes/Menu/CheatKeyboard.h"
+#include "Scenes/Menu/MenuLinks.h"
 #include "Scenes/Pachinko/Bat.h"
 #include "Scenes/Pachinko/CauldronBubbles.h"
 #include "Scenes/Pachinko/ImportedPolygons.h"
@@ -32,10 +33,7 @@
 #include "utils/Settings.h"
 #include "utils/Translations.h"
 #include "engine/animation/Juggler.h"
-#include "engine/runtime/Platform.h"
-#include "engine/runtime/SystemClock.h"
-#include "engine/runtime/Timers.h"
-#include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/Context.h"
 
 void resetProcessState() {
     // What runs on the shared clock and the effects hung from the screen go first, while what they
@@ -50,6 +48,7 @@ void resetProcessState() {
     Popup::reset();
     AdWrapper::setService(nullptr);
     AndroidTools::setBridge(nullptr);
+    MenuLinks::setShareSheet(nullptr);
 
     // Cached frames, stores and the scenes' remembered values.
     StarParticlePool::reset();
@@ -61,7 +60,9 @@ void resetProcessState() {
     SelfDestroyingBoom::cleanTextures();
     ImportedPolygons::reset();
     Pachinko::assets.reset();
+    Pachinko::tableX = 0;
     Prizes::assets.reset();
+    Prizes::prizesLeft = 0;
     Cauldron::available = true;
     RoundSelectScreen::lastFocusedRound = -1;
     RoundProgressScreen::_lastRoundShown = 0;
@@ -79,9 +80,6 @@ void resetProcessState() {
     GoogleAnalytics::reset();
     Rndm::resetInstance();
 
-    engine::resetTimers();
-    engine::resetUncaughtErrors();
-    engine::resetPlatformState();
-    engine::resetRootClock();
-    engine::useRealSystemClock();
+    // Last, so that what the game's statics leave on the engine while they go goes with it.
+    engine::createContext();
 }

@@ -1,5 +1,6 @@
 #include "engine/animation/Juggler.h"
 
+#include "engine/runtime/ContextState.h"
 #include "engine/runtime/UncaughtErrors.h"
 
 #include <algorithm>
@@ -254,17 +255,6 @@ void RootClock::advanceFrame(double seconds) {
     advanceTime(std::min(seconds, _maxStep));
 }
 
-RootClock& rootClock() {
-    static RootClock clock;
-    return clock;
-}
-
-void resetRootClock() {
-    RootClock& clock = rootClock();
-    clock.purge();
-    clock.start();
-    clock.setTimeScale(1.0);
-    clock.setMaxStep(0.1);
-}
+RootClock& rootClock() { return context().rootClock; }
 
 } // namespace engine

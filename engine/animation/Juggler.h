@@ -122,9 +122,7 @@ private:
     bool _running = true;
 };
 
-/// The process's root clock.
+/// The root clock of the current engine context.
 RootClock& rootClock();
-/// Purges the root clock and sets it running again (tests start clean with this).
-void resetRootClock();
 
 } // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/ContextState.h"
 #include "engine/runtime/Files.h"
 
 #include <pugixml.hpp>
@@ -20,19 +21,6 @@
 
 namespace engine {
 namespace {
-
-/// Remembers everything; opens and keeps nothing outside the process.
-class HeadlessBackend : public PlatformBackend {
-public:
-    std::string systemLanguage() override { return "en"; }
-    void openUrl(const std::string& url) override { opened.push_back(url); }
-    std::string clipboardText() override { return clipboard; }
-    void setClipboardText(const std::string& text) override { clipboard = text; }
-    void keepScreenAwake(bool) override {}
-
-    std::vector<std::string> opened;
-    std::string clipboard;
-};
 
 class SdlBackend : public PlatformBackend {
 public:
@@ -69,23 +57,7 @@ public:
     }
 };
 
-struct PlatformState {
-    HeadlessBackend headless;
-    std::unique_ptr<PlatformBackend> installed;
-    std::string languageOverride;
-    std::string appIdOverride;
-    std::string marketOverride;
-    bool awake = false;
-    bool quitRequested = false;
-    std::function<void()> quitHandler;
-
-    PlatformBackend& backend() { return installed ? *installed : static_cast<PlatformBackend&>(headless); }
-};
-
-PlatformState& state() {
-    static PlatformState s;
-    return s;
-}
+PlatformState& state() { return context().platform; }
 
 /// "es-ES", "es_ES.UTF-8", "ES" → "es".
 std::string normaliseLanguage(const std::string& raw) {
@@ -214,18 +186,5 @@ std::unique_ptr<PlatformBackend> makeSdlPlatformBackend() { return std::make_uni
 void setPlatformBackend(std::unique_ptr<PlatformBackend> backend) { state().installed = std::move(backend); }
 
 const std::vector<std::string>& headlessOpenedUrls() { return state().headless.opened; }
-
-void resetPlatformState() {
-    PlatformState& s = state();
-    s.installed.reset();
-    s.headless.opened.clear();
-    s.headless.clipboard.clear();
-    s.languageOverride.clear();
-    s.appIdOverride.clear();
-    s.marketOverride.clear();
-    s.awake = false;
-    s.quitRequested = false;
-    s.quitHandler = nullptr;
-}
 
 } // namespace engine

@@ -47,7 +47,7 @@ void setMarketOverride(const std::string& market);
 /// Ends the application cleanly after the current frame (emits a "quit" event).
 void quit();
 
-/// True once quit() has been called (cleared by resetPlatformState()).
+/// True once quit() has been called (until the engine context is made again).
 bool quitRequested();
 
 /// Called on quit() in addition to setting the flag (the bot ends its script with it).
@@ -72,8 +72,5 @@ void setPlatformBackend(std::unique_ptr<PlatformBackend> backend);
 
 /// Headless backend state: the URLs opened so far.
 const std::vector<std::string>& headlessOpenedUrls();
-
-/// Back to the headless backend with empty state, no override, no quit request.
-void resetPlatformState();
 
 } // namespace engine

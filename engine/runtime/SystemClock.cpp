@@ -1,35 +1,35 @@
 #include "engine/runtime/SystemClock.h"
 
-#include <atomic>
+#include "engine/runtime/ContextState.h"
+
 #include <chrono>
 
 namespace engine {
-namespace {
-std::atomic<bool> g_virtual{false};
-std::atomic<int64_t> g_virtualMs{0};
-} // namespace
 
 int64_t nowMs() {
-    if (g_virtual.load()) {
-        return g_virtualMs.load();
+    const SystemClockState& clock = context().systemClock;
+    if (clock.isVirtual) {
+        return clock.virtualMs;
     }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 void setVirtualNowMs(int64_t epochMs) {
-    g_virtualMs.store(epochMs);
-    g_virtual.store(true);
+    SystemClockState& clock = context().systemClock;
+    clock.virtualMs = epochMs;
+    clock.isVirtual = true;
 }
 
 void advanceVirtualNowMs(int64_t ms) {
-    if (g_virtual.load()) {
-        g_virtualMs.fetch_add(ms);
+    SystemClockState& clock = context().systemClock;
+    if (clock.isVirtual) {
+        clock.virtualMs += ms;
     }
 }
 
-bool isSystemClockVirtual() { return g_virtual.load(); }
+bool isSystemClockVirtual() { return context().systemClock.isVirtual; }
 
-void useRealSystemClock() { g_virtual.store(false); }
+void useRealSystemClock() { context().systemClock.isVirtual = false; }
 
 } // namespace engine

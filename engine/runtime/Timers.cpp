@@ -1,37 +1,17 @@
 #include "engine/runtime/Timers.h"
 
+#include "engine/runtime/ContextState.h"
 #include "engine/runtime/UncaughtErrors.h"
 
-#include <map>
 #include <memory>
-#include <unordered_map>
 
 namespace engine {
 namespace {
 
-struct Timer {
-    int id;
-    int64_t due;
-    int interval; // 0 for a one-shot
-    uint64_t heldForPass = 0; // a zero-delay timer set during a pass waits for the next one
-    std::function<void()> callback;
-};
+// Process-wide, not per context: an id kept past a new context never names a newer timer.
+int g_nextId = 1;
 
-struct TimerState {
-    int64_t now = 0;
-    int nextId = 1;
-    uint64_t nextSeq = 0;
-    uint64_t pass = 0;
-    bool inPass = false;
-    // Ordered by due time, then by creation order, so timers due together fire in the order set.
-    std::map<std::pair<int64_t, uint64_t>, std::shared_ptr<Timer>> queue;
-    std::unordered_map<int, std::pair<int64_t, uint64_t>> keyOf;
-};
-
-TimerState& state() {
-    static TimerState s;
-    return s;
-}
+TimerState& state() { return context().timers; }
 
 void schedule(const std::shared_ptr<Timer>& timer) {
     TimerState& s = state();
@@ -43,9 +23,9 @@ void schedule(const std::shared_ptr<Timer>& timer) {
 int add(int ms, int interval, std::function<void()> callback) {
     TimerState& s = state();
     auto timer = std::make_shared<Timer>();
-    timer->id = s.nextId++;
-    if (s.nextId <= 0) {
-        s.nextId = 1;
+    timer->id = g_nextId++;
+    if (g_nextId <= 0) {
+        g_nextId = 1;
     }
     timer->due = s.now + (ms > 0 ? ms : 0);
     timer->interval = interval;
@@ -112,12 +92,5 @@ void advanceTimers(int64_t ms) {
 }
 
 int pendingTimerCount() { return static_cast<int>(state().queue.size()); }
-
-void resetTimers() {
-    TimerState& s = state();
-    s.queue.clear();
-    s.keyOf.clear();
-    s.now = 0;
-}
 
 } // namespace engine

@@ -18,7 +18,7 @@ int setInterval(int ms, std::function<void()> callback);
 /// including the timer's own.
 void clearTimer(int id);
 
-/// Milliseconds on the runtime clock since it was started (or last reset).
+/// Milliseconds on the runtime clock since the engine context was made.
 int64_t runtimeMs();
 
 /// Moves the runtime clock forward by `ms` and fires, in time order, every timer that falls due on
@@ -28,8 +28,5 @@ void advanceTimers(int64_t ms);
 
 /// Number of pending timers (for tests and the on-screen log).
 int pendingTimerCount();
-
-/// Drops every timer and sets the runtime clock back to 0 (tests start clean with this).
-void resetTimers();
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/runtime/UncaughtErrors.h"
 
+#include "engine/runtime/ContextState.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 
@@ -16,21 +17,9 @@
 namespace engine {
 namespace {
 
-struct HandlerEntry {
-    int id;
-    UncaughtErrorHandler handler;
-    bool removed = false;
-};
-
-std::vector<std::shared_ptr<HandlerEntry>>& handlers() {
-    // Never destroyed: handlers held by other statics (the game's error handler) still take
-    // themselves off the list while the process exits.
-    static auto* list = new std::vector<std::shared_ptr<HandlerEntry>>();
-    return *list;
-}
+std::vector<std::shared_ptr<UncaughtHandlerEntry>>& handlers() { return context().errors.handlers; }
+// Process-wide, not per context: an id kept past a new context never names a newer handler.
 int g_nextHandlerId = 1;
-int g_errorCount = 0;
-bool g_reporting = false;
 
 std::string demangle(const char* name) {
     int status = 0;
@@ -65,7 +54,7 @@ std::string currentStackTrace(int skip) {
 Error::Error(const std::string& message) : std::runtime_error(message), _stack(currentStackTrace(1)) {}
 
 int addUncaughtErrorHandler(UncaughtErrorHandler handler) {
-    auto entry = std::make_shared<HandlerEntry>();
+    auto entry = std::make_shared<UncaughtHandlerEntry>();
     entry->id = g_nextHandlerId++;
     entry->handler = std::move(handler);
     const int id = entry->id;
@@ -107,15 +96,16 @@ void reportUncaught(std::exception_ptr error, const char* where) {
         info.stack = (typeName.empty() ? std::string() : typeName + ": ") + info.message + "\n  caught in " +
                      where + "\n" + currentStackTrace(1);
     }
-    ++g_errorCount;
+    UncaughtErrorState& state = context().errors;
+    ++state.errorCount;
     log(std::string("Uncaught error in ") + where + ": " + info.message);
     emitEvent({{"ev", "error"}, {"message", info.message}, {"stack", info.stack}});
 
     // A handler that throws must not recurse into this boundary.
-    if (g_reporting) {
+    if (state.reporting) {
         return;
     }
-    g_reporting = true;
+    state.reporting = true;
     const auto snapshot = handlers();
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         if ((*it)->removed) {
@@ -133,17 +123,9 @@ void reportUncaught(std::exception_ptr error, const char* where) {
             break;
         }
     }
-    g_reporting = false;
+    context().errors.reporting = false;
 }
 
-int uncaughtErrorCount() { return g_errorCount; }
-
-void resetUncaughtErrors() {
-    for (auto& entry : handlers()) {
-        entry->removed = true;
-    }
-    handlers().clear();
-    g_errorCount = 0;
-}
+int uncaughtErrorCount() { return context().errors.errorCount; }
 
 } // namespace engine

@@ -40,11 +40,8 @@ std::string currentStackTrace(int skip = 0);
 /// Reports an exception caught at a dispatch boundary. `where` names the boundary ("timer", …).
 void reportUncaught(std::exception_ptr error, const char* where);
 
-/// Uncaught errors reported since start (or since resetUncaughtErrors).
+/// Uncaught errors reported since the engine context was made.
 int uncaughtErrorCount();
-
-/// Drops every handler and the count (tests start clean with this).
-void resetUncaughtErrors();
 
 /// Runs `f`, sending anything it throws to reportUncaught.
 template <class F>

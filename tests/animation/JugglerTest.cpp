@@ -1,6 +1,7 @@
 #include "engine/animation/Juggler.h"
 
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -335,7 +336,7 @@ TEST(Juggler, ChildClocksFreezeWhenDetachedAndObjectsAreHeldWeakly) {
 }
 
 TEST(Juggler, AnExceptionInACallbackIsReportedAndTheClockGoesOn) {
-    engine::resetUncaughtErrors();
+    engine::createContext();
     std::vector<std::string> messages;
     engine::addUncaughtErrorHandler([&](const engine::UncaughtError& e) {
         messages.push_back(e.message);
@@ -346,7 +347,7 @@ TEST(Juggler, AnExceptionInACallbackIsReportedAndTheClockGoesOn) {
     j.delayCall([] { throw std::runtime_error("broken callback"); }, 0.1);
     j.delayCall([&] { ++after; }, 0.1);
     j.advanceTime(0.1);
-    engine::resetUncaughtErrors();
+    engine::destroyContext(); // the handler refers to this test's locals
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("broken callback"), std::string::npos);
     EXPECT_EQ(after, 1);

@@ -5,6 +5,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/EventStream.h"
 #include "engine/runtime/Timers.h"
+#include "engine/runtime/Context.h"
 #include "sound/DynamicSound.h"
 #include "sound/MixerSoundOutput.h"
 #include "sound/SoundController.h"
@@ -63,7 +64,7 @@ struct Rig {
     PullBackend* device;
     std::unique_ptr<Mixer> mixer;
     Rig(int rate, int block, engine::MixerOptions options = {}) : device(new PullBackend(rate, block)) {
-        engine::resetTimers();
+        engine::createContext();
         mixer = std::make_unique<Mixer>(std::unique_ptr<PullBackend>(device), options);
         SoundController::setOutput(std::make_shared<MixerSoundOutput>());
     }
@@ -71,7 +72,7 @@ struct Rig {
         SoundController::getInstance().dispose();
         SoundController::setOutput(nullptr);
         mixer.reset();
-        engine::resetTimers();
+        engine::destroyContext();
     }
     static SoundController& sc() { return SoundController::getInstance(); }
 };

@@ -67,6 +67,7 @@ protected:
     std::vector<Main::SceneEntry> savedTable;
 
     void SetUp() override {
+        resetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         storage = std::filesystem::temp_directory_path() /
                   ("bw-shell-" + std::to_string(::getpid()) + "-" + info->name());
@@ -76,9 +77,6 @@ protected:
         engine::setLogToStderr(false);
         logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
         engine::setEventSink([this](const nlohmann::json& e) { events.push_back(e); });
-        engine::resetTimers();
-        engine::resetUncaughtErrors();
-        engine::resetRootClock();
         ProbeScene::made = ProbeScene::disposed = 0;
         savedTable = Main::sceneTable();
         for (auto& entry : Main::sceneTable()) {
@@ -91,10 +89,8 @@ protected:
         startup.reset();
         app.reset();
         Main::sceneTable() = savedTable;
-        Main::juggler->purge();
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
-        AdWrapper::setService(nullptr);
         resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
@@ -307,8 +303,8 @@ TEST_F(ShellTest, ImmersiveSizeOrPlainFullScreenAndARefreshForEveryActivationAnd
     // Refused: plain full screen at the stage's own size.
     startup.reset();
     app.reset();
-    FullScreen::reset();
-    Globals::reset();
+    resetProcessState(); // a second launch of the game in the same test
+    AdWrapper::setService(std::make_shared<RecordingAdService>());
     FullScreen::setImmersiveRequest([] { return std::optional<FullScreen::Size>(); });
     startAndWaitForMenu(1024, 768);
     EXPECT_TRUE(FullScreen::usingPlainFullScreen());

@@ -17,8 +17,6 @@ protected:
 
     void SetUp() override {
         WidgetTest::SetUp();
-        Settings::reset();
-        engine::resetPlatformState();
         SoundController::getInstance().addLibrarySound(engine::Sound::silent("snd_woosh"), 1, {"sfx"});
         // Without a scene manager nobody hangs the game's shared clock from the root clock.
         EffectsHost::sharedClock().purge();
@@ -27,8 +25,6 @@ protected:
     }
     void TearDown() override {
         WidgetTest::TearDown();
-        Settings::reset();
-        engine::resetPlatformState();
     }
 
     const std::vector<std::string>& openedUrls() const { return engine::headlessOpenedUrls(); }

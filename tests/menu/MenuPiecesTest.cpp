@@ -141,13 +141,14 @@ TEST_F(MenuLinksOnDesktop, RatingPageFollowsTheMarket) {
                           {"", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.market);
-        engine::resetPlatformState();
+        const size_t openedBefore = openedUrls().size();
         Globals::market = c.market;
         RateThisApp::openRatePage();
+        const std::vector<std::string> opened(openedUrls().begin() + openedBefore, openedUrls().end());
         if (c.url) {
-            EXPECT_EQ(openedUrls(), std::vector<std::string>{c.url});
+            EXPECT_EQ(opened, std::vector<std::string>{c.url});
         } else {
-            EXPECT_TRUE(openedUrls().empty());
+            EXPECT_TRUE(opened.empty());
         }
     }
     AndroidTools::setBridge(nullptr);

@@ -18,7 +18,6 @@ protected:
         if (icon) icon->removeFromParent(true);
         icon.reset();
         for (int i = stage().numChildren() - 1; i >= 0; --i) stage().getChildAt(i)->removeFromParent(true);
-        engine::useRealSystemClock();
         MenuTest::TearDown();
     }
 

@@ -55,6 +55,7 @@ protected:
     std::vector<Main::SceneEntry> savedTable;
 
     void SetUp() override {
+        resetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         const std::string tag = std::to_string(::getpid()) + "-" + info->name();
         storage = std::filesystem::temp_directory_path() / ("bw-prizes-" + tag);
@@ -67,11 +68,7 @@ protected:
         engine::setLogToStderr(false);
         logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
         engine::setEventSink([this](const nlohmann::json& e) { events.push_back(e); });
-        engine::resetTimers();
-        engine::resetUncaughtErrors();
-        engine::resetRootClock();
         engine::seedRandom(2026);
-        Prizes::prizesLeft = 0;
         savedTable = Main::sceneTable();
         for (auto& entry : Main::sceneTable()) {
             const std::string name = entry.name;
@@ -88,14 +85,9 @@ protected:
         startup.reset();
         app.reset();
         Main::sceneTable() = savedTable;
-        Main::jugglerPtr()->purge();
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
-        AdWrapper::setService(nullptr);
         resetProcessState();
-        RoundSelectScreen::lastFocusedRound = -1;
-        RoundProgressScreen::_lastRoundShown = 0;
-        Prizes::prizesLeft = 0;
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);
         std::filesystem::remove_all(package, ec);

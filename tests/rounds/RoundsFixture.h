@@ -50,6 +50,7 @@ protected:
     std::vector<Main::SceneEntry> savedTable;
 
     void SetUp() override {
+        resetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         storage = std::filesystem::temp_directory_path() /
                   ("bw-rounds-" + std::to_string(::getpid()) + "-" + info->name());
@@ -59,11 +60,6 @@ protected:
         engine::setLogToStderr(false);
         logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
         engine::setEventSink([this](const nlohmann::json& e) { events.push_back(e); });
-        engine::resetTimers();
-        engine::resetUncaughtErrors();
-        engine::resetRootClock();
-        RoundSelectScreen::lastFocusedRound = -1;
-        RoundProgressScreen::_lastRoundShown = 0;
         savedTable = Main::sceneTable();
         for (auto& entry : Main::sceneTable()) {
             const std::string name = entry.name;
@@ -81,10 +77,8 @@ protected:
         startup.reset();
         app.reset();
         Main::sceneTable() = savedTable;
-        Main::jugglerPtr()->purge();
         engine::removeLogSink(logSink);
         engine::setEventSink(nullptr);
-        AdWrapper::setService(nullptr);
         resetProcessState();
         std::error_code ec;
         std::filesystem::remove_all(storage, ec);

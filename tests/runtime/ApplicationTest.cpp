@@ -9,6 +9,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,14 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        resetTimers();
-        resetRootClock();
-        resetUncaughtErrors();
+        createContext();
         ApplicationOptions options;
         options.headless = true;
         _app = std::make_unique<Application>(options);
     }
     void TearDown() override {
         _app.reset();
-        resetTimers();
-        resetRootClock();
-        resetUncaughtErrors();
+        destroyContext();
         setEventSink(nullptr);
         setLogToStderr(true);
     }

@@ -9,6 +9,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/Context.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,9 +24,7 @@ class DesktopInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setLogToStderr(false);
-        resetTimers();
-        resetRootClock();
-        resetUncaughtErrors();
+        createContext();
         ApplicationOptions options;
         options.windowWidth = 640;
         options.windowHeight = 400;
@@ -39,8 +38,7 @@ protected:
     }
     void TearDown() override {
         _app.reset();
-        resetTimers();
-        resetRootClock();
+        destroyContext();
         setLogToStderr(true);
     }
     static void push(SDL_Event e) {

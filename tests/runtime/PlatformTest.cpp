@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Platform.h"
+#include "engine/runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,9 @@ private:
 
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPlatformState(); }
+    void SetUp() override { createContext(); }
     void TearDown() override {
-        resetPlatformState();
+        destroyContext();
         setEventSink(nullptr);
     }
 };

@@ -1,6 +1,7 @@
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,11 @@ namespace {
 class TimersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetTimers();
-        resetUncaughtErrors();
+        createContext();
         setLogToStderr(false);
     }
     void TearDown() override {
-        resetTimers();
-        resetUncaughtErrors();
+        destroyContext();
         setLogToStderr(true);
     }
 };

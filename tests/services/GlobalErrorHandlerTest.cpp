@@ -4,6 +4,7 @@
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/UncaughtErrors.h"
+#include "engine/runtime/Context.h"
 
 TEST(GlobalErrorHandler, StateLogText) {
     int64_t now = 5000;
@@ -28,7 +29,7 @@ TEST(GlobalErrorHandler, KeepsTheLastFourStates) {
 }
 
 TEST(GlobalErrorHandler, OnlyTheFirstUncaughtErrorIsReportedAndShown) {
-    engine::resetUncaughtErrors();
+    engine::createContext();
     engine::setLogToStderr(false);
     std::vector<nlohmann::json> hits;
     engine::setEventSink([&](const nlohmann::json& e) {
@@ -51,5 +52,5 @@ TEST(GlobalErrorHandler, OnlyTheFirstUncaughtErrorIsReportedAndShown) {
     EXPECT_EQ(hits[0]["params"]["exf"], "1");
     EXPECT_TRUE(h.hasCaught());
     engine::setEventSink(nullptr);
-    engine::resetUncaughtErrors();
+    engine::destroyContext();
 }

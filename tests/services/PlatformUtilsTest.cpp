@@ -49,11 +49,11 @@ TEST_F(PlatformUtilsTest, OnlyWebMailAndTheStoresOwnAddressesOpen) {
         {"", "", false},
     };
     for (const auto& c : cases) {
-        engine::resetPlatformState();
+        const size_t openedBefore = engine::headlessOpenedUrls().size();
         logLines.clear();
         Globals::market = c.market;
         Web::getURL(c.url);
-        EXPECT_EQ(engine::headlessOpenedUrls().size(), c.opens ? 1u : 0u) << c.url << " on " << c.market;
+        EXPECT_EQ(engine::headlessOpenedUrls().size() - openedBefore, c.opens ? 1u : 0u) << c.url << " on " << c.market;
         EXPECT_EQ(logLines.size(), 1u) << c.url;
     }
     Globals::market = "";

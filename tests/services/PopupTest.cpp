@@ -11,16 +11,13 @@ protected:
     std::unique_ptr<engine::Application> app;
     void SetUp() override {
         ServiceTest::SetUp();
-        engine::resetRootClock();
         engine::ApplicationOptions options;
         options.headless = true;
         app = std::make_unique<engine::Application>(options);
         Globals::gameWidth = Globals::visibleGameWidth = 1280;
     }
     void TearDown() override {
-        Popup::reset();
         app.reset();
-        engine::resetRootClock();
         ServiceTest::TearDown();
     }
     int messagesOnStage() {

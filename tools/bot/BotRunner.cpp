@@ -10,6 +10,7 @@
 #include "engine/render/GLPainter.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Context.h"
 #include "engine/runtime/DriverAllocations.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
@@ -137,6 +138,7 @@ void BotRunner::addCommand(const std::string& name, int minWords, int maxWords, 
 }
 
 BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
+    engine::createContext(); // the bot's game starts on a fresh engine
     _printer = std::make_unique<EventPrinter>([this] { return virtualSeconds(); });
     _printer->observer = [this](const nlohmann::json& ev) {
         if (_watch && !_watchHit && _watch(ev)) {
@@ -151,7 +153,6 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     if (_options.randomSeed) {
         engine::seedRandom(*_options.randomSeed);
     }
-    engine::resetTimers();
     engine::setHttpSending(_options.httpSend);
     engine::setLanguageOverride(_options.language);
     engine::setAppIdOverride(_options.appId);
