@@ -129,6 +129,10 @@ public:
     /// transformationMatrix() to the modelview. Containers that turn in 3D set up a perspective
     /// matrix instead.
     virtual void prepareRenderState(RenderState& state) const;
+    /// True when no two pixels of what render() draws land on each other (a single quad):
+    /// recolouring each of its pixels as it is drawn then looks the same as recolouring the finished
+    /// picture, whatever the colour change.
+    virtual bool drawsOneLayer() const { return false; }
     /// Visible, not transparent, not flattened to zero, and not serving as a mask.
     bool hasVisibleArea() const {
         return _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0 && !_maskedObject;

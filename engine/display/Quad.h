@@ -32,6 +32,7 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     bool containsShape(Point localPoint) const override;
     bool isRectangle() const override { return true; }
+    bool drawsOneLayer() const override { return true; }
     void render(Painter& painter) override;
 
     /// The four vertices as they are drawn (local positions, root texture coordinates, colours).

@@ -57,6 +57,54 @@ void main() {
 }
 )";
 
+// The same two programs with a colour matrix: the colour is taken back to straight alpha, recoloured
+// and clamped as the colour-matrix filter does it, then premultiplied again for blending.
+const char* COLOR_MATRIX_FUNCTION = R"(
+uniform mat4 uColorMatrix;
+uniform vec4 uColorOffset;
+vec4 recolour(vec4 c) {
+    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+    vec4 s = clamp(uColorMatrix * vec4(rgb, c.a) + uColorOffset, 0.0, 1.0);
+    return vec4(s.rgb * s.a, s.a);
+}
+)";
+
+// A matrix without offsets that keeps alpha and every colour in range (greys, desaturation) gives
+// the same straight on premultiplied colours, with nothing to clamp: the cheap form.
+const char* LINEAR_COLOR_MATRIX_FUNCTION = R"(
+uniform mat3 uColorMatrix3;
+vec4 recolour(vec4 c) {
+    return vec4(uColorMatrix3 * c.rgb, c.a);
+}
+)";
+
+const char* TEXTURED_MATRIX_FRAGMENT_MAIN = R"(
+uniform sampler2D uTexture;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = recolour(texture2D(uTexture, vTexCoord) * vColor);
+}
+)";
+
+const char* COLORED_MATRIX_FRAGMENT_MAIN = R"(
+varying vec4 vColor;
+void main() {
+    gl_FragColor = recolour(vColor);
+}
+)";
+
+/// True when the matrix can take the cheap premultiplied form.
+bool isLinearInRange(const ColorMatrix& m) { return m[4] == 0 && m[9] == 0 && m[14] == 0 && m.keepsColoursInRange(); }
+
+const char* FRAGMENT_PRECISION = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+)";
+
 unsigned compileShader(GLenum type, const std::string& src) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -96,6 +144,12 @@ GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<
         throw std::runtime_error("GLPainter needs a current OpenGL ES 2 context");
     _textured = compile(VERTEX_SHADER, TEXTURED_FRAGMENT);
     _colored = compile(VERTEX_SHADER, COLORED_FRAGMENT);
+    const std::string matrixHead = std::string(FRAGMENT_PRECISION) + COLOR_MATRIX_FUNCTION;
+    _texturedMatrix = compile(VERTEX_SHADER, matrixHead + TEXTURED_MATRIX_FRAGMENT_MAIN);
+    _coloredMatrix = compile(VERTEX_SHADER, matrixHead + COLORED_MATRIX_FRAGMENT_MAIN);
+    const std::string linearHead = std::string(FRAGMENT_PRECISION) + LINEAR_COLOR_MATRIX_FUNCTION;
+    _texturedLinear = compile(VERTEX_SHADER, linearHead + TEXTURED_MATRIX_FRAGMENT_MAIN);
+    _coloredLinear = compile(VERTEX_SHADER, linearHead + COLORED_MATRIX_FRAGMENT_MAIN);
 
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -119,6 +173,10 @@ GLPainter::~GLPainter() {
     for (auto& [p, prog] : _custom) glDeleteProgram(prog.id);
     glDeleteProgram(_textured.id);
     glDeleteProgram(_colored.id);
+    glDeleteProgram(_texturedMatrix.id);
+    glDeleteProgram(_coloredMatrix.id);
+    glDeleteProgram(_texturedLinear.id);
+    glDeleteProgram(_coloredLinear.id);
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
 }
@@ -147,6 +205,9 @@ GLPainter::Program GLPainter::compile(const std::string& vs, const std::string& 
     prog.id = p;
     prog.projection = glGetUniformLocation(p, "uProjection");
     prog.texture = glGetUniformLocation(p, "uTexture");
+    prog.colorMatrix = glGetUniformLocation(p, "uColorMatrix");
+    prog.colorOffset = glGetUniformLocation(p, "uColorOffset");
+    prog.colorMatrix3 = glGetUniformLocation(p, "uColorMatrix3");
     return prog;
 }
 
@@ -156,6 +217,10 @@ GLPainter::Program& GLPainter::programFor(const BatchState& state) {
         if (it == _custom.end())
             it = _custom.emplace(state.program, compile(state.program->vertexSource(), state.program->fragmentSource())).first;
         return it->second;
+    }
+    if (state.colorMatrix) {
+        if (isLinearInRange(*state.colorMatrix)) return state.texture ? _texturedLinear : _coloredLinear;
+        return state.texture ? _texturedMatrix : _coloredMatrix;
     }
     return state.texture ? _textured : _colored;
 }
@@ -257,6 +322,8 @@ void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
     _colorMaskOff = false;
     _scissor.reset();
     _blendKnown = false;
+    // The painter's matrices of the last frame are gone; their addresses may come back.
+    for (Program* p : {&_texturedMatrix, &_coloredMatrix, &_texturedLinear, &_coloredLinear}) p->lastMatrix = nullptr;
     glViewport(0, 0, width, height);
     glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f, static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(clearColor & 0xFF) / 255.0f, 1.0f);
@@ -335,6 +402,23 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
         if (prog.texture >= 0) glUniform1i(prog.texture, 0);
     }
     if (state.program && state.program->setUniforms) state.program->setUniforms(prog.id);
+    if (state.colorMatrix && !state.program && prog.lastMatrix != state.colorMatrix) {
+        const ColorMatrix::Values& m = state.colorMatrix->values();
+        // GL matrices are column-major: column k holds the weights of input channel k.
+        if (prog.colorMatrix3 >= 0) {
+            float columns[9];
+            for (int row = 0; row < 3; ++row)
+                for (int k = 0; k < 3; ++k) columns[k * 3 + row] = m[row * 5 + k];
+            glUniformMatrix3fv(prog.colorMatrix3, 1, GL_FALSE, columns);
+        } else {
+            float columns[16];
+            for (int row = 0; row < 4; ++row)
+                for (int k = 0; k < 4; ++k) columns[k * 4 + row] = m[row * 5 + k];
+            glUniformMatrix4fv(prog.colorMatrix, 1, GL_FALSE, columns);
+            glUniform4f(prog.colorOffset, m[4], m[9], m[14], m[19]);
+        }
+        prog.lastMatrix = state.colorMatrix;
+    }
 
     if (state.maskWrite != _colorMaskOff) {
         GLboolean on = state.maskWrite ? GL_FALSE : GL_TRUE;

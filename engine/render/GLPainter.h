@@ -57,6 +57,8 @@ private:
         int projection = -1;
         int texture = -1;
         uint64_t projectionVersion = 0;
+        int colorMatrix = -1, colorOffset = -1, colorMatrix3 = -1;
+        const ColorMatrix* lastMatrix = nullptr; ///< the matrix its uniforms hold (this frame)
     };
     Program compile(const std::string& vs, const std::string& fs);
     Program& programFor(const BatchState& state);
@@ -66,6 +68,8 @@ private:
     uint64_t _contextId;
     std::shared_ptr<bool> _alive;
     Program _textured, _colored;
+    // The colour-matrix forms: any matrix, and the cheap one for greys (see isLinearInRange).
+    Program _texturedMatrix, _coloredMatrix, _texturedLinear, _coloredLinear;
     std::map<const ShaderProgram*, Program> _custom;
     unsigned _vertexBuffer = 0, _indexBuffer = 0;
     Matrix3D _projection;

@@ -1,8 +1,10 @@
 #include "engine/render/Painter.h"
 
 #include "engine/display/DisplayObject.h"
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
+#include "engine/render/filters/ColorMatrixFilter.h"
 #include "engine/render/filters/FilterRenderer.h"
 #include "engine/render/filters/FragmentFilter.h"
 
@@ -37,6 +39,7 @@ void Painter::beginFrame(int framebufferWidth, int framebufferHeight, uint32_t c
     _keptVertices.clear();
     _keptOpaque.clear();
     _keptFilters.clear();
+    _frameMatrices.clear();
     backendBeginFrame(framebufferWidth, framebufferHeight, clearColor);
 }
 
@@ -145,8 +148,11 @@ void Painter::renderObject(DisplayObject& object) {
             pushMask(*mask, mv, _state.matrix3D);
         }
     }
-    if (object.filter() && !_drawingMask && filterRenderer()) renderFiltered(object);
-    else object.render(*this);
+    if (object.filter() && !_drawingMask && filterRenderer()) {
+        if (!renderThroughColorMatrix(object)) renderFiltered(object);
+    } else {
+        object.render(*this);
+    }
     if (mask) popMask();
     popState();
 }
@@ -266,6 +272,46 @@ void Painter::renderFiltered(DisplayObject& object) {
     _stats.filterPasses += static_cast<int>(renderer.passCount() - passes);
 }
 
+namespace {
+
+/// True when every layer under `object` blends source-over (a child with a filter counts as the one
+/// layer of its result).
+bool layersBlendNormally(const DisplayObject& object) {
+    if (!object.isContainer()) return true;
+    for (const auto& child : static_cast<const DisplayObjectContainer&>(object).children()) {
+        if (!child->hasVisibleArea()) continue;
+        if (child->blendMode() != BlendMode::Auto && child->blendMode() != BlendMode::Normal) return false;
+        if (!child->filter() && !layersBlendNormally(*child)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Painter::renderThroughColorMatrix(DisplayObject& object) {
+    const auto* filter = dynamic_cast<const ColorMatrixFilter*>(object.filter().get());
+    // A kept result is cheaper than redrawing the layers; a lower resolution is part of the look;
+    // a matrix inside a matrix would skip the clamp between the two.
+    if (!filter || filter->isCached() || filter->effectiveResolution() != 1 || _state.colorMatrix || _state.program)
+        return false;
+    const ColorMatrix& matrix = filter->matrix();
+    if (!matrix.keepsAlpha()) return false;
+    // The passes recolour the finished picture and then draw it with the object's alpha and blend
+    // mode. Layer by layer that is the same for an object whose pixels never overlap, and for a
+    // matrix that never clamps over layers that all blend source-over at full alpha; anything else
+    // (additive layers clamp at white, a matrix that clamps where layers overlap) keeps the passes.
+    if (!object.drawsOneLayer() &&
+        !(matrix.keepsColoursInRange() && _state.alpha == 1.0f && _state.blendMode == BlendMode::Normal &&
+          layersBlendNormally(object)))
+        return false;
+    if (!matrix.isIdentity()) {
+        if (_frameMatrices.empty() || _frameMatrices.back().values() != matrix.values()) _frameMatrices.push_back(matrix);
+        _state.colorMatrix = &_frameMatrices.back();
+    }
+    object.render(*this);
+    return true;
+}
+
 void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture* texture) {
     BatchState key;
     if (_drawingMask) {
@@ -274,6 +320,7 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
         key.texture = texture ? &texture->root() : nullptr;
         key.blendMode = _state.blendMode;
         key.program = _state.program;
+        key.colorMatrix = _state.colorMatrix;
     }
     if (!(key == _batch)) {
         flush();
@@ -461,6 +508,7 @@ void Painter::drawMaskShape(DisplayObject& mask, const Matrix& modelview, const 
     _state.alpha = 1;
     _state.blendMode = BlendMode::Normal;
     _state.program = nullptr;
+    _state.colorMatrix = nullptr;
     bool was = _drawingMask;
     _drawingMask = true;
     mask.render(*this);

@@ -7,8 +7,10 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Vertex.h"
+#include "engine/render/filters/ColorMatrix.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,6 +48,10 @@ struct RenderState {
     /// When set, `modelview` maps into the plane of a 3D container and this maps that plane into
     /// homogeneous projection coordinates (perspective). Owned by whoever set it, for the duration.
     const Matrix3D* matrix3D = nullptr;
+    /// When set, every colour drawn goes through this matrix before it is blended (a colour-matrix
+    /// filter applied layer by layer; custom programs are drawn as they are). Kept by the painter
+    /// until the frame's end.
+    const ColorMatrix* colorMatrix = nullptr;
 };
 
 /// Integer rectangle in framebuffer pixels, origin at the top-left.
@@ -130,6 +136,7 @@ protected:
         const Texture* texture = nullptr; ///< root texture, or null for colour only
         BlendMode blendMode = BlendMode::Normal;
         const ShaderProgram* program = nullptr;
+        const ColorMatrix* colorMatrix = nullptr; ///< the built-in programs' colour-matrix form
         bool maskWrite = false; ///< drawing into the stencil buffer, colour writes off
         bool operator==(const BatchState&) const = default;
     };
@@ -164,6 +171,9 @@ private:
     /// The same in the middle of a frame, which then goes on being kept.
     void sendKeptFrameSoFar();
     void renderFiltered(DisplayObject& object);
+    /// Draws an object whose filter is a colour matrix straight through the matrix, layer by
+    /// layer, when that shows exactly what the filter's passes would; false (nothing drawn) when not.
+    bool renderThroughColorMatrix(DisplayObject& object);
     void clipToViewport(PixelRect& r) const;
     std::optional<PixelRect> scissorFor(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) const;
     void drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d);
@@ -198,6 +208,8 @@ private:
     RenderTexture* _renderTarget = nullptr;
     /// Textures made for filter results this frame, kept until their quads are sent.
     std::vector<std::shared_ptr<Texture>> _frameTextures;
+    /// The colour matrices drawn with this frame (a deque: batches point into it).
+    std::deque<ColorMatrix> _frameMatrices;
 
     // The kept frame (see setCullsHiddenPixels): commands in order, the quads they draw, and for
     // each quad whether it hides what lies below it.

@@ -2,6 +2,7 @@
 #include "engine/display/MovieClip.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
+#include "engine/render/filters/ColorMatrixFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,7 @@ TEST(Stage, RedrawIsNeededOnlyAfterAChange) {
     auto stage = std::make_shared<Stage>(100);
     auto q = std::make_shared<Quad>(10, 10);
     stage->addChild(q);
+    auto grey = std::make_shared<ColorMatrixFilter>();
     NullPainter painter;
     stage->render(painter);
     EXPECT_FALSE(stage->needsRedraw());
@@ -271,6 +273,9 @@ TEST(Stage, RedrawIsNeededOnlyAfterAChange) {
         {"visibility", [&] { q->setVisible(false); }},
         {"removal", [&] { q->removeFromParent(); }},
         {"addition", [&] { stage->addChild(q); }},
+        {"filter", [&] { q->setFilter(grey); }},
+        // A colour matrix may be drawn straight into the frame, with no filter pass to force one.
+        {"recolouring", [&] { grey->adjustSaturation(-1); }},
     };
     for (auto& c : changes) {
         c.apply();

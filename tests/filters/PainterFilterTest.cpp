@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 using namespace engine;
@@ -75,7 +76,111 @@ TexturePtr halves(int w, int h) {
     return Texture::fromPixels(w, h, px);
 }
 
+/// A picture of w × h pixels whose colour runs through strong hues and whose alpha is `alpha(x, y)`.
+TexturePtr colourful(int w, int h, const std::function<int(int, int)>& alpha) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(255 * x / (w - 1));
+            p[1] = uint8_t(255 * y / (h - 1));
+            p[2] = uint8_t((x * 37 + y * 11) % 256);
+            p[3] = uint8_t(alpha(x, y));
+        }
+    return Texture::fromPixels(w, h, px, {.smoothing = false});
+}
+
+/// Draws a filter's object through its passes whatever the filter (a chain is never drawn layer by
+/// layer), to compare with the same object drawn through the filter itself.
+FragmentFilterPtr throughPasses(const FragmentFilterPtr& filter) {
+    return std::make_shared<FilterChain>(std::vector<FragmentFilterPtr>{filter});
+}
+
 } // namespace
+
+TEST_F(PainterFilters, ColourMatrixDrawnLayerByLayerLooksAsThroughItsPasses) {
+    // A panel of an opaque picture under see-through pieces, pixel-aligned; each case recolours it,
+    // once through the filter as the painter chooses to draw it and once through the filter's passes.
+    struct Case {
+        const char* name;
+        std::function<void(ColorMatrixFilter&)> matrix;
+        int passes; ///< filter passes of the frame as the painter draws it (0: layer by layer)
+        std::function<void(Sprite& panel, Image& piece)> change = [](Sprite&, Image&) {};
+        bool filterOnPiece = false; ///< the filter recolours the piece alone
+    };
+    const Case cases[] = {
+        {"grey", [](ColorMatrixFilter& f) { f.adjustSaturation(-1); }, 0},
+        {"half grey", [](ColorMatrixFilter& f) { f.adjustSaturation(-0.5f); }, 0},
+        {"natural colour", [](ColorMatrixFilter& f) { f.adjustSaturation(0); }, 0},
+        // Above natural saturation the matrix clamps, and clamping where layers overlap does not
+        // commute with blending.
+        {"flash of strong colour", [](ColorMatrixFilter& f) { f.adjustSaturation(0.5f); }, 1},
+        {"grey over an additive piece", [](ColorMatrixFilter& f) { f.adjustSaturation(-1); }, 1,
+         [](Sprite&, Image& piece) { piece.setBlendMode(BlendMode::Add); }},
+        {"grey panel fading out", [](ColorMatrixFilter& f) { f.adjustSaturation(-1); }, 1,
+         [](Sprite& panel, Image&) { panel.setAlpha(0.5f); }},
+        // The panel layer by layer; the piece's own filter inside it through its pass, so that its
+        // clamp stays between the two matrices.
+        {"brightened piece in a grey panel", [](ColorMatrixFilter& f) { f.adjustSaturation(-1); }, 1,
+         [](Sprite&, Image& piece) {
+             auto inner = std::make_shared<ColorMatrixFilter>();
+             inner->adjustBrightness(0.3f);
+             piece.setFilter(inner);
+         }},
+        // One picture draws each pixel once: any matrix recolours it alike.
+        {"white flash of one piece", [](ColorMatrixFilter& f) { f.adjustBrightness(1); }, 0, {}, true},
+        {"contrast over overlapping layers", [](ColorMatrixFilter& f) { f.adjustContrast(1); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        auto panel = std::make_shared<Sprite>();
+        panel->setPosition(10, 10);
+        stage->addChild(panel);
+        panel->addChild(std::make_shared<Image>(colourful(100, 60, [](int, int) { return 255; })));
+        auto piece = std::make_shared<Image>(colourful(40, 30, [](int x, int) { return x * 255 / 39; }));
+        piece->setPosition(20, 10);
+        panel->addChild(piece);
+        auto veil = std::make_shared<Quad>(50, 20, 0x3060F0);
+        veil->setAlpha(0.6f);
+        veil->setPosition(40, 30);
+        panel->addChild(veil);
+        if (c.change) c.change(*panel, *piece);
+        DisplayObject& filtered = c.filterOnPiece ? static_cast<DisplayObject&>(*piece) : *panel;
+
+        auto filter = std::make_shared<ColorMatrixFilter>();
+        c.matrix(*filter);
+        filtered.setFilter(filter);
+        frame();
+        const std::vector<uint8_t> drawn = pixels;
+        EXPECT_EQ(painter->frameStats().filterPasses, c.passes);
+        filtered.setFilter(throughPasses(filter));
+        frame();
+        // Both round to 8 bits, at different steps (the passes keep the blended picture, the layers
+        // every blend), so they part by 2 now and then where a faint layer lies over the picture; a
+        // wrong matrix parts by far more, and everywhere.
+        int worst = 0, offByTwo = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const int d = std::abs(int(pixels[i]) - int(drawn[i]));
+            worst = std::max(worst, d);
+            offByTwo += d > 1;
+        }
+        EXPECT_LE(worst, 2);
+        EXPECT_LE(offByTwo, int(pixels.size() / 1000));
+    }
+    // And the grey itself is the luminance of each pixel (a plain opaque pixel of the picture).
+    stage->removeChildren();
+    auto picture = std::make_shared<Image>(colourful(100, 60, [](int, int) { return 255; }));
+    auto grey = std::make_shared<ColorMatrixFilter>();
+    grey->adjustSaturation(-1);
+    picture->setFilter(grey);
+    stage->addChild(picture);
+    frame();
+    EXPECT_EQ(painter->frameStats().filterPasses, 0);
+    const int r = 255 * 80 / 99, g = 255 * 20 / 59, b = (80 * 37 + 20 * 11) % 256;
+    const int lum = int(0.299 * r + 0.587 * g + 0.114 * b + 0.5);
+    expectRgb(80, 20, {lum, lum, lum}, 1);
+}
 
 TEST_F(PainterFilters, BlackAndWhitePanelInAScaledLayer) {
     auto layer = std::make_shared<Sprite>();
@@ -112,7 +217,8 @@ TEST_F(PainterFilters, BlackAndWhitePanelInAScaledLayer) {
 }
 
 TEST_F(PainterFilters, ZoomedInPanelFiltersOnlyWhatShowsAtFullDensity) {
-    // A picture zoomed far beyond any texture size: the grey panel still shows a one-unit column.
+    // A picture zoomed far beyond any texture size, filtered through passes: the grey panel still
+    // shows a one-unit column.
     auto panel = std::make_shared<Sprite>();
     stage->addChild(panel);
     auto backdrop = std::make_shared<Quad>(40000, 40000, 0x0000FF);
@@ -123,7 +229,7 @@ TEST_F(PainterFilters, ZoomedInPanelFiltersOnlyWhatShowsAtFullDensity) {
     panel->addChild(column);
     auto filter = std::make_shared<ColorMatrixFilter>();
     filter->adjustSaturation(-1);
-    panel->setFilter(filter);
+    panel->setFilter(throughPasses(filter));
     frame();
     expectRgb(80, 50, {255, 255, 255});
     expectRgb(79, 50, {29, 29, 29});
@@ -313,7 +419,7 @@ TEST_F(PainterFilters, OutlinedCaptionInsideABlurredScene) {
     scene->addChild(caption);
     auto grey = std::make_shared<ColorMatrixFilter>();
     grey->adjustSaturation(-1);
-    scene->setFilter(grey);
+    scene->setFilter(throughPasses(grey));
     frame();
     expectRgb(70, 45, {255, 255, 255}, 4);   // the caption
     expectRgb(58, 45, {0, 0, 0}, 6);         // its dark outline
@@ -353,9 +459,12 @@ TEST_F(PainterFilters, MaskedContentClipsInsideTheFilter) {
     sheet->setMask(mask);
     auto filter = std::make_shared<ColorMatrixFilter>();
     filter->adjustSaturation(-1);
-    panel->setFilter(filter);
-    frame();
-    expectRgb(80, 50, {76, 76, 76});
-    expectRgb(80 + 30, 50, {0, 0, 0});
-    expectRgb(80, 50 - 25, {0, 0, 0});
+    // Drawn layer by layer (the stencil test under the matrix) and into the filter's target.
+    for (const FragmentFilterPtr& drawnThrough : {FragmentFilterPtr(filter), throughPasses(filter)}) {
+        panel->setFilter(drawnThrough);
+        frame();
+        expectRgb(80, 50, {76, 76, 76});
+        expectRgb(80 + 30, 50, {0, 0, 0});
+        expectRgb(80, 50 - 25, {0, 0, 0});
+    }
 }

@@ -22,6 +22,23 @@ void ColorMatrix::reset() { _m = IDENTITY; }
 
 bool ColorMatrix::isIdentity() const { return _m == IDENTITY; }
 
+bool ColorMatrix::keepsAlpha() const { return _m[15] == 0 && _m[16] == 0 && _m[17] == 0 && _m[18] == 1 && _m[19] == 0; }
+
+bool ColorMatrix::keepsColoursInRange() const {
+    if (!keepsAlpha()) return false;
+    // The weights of a full desaturation add up to 1 only within float rounding.
+    constexpr float SLACK = 1e-5f;
+    for (int row = 0; row < 3; ++row) {
+        const float* r = &_m[row * 5];
+        if (r[3] != 0) return false;
+        // The channel's least and greatest values over the colour cube.
+        float least = r[4], most = r[4];
+        for (int k = 0; k < 3; ++k) (r[k] < 0 ? least : most) += r[k];
+        if (least < -SLACK || most > 1 + SLACK) return false;
+    }
+    return true;
+}
+
 void ColorMatrix::concat(const ColorMatrix& other) {
     // result = other × this, in homogeneous 5 x 5 form (the fifth row being 0 0 0 0 1).
     const Values& o = other._m;

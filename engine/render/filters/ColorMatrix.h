@@ -35,6 +35,14 @@ public:
     void concat(const ColorMatrix& other);
 
     bool isIdentity() const;
+    /// True when alpha comes out as it went in (the alpha row is 0 0 0 1 0): what was opaque stays
+    /// opaque and what was clear stays clear.
+    bool keepsAlpha() const;
+    /// True when alpha is kept and every straight colour within 0…1 comes out within 0…1, so that
+    /// nothing is ever clamped (desaturation, for one). Such a matrix, applied to premultiplied
+    /// colours, commutes with source-over blending: recolouring every layer of a picture as it is
+    /// drawn gives the same picture as recolouring the blended whole.
+    bool keepsColoursInRange() const;
 
     /// Transforms one straight colour (results are clamped to 0…1).
     std::array<float, 4> apply(const std::array<float, 4>& rgba) const;

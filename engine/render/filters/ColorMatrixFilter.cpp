@@ -1,5 +1,6 @@
 #include "engine/render/filters/ColorMatrixFilter.h"
 
+#include "engine/display/DisplayObject.h"
 #include "engine/render/filters/FilterRenderer.h"
 #include "engine/render/filters/FilterShaders.h"
 
@@ -7,6 +8,46 @@ namespace engine {
 
 ColorMatrixFilter::ColorMatrixFilter(const ColorMatrix& matrix, float resolution) : _matrix(matrix) {
     setResolution(resolution);
+}
+
+void ColorMatrixFilter::setMatrix(const ColorMatrix& matrix) {
+    _matrix = matrix;
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::setMatrix(const ColorMatrix::Values& values) {
+    _matrix.setValues(values);
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::reset() {
+    _matrix.reset();
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::adjustSaturation(float v) {
+    _matrix.adjustSaturation(v);
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::adjustBrightness(float v) {
+    _matrix.adjustBrightness(v);
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::adjustContrast(float v) {
+    _matrix.adjustContrast(v);
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::adjustHue(float v) {
+    _matrix.adjustHue(v);
+    DisplayObject::markDisplayChanged();
+}
+
+void ColorMatrixFilter::tint(float r, float g, float b, float a) {
+    _matrix.tint(r, g, b, a);
+    DisplayObject::markDisplayChanged();
 }
 
 FilterImage ColorMatrixFilter::process(FilterRenderer& renderer, const FilterImage& input) {

@@ -9,18 +9,19 @@ class ColorMatrixFilter : public FragmentFilter {
 public:
     explicit ColorMatrixFilter(const ColorMatrix& matrix = {}, float resolution = 1);
 
-    ColorMatrix& matrix() { return _matrix; }
     const ColorMatrix& matrix() const { return _matrix; }
-    void setMatrix(const ColorMatrix& matrix) { _matrix = matrix; }
-    void setMatrix(const ColorMatrix::Values& values) { _matrix.setValues(values); }
+    // Every change marks the display changed: a recoloured object needs a new frame even when it is
+    // drawn straight through the matrix rather than by filter passes.
+    void setMatrix(const ColorMatrix& matrix);
+    void setMatrix(const ColorMatrix::Values& values);
 
     /// Shorthands for the matrix's own adjustments (on the −1…1 scale, applied after the rest).
-    void reset() { _matrix.reset(); }
-    void adjustSaturation(float v) { _matrix.adjustSaturation(v); }
-    void adjustBrightness(float v) { _matrix.adjustBrightness(v); }
-    void adjustContrast(float v) { _matrix.adjustContrast(v); }
-    void adjustHue(float v) { _matrix.adjustHue(v); }
-    void tint(float r, float g, float b, float a = 1) { _matrix.tint(r, g, b, a); }
+    void reset();
+    void adjustSaturation(float v);
+    void adjustBrightness(float v);
+    void adjustContrast(float v);
+    void adjustHue(float v);
+    void tint(float r, float g, float b, float a = 1);
 
     FilterImage process(FilterRenderer& renderer, const FilterImage& input) override;
 
