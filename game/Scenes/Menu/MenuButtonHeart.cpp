@@ -26,7 +26,11 @@ MenuButtonHeart::MenuButtonHeart(const std::string& /*a_caption*/, Callback a_ca
     engine::ColorMatrix matrix;
     matrix.adjustSaturation(-1);
     matrix.adjustContrast(1);
-    _textField->setFilter(std::make_shared<engine::ColorMatrixFilter>(matrix));
+    // The caption never changes: recoloured once and then shown as it is, like the other filtered
+    // captions (the outlined glyphs overlap, so the matrix cannot be applied letter by letter).
+    auto look = std::make_shared<engine::ColorMatrixFilter>(matrix);
+    look->cache();
+    _textField->setFilter(look);
     addChild(_textField);
 
     _heart = std::make_shared<SpinningHeart>(SpinningHeart::MODE_SPINNING);
