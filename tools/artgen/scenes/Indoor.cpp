@@ -5,6 +5,7 @@
 
 #include "paint/Paint.h"
 #include "scenes/Decor.h"
+#include "scenes/IndoorDecor.h"
 #include "scenes/Places.h"
 #include "scenes/Room.h"
 
@@ -14,7 +15,8 @@ namespace {
 Colour hex(uint32_t v, double a = 1.0) { return Colour::hex(v, a); }
 }  // namespace
 
-// A witch's kitchen: stone walls in candle light, copper and green potions, a night window.
+// A witch's kitchen: stone walls lit by the hearth, where the cauldron bubbles green over the fire,
+// a moonlit window above it, shelves of jars and hanging herbs, a scrubbed work table.
 void witchKitchen(SceneBuilder& b) {
     room::Style s;
     s.wall = room::Wall::Stone;
@@ -24,36 +26,53 @@ void witchKitchen(SceneBuilder& b) {
     s.floorPlanks = true;
     s.wood = hex(0x7A4A2A);
     room::paint(b, s);
-    const int sill = room::window(b, s, 70, 70, 220, 250, hex(0x14204A), hex(0x3C4F7A));
-    const int top = room::shelf(b, s, 390, 712, 250, 150);
-    const int mid = room::shelf(b, s, 16, 712, 470, 180);
-    const int rail = b.addRail(40, 690, 488, 0.3);
-    decor::cobweb(b.cr(), 712, 4, 90, true, 0.35);
-    const int tbl = room::table(b, s, 6, 722, 770);
+    cairo_t* cr = b.cr();
+    // Flagstones before the hearth, herbs drying from the beam.
+    indoor::ceiling(b, 34, hex(0x5A3A22), b.seed("beams"));
+    indoor::herbs(b, 380, 712, 40, 6, b.seed("herbs"));
+    const int sill = room::window(b, s, 70, 44, 220, 226, hex(0x14204A), hex(0x3C4F7A));
+    indoor::shaft(b, 80, 280, 270, 120, 520, 900, hex(0xA8C0FF, 0.1), b.seed("moonbeam"));
+    indoor::rug(b, 220, 935, 190, 44, hex(0x7A3A2A), hex(0xC8A060), hex(0x3A5A4A), b.seed("rug"));
+    indoor::hearth(b, 10, 326, 462, 820, hex(0x9A8A7A), b.seed("hearth"));
+    paint::shelf(cr, 0, 350, 440, hex(0x5A3A22), b.seed("mantel"), 22);
+    b.depthRect(0, 432, 350, 30, 0.44);
+    const int mantel = b.addShelf(8, 342, 440, 140, 0.4);
+    indoor::candle(b, 26, 438, 34, 0.4, 0.8);
+    // Shelves of the right-hand wall, full of jars behind the things in front.
+    const int top = room::shelf(b, s, 360, 712, 226, 150);
+    indoor::bottles(b, 372, 708, 226, 140, b.seed("jars top"), true, 0.7);
+    const int mid = room::shelf(b, s, 360, 712, 452, 180);
+    indoor::bottles(b, 372, 708, 452, 160, b.seed("jars mid"), false, 0.6);
+    const int rail = b.addRail(370, 700, 470, 0.3);
+    decor::cobweb(b.cr(), 712, 30, 90, true, 0.35);
+    const int tbl = room::table(b, s, 306, 722, 770);
+    indoor::candle(b, 690, 736, 40, 0.55);
     const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 0.92, 1.12);
-    b.addAir(560, 30, 700, 200, 0.26);
-    room::light(b, 380, 660, 460, hex(0xFFB060, 0.28));
-    room::light(b, 170, 400, 200, hex(0x7CFF9A, 0.12));
-    room::finish(b);
-    b.light = hex(0xFFD8A8);
-    b.lightAmount = 0.18;
+    // Firelight from the hearth, moonlight at the window; the far corners in shadow.
+    room::light(b, 173, 740, 420, hex(0xFF9A40, 0.3));
+    room::light(b, 180, 160, 200, hex(0x9AB0FF, 0.12));
+    room::light(b, 640, 700, 260, hex(0xFFB060, 0.16));
+    indoor::darkness(b, 240, 700, 240, 760, 0.62);
+    room::finish(b, 0.6);
+    b.keyLight(173, 720, hex(0xFFD0A0), 0.2, 900);
     b.unit = 28;
     b.sizeExponent = 0.38;
+    const int thread = b.addRail(110, 250, 40, 0.1);
     b.place({
-        {"jar", 0x1FAD9, top},      {"potion", 0x1F9EA, top},  {"salt", 0x1F9C2, top},
-        {"honey", 0x1F36F, mid},     {"mushroom", 0x1F344, mid}, {"tomato", 0x1F345, mid},
-        {"aubergine", 0x1F346, mid}, {"apple", 0x1F34E, mid},    {"pretzel", 0x1F968, mid},
+        {"jar", 0x1FAD9, top},       {"potion", 0x1F9EA, top},   {"salt", 0x1F9C2, top},
+        {"honey", 0x1F36F, top},     {"mushroom", 0x1F344, mid}, {"tomato", 0x1F345, floor},
+        {"aubergine", 0x1F346, mid}, {"apple", 0x1F34E, mantel}, {"pretzel", 0x1F968, mantel},
         {"milk", 0x1F95B, mid},      {"cabbage", 0x1F96C, mid},  {"garlic", 0x1F9C4, rail},
         {"onion", 0x1F9C5, rail},    {"herb", 0x1F33F, rail},    {"pepper", 0x1F336, rail},
-        {"teapot", 0x1FAD6, tbl},   {"cup", 0x1F375, sill},      {"mug", 0x2615, tbl},
-        {"carrot", 0x1F955, tbl},   {"bread", 0x1F35E, tbl},   {"cheese", 0x1F9C0, tbl},
-        {"spoon", 0x1F944, tbl},     {"knife", 0x1F52A, tbl},   {"candle", 0x1F56F, sill},
-        {"egg", 0x1F95A, tbl, 0, true, "bowl"},       {"lemon", 0x1F34B, tbl},    {"bowl", 0x1F963, tbl},
-        {"stew", 0x1F372, floor},     {"broom", 0x1F9F9, floor}, {"lizard", 0x1F98E, floor},
-        {"basket", 0x1F9FA, floor}, {"pumpkin", 0x1F383, floor}, {"spider", 0x1F577, rail},
-        {"lantern", 0x1F3EE, sill},
+        {"teapot", 0x1FAD6, mantel}, {"cup", 0x1F375, sill},     {"mug", 0x2615, tbl},
+        {"carrot", 0x1F955, floor},  {"bread", 0x1F35E, tbl},    {"cheese", 0x1F9C0, tbl},
+        {"spoon", 0x1F944, tbl}, {"knife", 0x1F52A, tbl}, {"candle", 0x1F56F, sill},
+        {"egg", 0x1F95A, tbl, 0, true, "bowl"}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
+        {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor},  {"lizard", 0x1F98E, floor},
+        {"basket", 0x1F9FA, floor},  {"pumpkin", 0x1F383, floor, 50}, {"spider", 0x1F577, thread},
+        {"plant", 0x1FAB4, sill, 30},
     });
-    b.addGhost("steam", decor::wisp(b.seed("steam"), 470, 560, 70, hex(0x8CFFB0)));
+    b.addGhost("steam", decor::wisp(b.seed("steam"), 173, 620, 70, hex(0x8CFFB0)));
     b.setForeground(decor::vines(b.seed("vines"), hex(0x4F7D3A), true, false, 150));
 }
 
@@ -107,31 +126,42 @@ void potionShop(SceneBuilder& b) {
     s.floor = hx(0x3E2A20);
     s.wood = hx(0x8A5A2C);
     room::paint(b, s);
+    // A tall apothecary cabinet against the wall, its shelves crowded with old bottles, some of them
+    // glowing; two candles on the counter and the brews light the shop.
+    indoor::cupboard(b, 112, 720, 150, 820, s.wood.lighter(-0.15), b.seed("cabinet right"), 20);
+    indoor::cupboard(b, 8, 112, 330, 820, s.wood.lighter(-0.15), b.seed("cabinet left"), 16);
+    indoor::painting(b, 22, 208, 80, 100, hx(0xC8A040), 1, b.seed("portrait"));
     const int s1 = room::shelf(b, s, 120, 712, 210, 150);
+    indoor::bottles(b, 140, 700, 210, 140, b.seed("bottles 1"), true, 0.75);
     const int s2 = room::shelf(b, s, 16, 712, 420, 175);
+    indoor::bottles(b, 30, 700, 420, 160, b.seed("bottles 2"), true, 0.7);
     const int s3 = room::shelf(b, s, 16, 712, 630, 175);
+    indoor::bottles(b, 30, 700, 630, 160, b.seed("bottles 3"), true, 0.7);
     const Colour cloth = hx(0x6A1F4F);
     const int counter = room::table(b, s, 6, 722, 830, &cloth);
+    indoor::candle(b, 30, 800, 44, 0.6);
+    indoor::candle(b, 700, 800, 38, 0.6);
     const int air = b.addAir(20, 20, 110, 190, 0.25);
     const int floor = b.addGround(16, 712, 915, 990, 0.86, 0.95, 1.0, 1.08);
-    room::light(b, 560, 300, 300, hx(0xFFD36B, 0.22));
+    room::light(b, 560, 300, 300, hx(0xFFD36B, 0.16));
     room::light(b, 180, 560, 260, hx(0xD98BFF, 0.18));
+    room::light(b, 364, 780, 420, hx(0xFFB060, 0.2));
     decor::cobweb(b.cr(), 0, 0, 80, false, 0.3);
+    indoor::darkness(b, 364, 560, 260, 760, 0.55, Colour(0.06, 0.0, 0.1));
     room::finish(b, 0.6);
-    b.light = hx(0xF2D9FF);
-    b.lightAmount = 0.14;
+    b.keyLight(364, 820, hx(0xF2D9FF), 0.14, 900);
     b.unit = 38;
     b.sizeExponent = 0.33;
     b.place({
         {"vase", 0x1F3FA, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
         {"gem", 0x1F48E, s1},     {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
         {"tube", 0x1F9EA, s2},   {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
-        {"jar", 0x1FAD9, s2},    {"magnet", 0x1F9F2, s2},    {"bone", 0x1F9B4, s2},
-        {"wine", 0x1F377, s3},   {"lamp", 0x1FA94, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3},     {"herb", 0x1F33F, s3},
+        {"jar", 0x1FAD9, s2},    {"snake", 0x1F40D, s2},    {"bone", 0x1F9B4, s2},
+        {"urn", 0x26B1, s3},     {"dagger", 0x1F5E1, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3},     {"herb", 0x1F33F, s3},
         {"beads", 0x1F4FF, s3},   {"scroll", 0x1F4DC, counter}, {"key", 0x1F5DD, s1},
         {"coin", 0x1FA99, counter}, {"feather", 0x1FAB6, counter}, {"ring", 0x1F48D, counter},
-        {"moneybag", 0x1F4B0, counter}, {"mirror", 0x1FA9E, counter}, {"bell", 0x1F514, counter},
-        {"joker", 0x1F0CF, s3}, {"book", 0x1F4D5, floor}, {"lizard", 0x1F98E, counter},
+        {"wand", 0x1FA84, counter}, {"mirror", 0x1FA9E, counter}, {"bell", 0x1F514, counter},
+        {"book", 0x1F4D5, floor}, {"lizard", 0x1F98E, counter},
         {"bat", 0x1F987, air}, {"broom", 0x1F9F9, floor},
     });
     b.addGhost("spirit", decor::spirit(640, 560, 110, hx(0xE8E0FF), true));
@@ -148,34 +178,45 @@ void hauntedLibrary(SceneBuilder& b) {
     s.floor = hx(0x3A2A22);
     s.wood = hx(0x5A3A26);
     room::paint(b, s);
+    // One great bookcase from wall to wall, every shelf packed with old volumes behind what stands on
+    // it; a rug before the reading desk, where two candles make the only warm light.
+    indoor::cupboard(b, 6, 722, 48, 850, s.wood.lighter(-0.1), b.seed("bookcase"), 16);
     const int s1 = room::shelf(b, s, 16, 712, 200, 160);
+    indoor::books(b, 24, 704, 200, 150, b.seed("back books 1"), 0.8);
     const int s2 = room::shelf(b, s, 16, 712, 410, 175);
+    indoor::books(b, 24, 704, 410, 165, b.seed("back books 2"), 0.8);
     const int s3 = room::shelf(b, s, 16, 712, 620, 175);
+    indoor::books(b, 24, 704, 620, 165, b.seed("back books 3"), 0.8);
     bookRow(b, 24, 250, 200, 150, b.seed("books1"));
     bookRow(b, 480, 704, 410, 160, b.seed("books2"));
     bookRow(b, 24, 200, 620, 165, b.seed("books3"));
+    indoor::panels(b, 22, 706, 652, 850, s.wood.lighter(-0.2), 4, b.seed("doors"));
+    indoor::rug(b, 364, 950, 330, 56, hx(0x2A3A6A), hx(0x8A6A3A), hx(0x6A2A3A), b.seed("rug"));
     const int desk = room::table(b, s, 60, 668, 840);
+    indoor::candle(b, 90, 810, 46, 0.6, 1.2);
+    indoor::candle(b, 640, 812, 36, 0.6, 1.0);
     const int floor = b.addGround(16, 712, 900, 990, 0.85, 0.95, 0.95, 1.08);
     const int air = b.addAir(300, 20, 700, 130, 0.2);
-    room::light(b, 420, 700, 380, hx(0xFFCF80, 0.3));
-    room::light(b, 364, 300, 500, hx(0x6F8FFF, 0.1));
+    room::light(b, 420, 760, 420, hx(0xFFCF80, 0.28));
+    room::light(b, 364, 300, 500, hx(0x6F8FFF, 0.12));
     decor::cobweb(b.cr(), 728, 0, 110, true, 0.35);
+    decor::cobweb(b.cr(), 0, 0, 90, false, 0.3);
+    indoor::darkness(b, 380, 760, 240, 820, 0.6, Colour(0.0, 0.02, 0.08));
     room::finish(b, 0.65);
-    b.light = hx(0xD8E0FF);
-    b.lightAmount = 0.14;
+    b.keyLight(380, 790, hx(0xD8E0FF), 0.14, 900);
     b.unit = 27;
     b.sizeExponent = 0.38;
     b.place({
-        {"books", 0x1F4DA, s1}, {"globe", 0x1F30D, s1},   {"hourglass", 0x23F3, s1},
-        {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2},     {"clock", 0x1F570, s2},
+        {"books", 0x1F4DA, s1}, {"globe", 0x1F30D, s1, 45},   {"hourglass", 0x23F3, s1},
+        {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2, 40},     {"clock", 0x1F570, s2},
         {"lamp", 0x1FA94, s2},   {"abacus", 0x1F9EE, s2},   {"notebook", 0x1F4D3, s3},
         {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
         {"letter", 0x1F48C, s3}, {"teacup", 0x1F375, s3},  {"map", 0x1F5FA, desk},
         {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
         {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"telescope", 0x1F52D, floor},
-        {"scissors", 0x2702, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, floor},
-        {"chair", 0x1FA91, floor}, {"feather", 0x1FAB6, s3}, {"lantern", 0x1F3EE, floor},
-        {"ghost", 0x1F47B, floor}, {"mug", 0x2615, floor}, {"bat", 0x1F987, air},
+        {"scissors", 0x2702, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, desk},
+        {"cat", 0x1F408, floor},   {"feather", 0x1FAB6, s3}, {"urn", 0x26B1, floor},
+        {"rat", 0x1F400, floor},   {"vase", 0x1F3FA, floor}, {"bat", 0x1F987, air},
         {"ruler", 0x1F4CF, floor},
     });
     b.addGhost("spirit", decor::spirit(560, 520, 120, hx(0xBFE3FF), true));
@@ -215,6 +256,8 @@ void attic(SceneBuilder& b) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
+    // The underside of the roof in the corners: boards in deep shadow.
+    cairo_save(cr);
     cairo_move_to(cr, 0, 300);
     cairo_line_to(cr, 300, 0);
     cairo_line_to(cr, 0, 0);
@@ -223,8 +266,11 @@ void attic(SceneBuilder& b) {
     cairo_line_to(cr, SCENE_W - 300, 0);
     cairo_line_to(cr, SCENE_W, 0);
     cairo_close_path(cr);
-    hx(0x2A1A10).use(cr);
-    cairo_fill(cr);
+    cairo_clip(cr);
+    paint::wood(cr, 0, 0, SCENE_W, 300, hx(0x4A3020), b.seed("roof"), false, 30);
+    cairo_set_source_rgba(cr, 0.08, 0.04, 0.02, 0.55);
+    cairo_paint(cr);
+    cairo_restore(cr);
     // Round window.
     cairo_arc(cr, 364, 150, 84, 0, 2 * M_PI);
     hx(0x3E2614).use(cr);
@@ -247,32 +293,40 @@ void attic(SceneBuilder& b) {
     paint::verticalGradient(cr, 0, 284, SCENE_W, 18, hx(0x5A3A20), hx(0x2E1C0E));
     b.depthRect(0, 284, SCENE_W, 18, 0.3);
     const int s1 = room::shelf(b, s, 270, 458, 252, 120);
+    // Old furniture under dust sheets and stacked boxes at the back, a worn rug, an oil lamp on the
+    // old trunk; moonlight falls from the round window across the dust.
+    indoor::dustSheets(b, 20, 708, 762, 150, b.seed("sheets"));
     const int s2 = room::shelf(b, s, 16, 712, 560, 130, 1.03);
+    indoor::books(b, 30, 700, 560, 110, b.seed("old books"), 0.45);
+    indoor::rug(b, 200, 910, 180, 52, hx(0x7A3A30), hx(0xB89A60), hx(0x3A4A5A), b.seed("rug"));
     const Colour cloth = hx(0x8C7A5A);
     const int box = room::table(b, s, 380, 712, 800, &cloth);
     const int floor = b.addGround(16, 370, 830, 990, 0.8, 0.95, 0.85, 1.1);
     const int front = b.addGround(380, 712, 925, 990, 0.9, 0.95, 1.0, 1.1);
     const int beam = b.addRail(30, 698, 300, 0.3);
     const int air = b.addAir(30, 20, 250, 200, 0.2);
+    indoor::shaft(b, 300, 430, 160, 120, 560, 990, hx(0xC8D8FF, 0.14), b.seed("motes"));
     room::light(b, 364, 150, 360, hx(0xBFD0FF, 0.16));
     room::light(b, 364, 700, 420, hx(0xFFC070, 0.2));
     decor::cobweb(b.cr(), 0, 300, 90, false, 0.4);
+    decor::cobweb(b.cr(), 728, 300, 80, true, 0.35);
+    decor::cobweb(b.cr(), 300, 0, 70, false, 0.3);
+    indoor::darkness(b, 364, 650, 260, 760, 0.55, Colour(0.05, 0.03, 0.01));
     room::finish(b, 0.6);
-    b.light = hx(0xFFE0B0);
-    b.lightAmount = 0.16;
+    b.keyLight(364, 160, hx(0xFFE0B0), 0.16, 1000);
     b.unit = 19;
     b.sizeExponent = 0.42;
     b.place({
         {"camera", 0x1F4F7, s1},      {"globe", 0x1F30D, s1},      {"umbrella", 0x1F302, beam},
-        {"lantern", 0x1F3EE, beam},   {"clock", 0x1F570, beam},    {"glove", 0x1F9E4, beam},
+        {"coat", 0x1F9E5, beam},      {"clock", 0x1F570, box},    {"glove", 0x1F9E4, beam},
         {"mask", 0x1F3AD, beam},      {"teddy", 0x1F9F8, s2},      {"trumpet", 0x1F3BA, s2},
         {"doll", 0x1FA86, s2},        {"yarn", 0x1F9F6, s2},       {"phone", 0x260E, s2},
-        {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},      {"hat", 0x1F3A9, box},
+        {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},      {"hat", 0x1F3A9, beam},
         {"mirror", 0x1FA9E, box},     {"boot", 0x1F462, box},      {"candle", 0x1F56F, box},
         {"book", 0x1F4D5, box},       {"guitar", 0x1F3B8, floor},  {"violin", 0x1F3BB, floor},
-        {"drum", 0x1F941, floor},     {"chair", 0x1FA91, floor},   {"broom", 0x1F9F9, floor},
+        {"drum", 0x1F941, floor},     {"banjo", 0x1FA95, floor},   {"broom", 0x1F9F9, floor},
         {"suitcase", 0x1F9F3, front}, {"mouse", 0x1F401, front},   {"mousetrap", 0x1FAA4, front},
-        {"kite", 0x1FA81, front},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
+        {"kite", 0x1FA81, beam},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
     });
     b.addGhost("moonbeam", decor::mist(b.seed("dust"), 200, 500, hx(0xFFF1C8), 0.22));
     b.addGhost("spirit", decor::spirit(150, 470, 90, hx(0xFFF4E0), false));
@@ -395,17 +449,38 @@ void jewelleryTable(SceneBuilder& b) {
     hx(0xD4A440).use(cr);
     cairo_fill(cr);
     b.depthRect(556, 452, 148, 130, 0.45);
+    // The front of the dressing table: a carved walnut apron with a gilt bead, and the velvet's edge
+    // turning down over it.
+    paint::verticalGradient(cr, 0, 944, SCENE_W, 10, hx(0xB0203A), hx(0x5A0A18));
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 952, SCENE_W, SCENE_H - 952);
+    cairo_clip(cr);
+    paint::wood(cr, 0, 952, SCENE_W, SCENE_H - 952, hx(0x5A2E16), b.seed("apron"), false, 0);
+    cairo_restore(cr);
+    cairo_rectangle(cr, 0, 952, SCENE_W, 5);
+    hx(0xD4A440).use(cr);
+    cairo_fill(cr);
+    for (double x = 20; x < SCENE_W; x += 44) {
+        paint::roundedRect(cr, x, 966, 28, 22, 6);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+        cairo_fill(cr);
+        paint::roundedRect(cr, x + 2, 968, 24, 18, 5);
+        cairo_set_source_rgba(cr, 1, 0.8, 0.5, 0.12);
+        cairo_fill(cr);
+    }
+    b.depthRect(0, 944, SCENE_W, SCENE_H - 944, 0.97);
+    room::light(b, 364, 700, 420, hx(0xFFC090, 0.14));
+    indoor::darkness(b, 364, 520, 300, 760, 0.45, Colour(0.08, 0.0, 0.03));
     room::finish(b, 0.55);
-    b.light = hx(0xFFE0D0);
-    b.lightAmount = 0.12;
+    b.keyLight(364, 200, hx(0xFFE0D0), 0.12, 0);
     b.shadow = Colour(0.2, 0.0, 0.05, 0.6);
     b.unit = 40;
     b.sizeExponent = 0.33;
-    const int velvet = b.addGround(16, 712, 600, 990, 0.45, 0.95, 0.86, 1.12);
+    const int velvet = b.addGround(16, 712, 618, 940, 0.45, 0.92, 0.86, 1.1);
     b.block({548, 440, 170, 150});
     b.place({
-        {"perfume", 0x1F9F4, left},    {"lipstick", 0x1F484, left},   {"soap", 0x1F9FC, right},
-        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, velvet},    {"ring", 0x1F48D, velvet},
+        {"perfume", 0x1F9F4, left},    {"lipstick", 0x1F484, left},   {"plume", 0x1FAB6, right, 30},
+        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, left},    {"ring", 0x1F48D, velvet},
         {"gem", 0x1F48E, velvet},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, velvet},
         {"comb", 0x1FAAE, velvet},     {"mirror", 0x1FA9E, velvet},   {"watch", 0x231A, velvet},
         {"purse", 0x1F45B, velvet},    {"fan", 0x1FAAD, velvet},      {"handbag", 0x1F45C, velvet},
@@ -430,39 +505,65 @@ void toyRoom(SceneBuilder& b) {
     s.wood = hx(0xF2C14E);
     room::paint(b, s);
     cairo_t* cr = b.cr();
-    // A round rug.
-    cairo_save(cr);
-    cairo_translate(cr, 364, 860);
-    cairo_scale(cr, 1, 0.36);
-    for (int i = 0; i < 4; ++i) {
-        cairo_arc(cr, 0, 0, 340 - i * 60, 0, 2 * M_PI);
-        (i % 2 ? hx(0xF2C14E) : hx(0xE84A5F)).use(cr);
+    // A white dado along the lower wall, a window on a sunny afternoon with its curtains drawn back,
+    // little flags strung under the ceiling, a patterned rug on the warm boards.
+    indoor::panels(b, 0, SCENE_W, 560, 700, hx(0xE8E0D0), 6, b.seed("dado"), 0.24);
+    paint::window(cr, 478, 470, 210, 200, hx(0xF4F0E8), [&](cairo_t* c, double vw, double vh) {
+        paint::verticalGradient(c, 0, 0, vw, vh, hx(0x6AB0F0), hx(0xCDE8FF));
+        paint::clouds(c, 10, static_cast<int>(vh * 0.6), Colour(1, 1, 1, 0.8), 0.5, b.seed("clouds"), static_cast<int>(vw));
+        paint::hills(c, vh * 0.78, 14, 0.03, hx(0x7AC060), b.seed("hills"), static_cast<int>(vw), static_cast<int>(vh));
+        paint::pines(c, vh * 0.82, 20, 36, hx(0x3A8A4A), b.seed("trees"), 5, static_cast<int>(vw));
+    }, false);
+    b.depthRect(478, 470, 210, 200, 0.05);
+    for (int side = 0; side < 2; ++side) {
+        const double cx = side ? 708 : 458;
+        cairo_move_to(cr, cx - 26, 450);
+        cairo_line_to(cr, cx + 26, 450);
+        cairo_curve_to(cr, cx + 18, 560, cx + 30, 640, cx + 24, 700);
+        cairo_line_to(cr, cx - 24, 700);
+        cairo_curve_to(cr, cx - 30, 640, cx - 18, 560, cx - 26, 450);
+        cairo_close_path(cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(cx - 26, 0, cx + 26, 0);
+        cairo_pattern_add_color_stop_rgb(p, 0, 0.85, 0.25, 0.3);
+        cairo_pattern_add_color_stop_rgb(p, 0.5, 0.98, 0.45, 0.45);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.7, 0.18, 0.25);
+        cairo_set_source(cr, p);
         cairo_fill(cr);
+        cairo_pattern_destroy(p);
+        b.depthRect(cx - 26, 450, 52, 250, 0.3);
     }
-    cairo_restore(cr);
+    indoor::garland(b, 0, 14, SCENE_W, 14, 40, b.seed("flags"));
+    indoor::rug(b, 364, 870, 350, 110, hx(0x3A7AD8), hx(0xF2C14E), hx(0xE84A5F), b.seed("rug"));
+    indoor::shaft(b, 480, 690, 670, 280, 700, 990, hx(0xFFF4C0, 0.16), b.seed("sun"));
     const int s1 = room::shelf(b, s, 16, 712, 210, 160);
+    indoor::books(b, 30, 700, 210, 120, b.seed("picture books"), 0.35);
     const int s2 = room::shelf(b, s, 16, 712, 440, 190);
     const int s3 = room::shelf(b, s, 16, 420, 640, 160);
     const int floor = b.addGround(16, 712, 740, 990, 0.6, 0.95, 0.85, 1.1);
     const int air = b.addAir(460, 480, 710, 640, 0.25);
-    room::light(b, 364, 300, 480, hx(0xFFF6C0, 0.18));
+    // Toy planes on threads from the curtain pole, the way a child's mobile hangs.
+    paint::verticalGradient(cr, 440, 446, 288, 8, hx(0xF4F0E8), hx(0xA89A88));
+    const int pole = b.addRail(490, 700, 452, 0.3);
+    room::light(b, 580, 600, 420, hx(0xFFF6C0, 0.2));
+    room::light(b, 364, 300, 480, hx(0xFFF6C0, 0.12));
+    indoor::darkness(b, 500, 650, 320, 900, 0.35, Colour(0.05, 0.05, 0.2));
     room::finish(b, 0.35);
-    b.light = hx(0xFFFFFF);
-    b.lightAmount = 0;
+    b.keyLight(583, 570, hx(0xFFF8E0), 0.08, 1100);
+    b.lightFalloff = 0.2;
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
         {"scooter", 0x1F6F4, s1},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
         {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"abacus", 0x1F9EE, s1},
-        {"horse", 0x1F3A0, s2, 50},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
+        {"horse", 0x1F3A0, s2, 80},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
         {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s2},
         {"brush", 0x1F58C, s3},       {"bus", 0x1F68C, s3},       {"pinata", 0x1FA85, s3},
         {"wand", 0x1FA84, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
-        {"skates", 0x1F6FC, floor},  {"trex", 0x1F996, floor},   {"kite", 0x1FA81, floor},
+        {"skates", 0x1F6FC, floor},  {"skittles", 0x1F3B3, floor, 25},   {"boomerang", 0x1FA83, floor, 40},
         {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor, 25}, {"helicopter", 0x1F681, floor},
-        {"skateboard", 0x1F6F9, floor}, {"duck", 0x1F986, floor, 25}, {"drum", 0x1F941, floor},
+        {"skateboard", 0x1F6F9, floor}, {"firetruck", 0x1F692, floor, 25}, {"drum", 0x1F941, floor},
         {"trumpet", 0x1F3BA, floor, 30}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor, 30},
-        {"balloon", 0x1F388, air},   {"plane", 0x2708, air},      {"ufo", 0x1F6F8, air},
+        {"balloon", 0x1F388, air},   {"plane", 0x2708, pole},     {"ufo", 0x1F6F8, pole},
     });
 }
 
@@ -491,17 +592,40 @@ void candyShop(SceneBuilder& b) {
         cairo_fill(cr);
     }
     b.depthRect(0, 0, SCENE_W, 88, 0.5);
+    // A painted dresser of glass jars full of sweets behind everything on sale, candy-striped posts,
+    // a chequered floor, a panelled counter; soft daylight from the shop window behind the viewer.
+    indoor::tiles(b, 880, hx(0xFFF4F8), hx(0xF2A0BE));
+    indoor::cupboard(b, 8, 720, 150, 880, hx(0xF6EEE4), b.seed("dresser"), 18);
+    for (double px : {8.0, 702.0}) {
+        cairo_save(cr);
+        cairo_rectangle(cr, px, 150, 18, 730);
+        cairo_clip(cr);
+        for (double y = 130; y < 900; y += 28) {
+            cairo_move_to(cr, px - 4, y);
+            cairo_line_to(cr, px + 22, y - 16);
+            cairo_line_to(cr, px + 22, y - 4);
+            cairo_line_to(cr, px - 4, y + 12);
+            cairo_close_path(cr);
+            hx(0xF27AA0, 0.85).use(cr);
+            cairo_fill(cr);
+        }
+        cairo_restore(cr);
+    }
     const int s1 = room::shelf(b, s, 16, 712, 270, 170, 0.9);
+    indoor::sweetJars(b, 40, 690, 270, 150, b.seed("jars 1"));
     const int s2 = room::shelf(b, s, 16, 712, 480, 180);
+    indoor::sweetJars(b, 40, 690, 480, 160, b.seed("jars 2"));
     const int s3 = room::shelf(b, s, 16, 712, 680, 170);
+    indoor::sweetJars(b, 40, 690, 680, 150, b.seed("jars 3"));
     const Colour cloth = hx(0x9AD8E8);
     const int counter = room::table(b, s, 6, 722, 860, &cloth);
-    const int floor = b.addGround(16, 712, 925, 990, 0.86, 0.95, 1.0, 1.08);
+    const int floor = b.addGround(16, 712, 958, 992, 0.86, 0.95, 1.0, 1.08);
     const int air = b.addAir(560, 90, 710, 250, 0.4);
     room::light(b, 364, 500, 520, hx(0xFFF0F8, 0.2));
+    room::light(b, 364, 880, 400, hx(0xFFE0F0, 0.12));
+    indoor::darkness(b, 364, 520, 340, 860, 0.3, Colour(0.3, 0.05, 0.2));
     room::finish(b, 0.3);
-    b.light = hx(0xFFF4FA);
-    b.lightAmount = 0.05;
+    b.keyLight(364, 1200, hx(0xFFF4FA), 0.05, 0);
     b.shadow = Colour(0.45, 0.2, 0.35, 0.4);
     b.unit = 32;
     b.sizeExponent = 0.38;
@@ -511,12 +635,12 @@ void candyShop(SceneBuilder& b) {
         {"cupcake", 0x1F9C1, s2},     {"cookie", 0x1F36A, s2},      {"honey", 0x1F36F, s2},
         {"cherries", 0x1F352, s2},    {"cake", 0x1F370, s2},        {"birthday", 0x1F382, s2},
         {"custard", 0x1F36E, s3},     {"shaved", 0x1F367, s3},      {"dango", 0x1F361, s3},
-        {"pie", 0x1F967, s3},         {"waffle", 0x1F9C7, s3},      {"bubbletea", 0x1F9CB, s3},
+        {"pie", 0x1F967, s3},         {"swirl", 0x1F365, s3, 8},      {"bubbletea", 0x1F9CB, s3},
         {"juice", 0x1F9C3, counter},  {"soda", 0x1F964, counter},   {"fortune", 0x1F960, counter},
-        {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter}, {"moneybag", 0x1F4B0, counter},
+        {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter}, {"jar", 0x1FAD9, counter},
         {"cocoa", 0x2615, counter},
         {"teddy", 0x1F9F8, floor},    {"basket", 0x1F9FA, floor},   {"gift", 0x1F381, floor},
-        {"balloon", 0x1F388, air},    {"pancakes", 0x1F95E, s3},
+        {"balloon", 0x1F388, air},    {"candy", 0x1F36C, s3},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
 }
@@ -530,36 +654,77 @@ void wizardStudy(SceneBuilder& b) {
     s.floor = hx(0x2E2440);
     s.wood = hx(0x5A3A5A);
     room::paint(b, s);
+    cairo_t* cr = b.cr();
+    // A tall window on the starry night, a bookcase, a star-chart on the wall, a rug with the zodiac's
+    // ring; the moon through the glass and the candles on the desk light the room.
     const int sill = room::window(b, s, 440, 60, 230, 270, hx(0x0A0A30), hx(0x3A2A7A));
+    indoor::shaft(b, 450, 660, 330, 250, 700, 860, hx(0xA890FF, 0.12), b.seed("moonlight"));
+    indoor::cupboard(b, 90, 432, 150, 238, s.wood.lighter(-0.1), b.seed("case"), 14);
     const int s1 = room::shelf(b, s, 96, 424, 220, 160);
+    indoor::books(b, 110, 416, 220, 150, b.seed("spellbooks"), 0.7);
+    // A star chart pinned to the wall: a parchment with a ring of constellations.
+    {
+        const double cx = 260, cy = 350, r = 80;
+        paint::roundedRect(cr, cx - r - 10, cy - r - 14, 2 * r + 20, 2 * r + 20, 4);
+        paint::verticalGradient(cr, cx - r - 10, cy - r - 14, 2 * r + 20, 2 * r + 20, hx(0xD8C49A), hx(0xA88A5A));
+        cairo_set_line_width(cr, 1.5);
+        hx(0x4A3A6A, 0.8).use(cr);
+        cairo_arc(cr, cx, cy, r - 6, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy, r * 0.5, 0, 2 * M_PI);
+        cairo_stroke(cr);
+        Random r2(b.seed("chart"));
+        double px = cx, py = cy;
+        for (int i = 0; i < 24; ++i) {
+            const double a = r2.range(0, 2 * M_PI), d = r2.range(0.1, 0.85) * r;
+            const double sx = cx + std::cos(a) * d, sy = cy + std::sin(a) * d;
+            if (i % 4) {
+                cairo_move_to(cr, px, py);
+                cairo_line_to(cr, sx, sy);
+                cairo_stroke(cr);
+            }
+            cairo_arc(cr, sx, sy, 2.4, 0, 2 * M_PI);
+            cairo_fill(cr);
+            px = sx, py = sy;
+        }
+        b.depthRect(cx - r - 10, cy - r - 14, 2 * r + 20, 2 * r + 20, 0.25);
+    }
     const int s2 = room::shelf(b, s, 100, 712, 470, 180);
+    indoor::bottles(b, 440, 700, 470, 150, b.seed("phials"), true, 0.6);
+    indoor::painting(b, 150, 520, 104, 136, hx(0xB8902A), 1, b.seed("old master"));
+    indoor::painting(b, 300, 536, 170, 112, hx(0xB8902A), 2, b.seed("voyage"));
+    indoor::painting(b, 520, 520, 120, 130, hx(0xB8902A), 0, b.seed("far hills"));
+    indoor::rug(b, 420, 930, 300, 60, hx(0x2A2060), hx(0xC8A040), hx(0x5A2A7A), b.seed("rug"));
     const int desk = room::table(b, s, 30, 698, 760);
+    indoor::candle(b, 60, 728, 48, 0.6, 1.3);
+    indoor::candle(b, 80, 732, 32, 0.6, 0.8);
+    indoor::candle(b, 672, 730, 40, 0.6, 1.1);
     const int floor = b.addGround(130, 712, 870, 990, 0.82, 0.95, 0.95, 1.08);
     // A beam under the vault with charms hanging from it.
     paint::verticalGradient(b.cr(), 0, 14, SCENE_W, 16, hx(0x4A3A5A), hx(0x231A30));
     b.depthRect(0, 14, SCENE_W, 16, 0.3);
-    const int beam = b.addRail(140, 712, 30, 0.3);
+    const int beam = b.addRail(140, 420, 30, 0.3);
     Random r(b.seed("sparks"));
     for (int i = 0; i < 40; ++i)
         paint::glow(b.cr(), r.range(0, SCENE_W), r.range(0, 700), r.range(4, 12), hx(0xC8B0FF, 0.5), true);
-    room::light(b, 364, 680, 420, hx(0xFFC890, 0.25));
+    room::light(b, 364, 700, 440, hx(0xFFC890, 0.25));
     room::light(b, 555, 200, 260, hx(0x9A80FF, 0.2));
+    indoor::darkness(b, 400, 620, 260, 820, 0.55, Colour(0.02, 0.0, 0.08));
     room::finish(b, 0.6);
-    b.light = hx(0xE0D8FF);
-    b.lightAmount = 0.15;
+    b.keyLight(380, 700, hx(0xE0D8FF), 0.15, 950);
     b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
-        {"planet", 0x1FA90, sill},     {"candle", 0x1F56F, sill},     {"globe", 0x1F30D, s1},
+        {"amulet", 0x1F9FF, sill, 10},     {"candle", 0x1F56F, sill},     {"globe", 0x1F30D, s1},
         {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},     {"skull", 0x1F480, s1},
         {"book", 0x1F4D6, s2},         {"potion", 0x1F9EA, s2},       {"alembic", 0x2697, s2},
         {"microscope", 0x1F52C, s2},   {"owl", 0x1F989, s2},          {"scales", 0x2696, s2},
         {"wand", 0x1FA84, desk},       {"scroll", 0x1F4DC, desk},     {"compass", 0x1F9ED, desk},
         {"feather", 0x1FAB6, desk},    {"key", 0x1F511, desk},        {"lamp", 0x1FA94, desk},
-        {"abacus", 0x1F9EE, desk},     {"cat", 0x1F408, floor},       {"books", 0x1F4DA, floor},
+        {"clock", 0x1F570, desk},     {"cat", 0x1F408, floor},       {"books", 0x1F4DA, floor},
         {"broom", 0x1F9F9, floor},     {"dragon", 0x1F409, floor},    {"telescope", 0x1F52D, floor},
-        {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor},     {"boots", 0x1F97E, floor},
-        {"lantern", 0x1F3EE, beam},    {"star", 0x2B50, beam},        {"moon", 0x1F319, beam},
+        {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor},     {"vase", 0x1F3FA, floor},
+        {"bell", 0x1F514, beam},       {"star", 0x2B50, beam},        {"snake", 0x1F40D, floor},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
     b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
@@ -577,7 +742,17 @@ void castleHall(SceneBuilder& b) {
     s.wood = hx(0x5A3A22);
     room::paint(b, s);
     cairo_t* cr = b.cr();
-    // Banners.
+    // Lancet windows on the dusk between the banners, stone columns at either hand with torches in
+    // their brackets, a red runner down the flagstones; the torches are the hall's light.
+    for (const double wx : {212.0, 442.0}) {
+        paint::window(cr, wx, 40, 74, 210, hx(0x6A6A70), [&](cairo_t* c, double vw, double vh) {
+            paint::verticalGradient3(c, 0, 0, vw, vh, hx(0x1A2050), hx(0x5A4A80), hx(0xD88A6A), 0.7);
+            paint::stars(c, 0, 0, vw, vh * 0.5, 8, b.seed("stars") + static_cast<uint64_t>(wx), 0.8);
+            paint::hills(c, vh * 0.85, 10, 0.08, hx(0x2A2040), b.seed("far hills"), static_cast<int>(vw), static_cast<int>(vh));
+        }, true);
+        b.depthRect(wx, 40, 74, 210, 0.05);
+        indoor::shaft(b, wx, wx + 74, 250, wx - 30, wx + 160, 700, hx(0xC0B0FF, 0.07), b.seed("shaft") + static_cast<uint64_t>(wx));
+    }
     const Colour banners[] = {hx(0xB8282E), hx(0x2A4A9A), hx(0xB8282E)};
     for (int i = 0; i < 3; ++i) {
         const double x = 70 + i * 230, w = 120;
@@ -588,38 +763,70 @@ void castleHall(SceneBuilder& b) {
         cairo_line_to(cr, x, 250);
         cairo_close_path(cr);
         banners[i].use(cr);
-        cairo_fill(cr);
+        cairo_fill_preserve(cr);
+        cairo_save(cr);
+        cairo_clip(cr);
+        // Folds: darker and lighter lanes down the cloth.
+        for (int k = 0; k < 4; ++k) {
+            cairo_pattern_t* p = cairo_pattern_create_linear(x + k * 30, 0, x + k * 30 + 30, 0);
+            cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.08);
+            cairo_pattern_add_color_stop_rgba(p, 0.6, 0, 0, 0, 0.22);
+            cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.05);
+            cairo_rectangle(cr, x + k * 30, 20, 30, 240);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+        }
+        cairo_restore(cr);
         cairo_set_source_rgba(cr, 1, 0.8, 0.3, 1);
         cairo_rectangle(cr, x - 8, 14, w + 16, 8);
+        cairo_fill(cr);
+        cairo_arc(cr, x - 10, 18, 6, 0, 2 * M_PI);
+        cairo_arc(cr, x + w + 10, 18, 6, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_arc(cr, x + w / 2, 110, 30, 0, 2 * M_PI);
         cairo_set_line_width(cr, 5);
         cairo_stroke(cr);
+        // A crowned lion's shape is too fine at this size: a golden star in the ring.
+        for (int k = 0; k < 10; ++k) {
+            const double a = -M_PI / 2 + k * M_PI / 5, rr = k % 2 ? 8 : 20;
+            if (k == 0) cairo_move_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
+            else cairo_line_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
+        }
+        cairo_close_path(cr);
+        cairo_fill(cr);
         b.depthRect(x, 20, w, 230, 0.3);
     }
+    indoor::column(b, 0, 40, 0, 820, hx(0x8A8A90), b.seed("column left"));
+    indoor::column(b, 688, 40, 0, 820, hx(0x8A8A90), b.seed("column right"));
+    indoor::torch(b, 64, 300, 1.0);
+    indoor::torch(b, 664, 300, 1.0);
+    indoor::tiles(b, 820, hx(0x6E6872), hx(0x5A5460));
+    indoor::runner(b, 364, 820, 220, 420, hx(0x9A1E24), hx(0xD4A440));
     const int s1 = room::shelf(b, s, 16, 712, 440, 160);
     const int s2 = room::shelf(b, s, 16, 712, 620, 160);
     const int tbl = room::table(b, s, 6, 722, 830);
     const int floor = b.addGround(20, 708, 905, 990, 0.86, 0.95, 0.95, 1.08);
     const int air = b.addAir(240, 270, 500, 420, 0.3);
-    room::light(b, 120, 500, 260, hx(0xFF9A40, 0.25));
-    room::light(b, 600, 500, 260, hx(0xFF9A40, 0.25));
-    room::finish(b, 0.55);
-    b.light = hx(0xFFE0C0);
-    b.lightAmount = 0.12;
+    room::light(b, 120, 500, 260, hx(0xFF9A40, 0.2));
+    room::light(b, 600, 500, 260, hx(0xFF9A40, 0.2));
+    room::light(b, 364, 820, 380, hx(0xFFB060, 0.14));
+    indoor::darkness(b, 364, 480, 300, 780, 0.5, Colour(0.02, 0.02, 0.05));
+    room::finish(b, 0.6);
+    b.keyLight(364, 300, hx(0xFFE0C0), 0.14, 0);
     b.unit = 21;
     b.sizeExponent = 0.4;
     b.place({
-        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trophy", 0x1F3C6, s1},
+        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trident", 0x1F531, s1, 100},
         {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1, 12},     {"dragon", 0x1F409, s1},
         {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},      {"candle", 0x1F56F, s2},
         {"scroll", 0x1F4DC, s2},      {"axe", 0x1FA93, s2},         {"key", 0x1F5DD, s2, 12},
         {"bell", 0x1F514, s2},        {"horn", 0x1F4EF, tbl},       {"goblet", 0x1F377, tbl},
         {"drumstick", 0x1F357, tbl},  {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},
         {"apple", 0x1F34E, tbl},      {"grapes", 0x1F347, tbl},     {"pie", 0x1F967, tbl},
-        {"medal", 0x1F3C5, tbl},      {"dog", 0x1F415, floor},      {"rat", 0x1F400, floor},
+        {"meat", 0x1F356, tbl, 25},      {"dog", 0x1F415, floor},      {"rat", 0x1F400, floor},
         {"bone", 0x1F9B4, floor},     {"chain", 0x26D3, floor},     {"bow", 0x1F3F9, floor},
-        {"moneybag", 0x1F4B0, floor}, {"cat", 0x1F408, floor},      {"ghost", 0x1F47B, air},
+        {"drum", 0x1F941, floor},     {"cat", 0x1F408, floor},      {"bat", 0x1F987, air},
     });
     b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }
@@ -785,9 +992,9 @@ void harvestBarn(SceneBuilder& b) {
     hayBale(b, r, 8, 670, 176, 126);
     hayBale(b, r, 544, 670, 176, 126);
     paint::glow(cr, 364, 640, 420, hx(0xFFC060, 0.16), true);
+    indoor::darkness(b, 364, 600, 280, 760, 0.45, Colour(0.06, 0.02, 0.0));
     room::finish(b, 0.5);
-    b.light = hx(0xFFE4B0);
-    b.lightAmount = 0.14;
+    b.keyLight(364, 600, hx(0xFFE4B0), 0.14, 800);
     b.shadow = Colour(0.25, 0.12, 0.02, 0.5);
     b.unit = 22;
     b.sizeExponent = 0.4;
@@ -806,7 +1013,7 @@ void harvestBarn(SceneBuilder& b) {
         {"bucket", 0x1FAA3, floor},  {"pumpkin", 0x1F383, floor},  {"carrot", 0x1F955, floor},
         {"chick", 0x1F424, floor},   {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
         {"apple", 0x1F34E, floor},   {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
-        {"boot", 0x1F97E, floor},    {"log", 0x1FAB5, floor},      {"crate", 0x1F4E6, floor},
+        {"dog", 0x1F415, floor},    {"log", 0x1FAB5, floor},      {"nest", 0x1FABA, floor, 25},
         {"mousetrap", 0x1FAA4, floor}, {"duck", 0x1F986, floor},
     });
     b.addGhost("dust", decor::mist(b.seed("dust"), 380, 400, hx(0xFFE8B0), 0.22));
@@ -856,15 +1063,37 @@ void frozenCabin(SceneBuilder& b) {
         cairo_fill(cr);
         cairo_restore(cr);
     }
-    for (int i = 0; i < 5; ++i) {
-        const double fx = 480 + i * 34, top = 660 - (i == 2 ? 50 : (i % 2 ? 20 : 0));
-        cairo_move_to(cr, fx - 26, 774);
-        cairo_curve_to(cr, fx - 28, 730, fx + 6, 700, fx, top);
-        cairo_curve_to(cr, fx + 28, 710, fx + 28, 740, fx + 26, 774);
-        cairo_close_path(cr);
-        hx(i % 2 ? 0xFFD040 : 0xFF7A20).use(cr);
+    // Tongues of flame licking up from the logs, hot white-yellow at their roots, red at their tips,
+    // then the front log across them and the embers under it.
+    for (int layer = 0; layer < 2; ++layer)
+        for (int i = 0; i < 5; ++i) {
+            const double fx = 480 + i * 34 + layer * 6, k = layer ? 0.6 : 1.0;
+            const double top = 774 - (114 - (i == 2 ? -50 : (i % 2 ? 20 : 0))) * k;
+            cairo_move_to(cr, fx - 26 * k, 774);
+            cairo_curve_to(cr, fx - 28 * k, 730, fx + 6 * k, 774 - (774 - top) * 0.6, fx + (i % 2 ? -8 : 8) * k, top);
+            cairo_curve_to(cr, fx + 28 * k, 774 - (774 - top) * 0.55, fx + 28 * k, 740, fx + 26 * k, 774);
+            cairo_close_path(cr);
+            cairo_pattern_t* f = cairo_pattern_create_linear(0, top, 0, 774);
+            if (layer) {
+                cairo_pattern_add_color_stop_rgba(f, 0, 1, 0.85, 0.3, 0.9);
+                cairo_pattern_add_color_stop_rgba(f, 1, 1, 1, 0.85, 1);
+            } else {
+                cairo_pattern_add_color_stop_rgba(f, 0, 0.85, 0.2, 0.05, 0.85);
+                cairo_pattern_add_color_stop_rgba(f, 0.5, 1, 0.5, 0.1, 1);
+                cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.8, 0.25, 1);
+            }
+            cairo_set_source(cr, f);
+            cairo_fill(cr);
+            cairo_pattern_destroy(f);
+        }
+    paint::roundedRect(cr, 470, 770, 160, 22, 10);
+    paint::verticalGradient(cr, 470, 770, 160, 22, hx(0x6A4020), hx(0x2A1408));
+    for (int i = 0; i < 2; ++i) {
+        cairo_arc(cr, i ? 624 : 476, 781, 10, 0, 2 * M_PI);
+        hx(0xC89A60).use(cr);
         cairo_fill(cr);
     }
+    paint::glow(cr, 550, 790, 90, hx(0xFF5010, 0.6), true);
     paint::glow(cr, 550, 740, 160, hx(0xFFE080, 0.5), true);
     paint::glow(cr, 550, 730, 520, hx(0xFF8A30, 0.32), true);
     b.depthRect(392, 440, 316, 360, 0.3);
@@ -873,15 +1102,18 @@ void frozenCabin(SceneBuilder& b) {
     b.depthRect(376, 432, 348, 30, 0.44);
     const int mantel = b.addShelf(384, 716, 440, 150, 0.4, 0.9);
     // A row of pegs for winter things, a shelf by the window.
-    paint::verticalGradient(cr, 396, 238, 316, 14, hx(0x6A4026), hx(0x3A2010));
+    paint::verticalGradient(cr, 396, 198, 316, 14, hx(0x6A4026), hx(0x3A2010));
     for (double px = 420; px < 712; px += 58) {
-        cairo_arc(cr, px, 245, 5, 0, 2 * M_PI);
+        cairo_arc(cr, px, 205, 5, 0, 2 * M_PI);
         hx(0x2A1608).use(cr);
         cairo_fill(cr);
     }
-    b.depthRect(396, 238, 316, 14, 0.3);
-    const int pegs = b.addRail(404, 708, 250, 0.3, 0.9);
+    b.depthRect(396, 198, 316, 14, 0.3);
+    const int pegs = b.addRail(404, 708, 210, 0.3, 0.9);
     const int shelf = room::shelf(b, s, 16, 340, 540, 150, 0.9);
+    indoor::books(b, 26, 330, 540, 110, b.seed("cabin books"), 0.5);
+    // A stocking hangs from a hook under the mantel.
+    const int stocking = b.addRail(420, 680, 464, 0.42, 0.9);
     // A small table by the wall for supper.
     const Colour cloth = hx(0xB8483A);
     const int table = room::table(b, s, 20, 330, 716, &cloth);
@@ -896,9 +1128,9 @@ void frozenCabin(SceneBuilder& b) {
     }
     cairo_restore(cr);
     room::light(b, 550, 720, 560, hx(0xFFA050, 0.18));
+    indoor::darkness(b, 520, 700, 260, 800, 0.5, Colour(0.04, 0.02, 0.02));
     room::finish(b, 0.55);
-    b.light = hx(0xFFD8B0);
-    b.lightAmount = 0.18;
+    b.keyLight(550, 720, hx(0xFFD8B0), 0.18, 900);
     b.unit = 20;
     b.sizeExponent = 0.42;
     const int floor = b.addGround(16, 712, 820, 988, 0.84, 0.96, 0.95, 1.12);
@@ -906,14 +1138,14 @@ void frozenCabin(SceneBuilder& b) {
     b.place({
         {"candle", 0x1F56F, sill},     {"mug", 0x2615, sill},          {"honey", 0x1F36F, sill},
         {"clock", 0x1F570, mantel},    {"kettle", 0x1FAD6, mantel},    {"bell", 0x1F514, mantel},
-        {"jar", 0x1FAD9, mantel},      {"sock", 0x1F9E6, pegs},        {"mittens", 0x1F9E4, pegs},
-        {"scarf", 0x1F9E3, pegs},      {"lantern", 0x1F3EE, shelf},    {"book", 0x1F4D5, shelf},
+        {"jar", 0x1FAD9, mantel},      {"sock", 0x1F9E6, stocking},        {"mittens", 0x1F9E4, pegs},
+        {"scarf", 0x1F9E3, pegs},      {"teacup", 0x1F375, shelf, 14},    {"book", 0x1F4D5, shelf},
         {"teddy", 0x1F9F8, shelf},     {"thermometer", 0x1F321, shelf}, {"bread", 0x1F35E, table},
         {"basket", 0x1F9FA, floor},    {"milk", 0x1F95B, table},       {"soup", 0x1F372, table},
         {"pie", 0x1F967, table},       {"boots", 0x1F97E, floor},      {"axe", 0x1FA93, floor},
-        {"logs", 0x1FAB5, floor},      {"sled", 0x1F6F7, floor},       {"yarn", 0x1F9F6, floor},
+        {"logs", 0x1FAB5, floor},      {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
         {"gift", 0x1F381, floor},      {"radio", 0x1F4FB, floor},      {"dog", 0x1F415, floor},
-        {"cat", 0x1F408, floor},       {"bucket", 0x1FAA3, floor},     {"skates", 0x26F8, floor},
+        {"cat", 0x1F408, floor},       {"bucket", 0x1FAA3, floor},     {"skates", 0x26F8, pegs},
     });
 }
 

@@ -34,6 +34,36 @@ struct Rendered {
     double size = 0;  // the size it was drawn at (largest side of the unturned picture)
 };
 
+// The direction of a picture's long axis (from the spread of its opaque pixels), its length along that
+// axis and its thickness across it, in the picture's pixels.
+struct Axis {
+    double angle = 0, length = 1, thickness = 1;
+};
+Axis longAxis(const Image& g) {
+    double n = 0, mx = 0, my = 0;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.pixel(x, y)[3] > 100) n += 1, mx += x, my += y;
+    Axis a;
+    if (n < 1) return a;
+    mx /= n, my /= n;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.pixel(x, y)[3] > 100) sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my), sxy += (x - mx) * (y - my);
+    a.angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double c = std::cos(a.angle), s = std::sin(a.angle);
+    double lo = 1e9, hi = -1e9, lo2 = 1e9, hi2 = -1e9;
+    for (int y = 0; y < g.height(); ++y)
+        for (int x = 0; x < g.width(); ++x)
+            if (g.pixel(x, y)[3] > 100) {
+                const double u = (x - mx) * c + (y - my) * s, v = -(x - mx) * s + (y - my) * c;
+                lo = std::min(lo, u), hi = std::max(hi, u), lo2 = std::min(lo2, v), hi2 = std::max(hi2, v);
+            }
+    a.length = std::max(1.0, hi - lo + 1), a.thickness = std::max(1.0, hi2 - lo2 + 1);
+    return a;
+}
+
 // Scales the emoji's pixels by a_scale about the centre, turned by a_angle, optionally mirrored.
 Image drawGlyph(const Image& a_glyph, double a_scale, double a_angle, bool a_flip, int a_side) {
     Canvas c(a_side, a_side);
@@ -123,6 +153,14 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
         cairo_restore(s);
         shadow.use(s);
         cairo_fill(s);
+        // A darker core right under the foot, where the item presses on what carries it.
+        cairo_save(s);
+        cairo_translate(s, ox + (fx0 + fx1 + 1) / 2.0, fy - 1.5);
+        cairo_scale(s, foot * 0.5, std::max(2.5, ry * 0.45));
+        cairo_arc(s, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(s);
+        cairo_set_source_rgba(s, shadow.r * 0.5, shadow.g * 0.5, shadow.b * 0.5, std::min(1.0, shadow.a * 1.5));
+        cairo_fill(s);
         // The shadow it casts: on a shelf against the wall just behind it, beside it away from the
         // light; on a floor laid down behind it, leaning away from the light. Never below its foot.
         cairo_save(s);
@@ -165,11 +203,14 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
         const double sx = ox + (tx1 >= tx0 ? (tx0 + tx1) / 2.0 : gcx);
         Canvas line(W, H);
         cairo_t* l = line.cr();
-        string.use(l);
-        cairo_set_line_width(l, 1.6);
-        cairo_move_to(l, sx, oy + gb.y - stringLength);
-        cairo_line_to(l, sx, oy + gb.y + gb.height * 0.25);
-        cairo_stroke(l);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass == 0) cairo_set_source_rgba(l, 0.08, 0.05, 0.03, 0.7);
+            else string.use(l);
+            cairo_set_line_width(l, pass == 0 ? 3.4 : 1.8);
+            cairo_move_to(l, sx, oy + gb.y - stringLength);
+            cairo_line_to(l, sx, oy + gb.y + gb.height * 0.25);
+            cairo_stroke(l);
+        }
         picture.drawOver(line.image(), 0, 0);
     }
     // A rim a shade darker than the item's own colours, soft, just outside its edge.
@@ -303,12 +344,24 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         double x, y, drop;
     };
     std::vector<StringAt> strings;
+    std::map<uint32_t, Axis> axes;
+    auto axisOf = [&](uint32_t cp) -> const Axis& {
+        auto it = axes.find(cp);
+        if (it == axes.end()) it = axes.emplace(cp, longAxis(emoji::glyph(ctx, cp))).first;
+        return it->second;
+    };
+    // A long thin thing resting on something lies flat along it: turned so its long axis is level,
+    // and sized by its length.
+    auto lying = [&](const ItemSpec& spec) { return liesFlat(spec.name) && _surfaces[spec.surface].kind != Rest::Hang; };
     auto renderOnce = [&](const ItemSpec& spec, double size) -> const Rendered& {
         if (auto it = done.find(spec.name); it != done.end()) return it->second;
         const Image& g = emoji::glyph(ctx, spec.codePoint);
-        const double scale = size / std::max(g.width(), g.height());
-        const double angle = rnd.range(-0.09, 0.09);
+        const bool flat = lying(spec);
+        const double scale = size / (flat ? axisOf(spec.codePoint).length : std::max(g.width(), g.height()));
+        const double tilt = rnd.range(-0.09, 0.09);
         const bool flip = spec.mayFlip && rnd.chance(0.35);
+        // (A mirrored picture's axis is mirrored too, so it turns the other way to lie level.)
+        const double angle = flat ? (flip ? 1 : -1) * axisOf(spec.codePoint).angle + tilt / 3 : tilt;
         const int side = static_cast<int>(std::ceil(std::hypot(g.width(), g.height()) * scale)) + 40;
         Rendered r;
         auto body = std::make_shared<Image>(drawGlyph(g, scale, angle, flip, side));
@@ -334,6 +387,12 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         _items.push_back(std::move(p));
     };
     auto aspect = [&](const ItemSpec& spec, double size, double& w, double& h) {
+        if (lying(spec)) {
+            const Axis& a = axisOf(spec.codePoint);
+            w = size;
+            h = size * a.thickness / a.length;
+            return;
+        }
         const Image& g = emoji::glyph(ctx, spec.codePoint);
         const double s = size / std::max(g.width(), g.height());
         w = g.width() * s;
@@ -385,9 +444,9 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
             } else {
                 const double cx = x + widths[i] / 2;
                 // The string length that keeps the item clearest of what is already there.
-                double drop = 4, best = 1e9;
+                double drop = 16, best = 1e9;
                 for (int k = 0; k < 8; ++k) {
-                    const double d = 4 + k * 5 + rnd.range(0, 4);
+                    const double d = 16 + k * 5 + rnd.range(0, 4);
                     const Rect box{static_cast<int>(cx - r.glyph.width / 2.0), static_cast<int>(sf.y0 + d), r.glyph.width,
                                    r.glyph.height};
                     const double o = overlap(box);
@@ -529,11 +588,11 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     // The nails the strings hang from belong to the wall: they stay when the item is taken away.
     cairo_t* c = cr();
     for (const StringAt& s : best.strings) {
-        cairo_set_source_rgba(c, 0.15, 0.12, 0.1, 1);
-        cairo_arc(c, s.x, s.y, 3, 0, 2 * M_PI);
+        cairo_set_source_rgba(c, 0.12, 0.1, 0.08, 1);
+        cairo_arc(c, s.x, s.y, 3.5, 0, 2 * M_PI);
         cairo_fill(c);
-        cairo_set_source_rgba(c, 1, 0.9, 0.7, 0.35);
-        cairo_arc(c, s.x - 0.8, s.y - 0.8, 1.2, 0, 2 * M_PI);
+        cairo_set_source_rgba(c, 1, 0.9, 0.7, 0.45);
+        cairo_arc(c, s.x - 1, s.y - 1, 1.4, 0, 2 * M_PI);
         cairo_fill(c);
     }
 }

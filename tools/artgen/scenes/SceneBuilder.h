@@ -87,13 +87,13 @@ public:
     double lightReach = 0, lightFalloff = 0.3;
     // How strongly the key light models the items, how much of their colour they keep, the strength
     // of the darker rim that sets them into the painting and of the shadow they cast.
-    double modelling = 0.16, saturation = 0.9, rim = 0.55, castShadow = 0.32;
+    double modelling = 0.26, saturation = 0.88, rim = 0.55, castShadow = 0.4;
     // Sets the key light and its colour in one go.
     void keyLight(double a_x, double a_y, const Colour& a_colour, double a_amount, double a_reach = 0);
     // Colour of the items' contact shadows.
     Colour shadow{0.05, 0.03, 0.08, 0.55};
     // String colour of hanging items.
-    Colour string{0.25, 0.18, 0.12, 0.9};
+    Colour string{0.72, 0.6, 0.42, 1.0};
     // The scene's scale: a thing of c centimetres is drawn unit × c^sizeExponent pixels at its
     // place's perspective factor 1. The exponent below 1 keeps a ring and a broom both findable
     // while every larger thing still comes out larger.

@@ -98,6 +98,14 @@ constexpr std::string_view HANGERS[] = {
     "mask",   "mirror", "mitten",  "mittens", "necklace", "onion",  "painting",  "pepper",   "pinata",
     "scarf",  "sock", "spider", "star", "moon",   "umbrella", "wreath", "beads",   "amulet",  "lamp",      "ladle",    "saw",
     "hammer", "bucket", "coat",    "hat",     "key",     "chain",   "wheat",     "corn",     "skates",
+    "plane",  "ufo",
+};
+
+constexpr std::string_view LIE_FLAT[] = {
+    "knife",  "spoon",   "fork",    "pen",   "pencil", "ruler",   "wand",     "feather", "scissors", "dagger",
+    "sword",  "bone",    "brush",   "crayon", "broom", "chain",   "skateboard", "lizard", "carrot",  "quill",
+    "hammer", "axe",     "pickaxe", "shovel", "rake",  "flashlight", "baguette", "screwdriver", "wrench",
+    "magnifier", "key",  "paintbrush", "chopsticks", "thermometer", "syringe",
 };
 
 // Noto's pictures of a head or face only: animal faces and people's busts.
@@ -136,6 +144,10 @@ bool canFly(std::string_view a_name) {
 
 bool canHang(std::string_view a_name) {
     return std::find(std::begin(HANGERS), std::end(HANGERS), a_name) != std::end(HANGERS);
+}
+
+bool liesFlat(std::string_view a_name) {
+    return std::find(std::begin(LIE_FLAT), std::end(LIE_FLAT), a_name) != std::end(LIE_FLAT);
 }
 
 bool isFaceOnly(uint32_t a_cp) {

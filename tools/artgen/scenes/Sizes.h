@@ -16,6 +16,10 @@ bool canFly(std::string_view a_name);
 // Things that hang from a hook, a nail or a string (lanterns, garlic, socks, a framed picture).
 bool canHang(std::string_view a_name);
 
+// Long, thin things that lie flat where they rest (a knife on a table, a broom on the floor) instead
+// of standing on a corner the way their pictures are drawn, at a slant.
+bool liesFlat(std::string_view a_name);
+
 // Emoji pictures that show an animal's or a person's face or head alone, never a whole body.
 bool isFaceOnly(uint32_t a_codePoint);
 // Emoji pictures painted on a rounded card of scenery (a sunrise, a park, a flower card).
