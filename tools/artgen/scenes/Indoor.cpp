@@ -67,7 +67,7 @@ void witchKitchen(SceneBuilder& b) {
         {"teapot", 0x1FAD6, mantel}, {"cup", 0x1F375, sill},     {"mug", 0x2615, tbl},
         {"carrot", 0x1F955, floor},  {"bread", 0x1F35E, tbl},    {"cheese", 0x1F9C0, tbl},
         {"spoon", 0x1F944, tbl}, {"knife", 0x1F52A, tbl}, {"candle", 0x1F56F, sill},
-        {"egg", 0x1F95A, tbl, 0, true, "bowl"}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
+        {"egg", 0x1F95A, tbl}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
         {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor},  {"lizard", 0x1F98E, floor},
         {"basket", 0x1F9FA, floor},  {"pumpkin", 0x1F383, floor, 50}, {"spider", 0x1F577, thread},
         {"plant", 0x1FAB4, sill, 30},

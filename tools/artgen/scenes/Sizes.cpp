@@ -103,7 +103,7 @@ constexpr std::string_view HANGERS[] = {
 
 constexpr std::string_view LIE_FLAT[] = {
     "knife",  "spoon",   "fork",    "pen",   "pencil", "ruler",   "wand",     "feather", "scissors", "dagger",
-    "sword",  "bone",    "brush",   "crayon", "broom", "chain",   "skateboard", "lizard", "carrot",  "quill",
+    "sword",  "bone",    "brush",   "crayon", "broom", "skateboard", "lizard", "carrot",  "quill",
     "hammer", "axe",     "pickaxe", "shovel", "rake",  "flashlight", "baguette", "screwdriver", "wrench",
     "magnifier", "key",  "paintbrush", "chopsticks", "thermometer", "syringe",
 };
