@@ -1005,7 +1005,7 @@ void harvestBarn(SceneBuilder& b) {
     const int floor = b.addGround(16, 712, 800, 985, 0.7, 0.95, 0.86, 1.15);
     b.place({
         {"rooster", 0x1F413, loft},  {"turkey", 0x1F983, loft},    {"wheat", 0x1F33E, loft},
-        {"basket", 0x1F9FA, loft},   {"feather", 0x1FAB6, loft},   {"lantern", 0x1F3EE, rail},
+        {"basket", 0x1F9FA, loft},   {"feather", 0x1FAB6, loft},   {"rope", 0x1FAA2, rail, 40},
         {"cowbell", 0x1F514, rail},  {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
         {"saw", 0x1FA9A, rail},      {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
         {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR},     {"pig", 0x1F416, floor},

@@ -98,7 +98,7 @@ constexpr std::string_view HANGERS[] = {
     "mask",   "mirror", "mitten",  "mittens", "necklace", "onion",  "painting",  "pepper",   "pinata",
     "scarf",  "sock", "spider", "star", "moon",   "umbrella", "wreath", "beads",   "amulet",  "lamp",      "ladle",    "saw",
     "hammer", "bucket", "coat",    "hat",     "key",     "chain",   "wheat",     "corn",     "skates",
-    "plane",  "ufo",
+    "plane",  "ufo",    "rope",
 };
 
 constexpr std::string_view LIE_FLAT[] = {
