@@ -139,7 +139,8 @@ TEST_F(PackageGui, WindowPicturesLeaveRoomForWhatIsDrawnBelowThem) {
         const char* name;
         double share;
     };
-    for (const Limit& l : {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85}}) {
+    for (const Limit& l : {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85},
+                           Limit{"pumpkin_button", 0.82}}) {
         const Region* r = s_atlas->find(l.name);
         ASSERT_NE(r, nullptr) << l.name;
         const int frameHeight = r->hasFrame ? r->frameHeight : r->height;

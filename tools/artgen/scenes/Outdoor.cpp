@@ -251,6 +251,25 @@ void pumpkinPatch(SceneBuilder& b) {
         cairo_stroke(cr);
     }
     outdoor::grass(cr, b.seed("grass"), 585, SCENE_H, hx(0x3A4A22), hx(0x9A9A40), 500, 4, 20);
+    // Shocks of dried corn stalks standing in the field at either side.
+    for (const auto [sx, sh] : {std::pair{40.0, 190.0}, {470.0, 120.0}}) {
+        const double foot = 640 + (sh > 150 ? 20 : 0);
+        for (int k = 0; k < 38; ++k) {
+            const double u = (k / 37.0) * 2 - 1;
+            const double bx = sx + u * sh * 0.3, tx = sx + u * sh * 0.08 + r.range(-4, 4);
+            cairo_move_to(cr, bx, foot);
+            cairo_curve_to(cr, bx, foot - sh * 0.3, tx, foot - sh * 0.7, tx + u * 6, foot - sh);
+            cairo_set_line_width(cr, 3.2);
+            hx(0xC8A060).mix(hx(0x6A4A2A), std::abs(u) * 0.4 + (u > 0 ? 0.3 : 0)).lighter(r.range(-0.1, 0.1)).use(cr);
+            cairo_stroke(cr);
+        }
+        cairo_move_to(cr, sx - sh * 0.1, foot - sh * 0.6);
+        cairo_line_to(cr, sx + sh * 0.1, foot - sh * 0.6);
+        cairo_set_line_width(cr, 3);
+        hx(0x7A3A2A).use(cr);
+        cairo_stroke(cr);
+        b.depthRect(sx - sh * 0.3, foot - sh, sh * 0.6, sh, 0.4);
+    }
     scarecrow(b, 610, 600, 215);
     const int rail = fence(b, 560, hx(0xA88468));
     // The low sun from the left warms the field; a lantern on a pole at the right.
@@ -348,7 +367,7 @@ void graveyard(SceneBuilder& b) {
     cairo_curve_to(cr, 640, 780, 380, 680, 370, top + 40);
     cairo_close_path(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     outdoor::groundTexture(cr, b.seed("gravel"), top + 40, SCENE_H, hx(0x4A5866), hx(0x76808A), 0.22, 1.0);
     cairo_restore(cr);
     cairo_new_path(cr);
@@ -411,6 +430,66 @@ void graveyard(SceneBuilder& b) {
     }
     b.depthRect(0, 591, SCENE_W, 60, 0.4);
     outdoor::grass(cr, b.seed("grass"), 560, SCENE_H, hx(0x142A26), hx(0x5A8A6A), 900, 4, 20);
+    // Near the front: an old cross leaning at the right, a broken wall at the left, leaves and moss.
+    auto oldStone = [&](double x, double foot, double h, double lean, bool cross) {
+        cairo_save(cr);
+        cairo_translate(cr, x, foot);
+        cairo_rotate(cr, lean);
+        const double w = h * (cross ? 0.22 : 0.55);
+        auto shape = [&](double ox) {
+            if (cross) {
+                cairo_rectangle(cr, -w / 2 + ox, -h, w, h);
+                cairo_rectangle(cr, -w * 1.6 + ox, -h * 0.78, w * 3.2, w * 0.9);
+            } else {
+                cairo_move_to(cr, -w / 2 + ox, 0);
+                cairo_line_to(cr, -w / 2 + ox, -h + w / 2);
+                cairo_arc(cr, ox, -h + w / 2, w / 2, M_PI, 2 * M_PI);
+                cairo_line_to(cr, w / 2 + ox, 0);
+                cairo_close_path(cr);
+            }
+        };
+        shape(0);
+        hx(0x9AAAC0).use(cr);
+        cairo_fill(cr);
+        shape(-4);
+        hx(0x4A5A6E).use(cr);
+        cairo_fill(cr);
+        shape(-4);
+        cairo_save(cr);
+        cairo_clip(cr);
+        const Noise mn(b.seed("moss " + std::to_string(static_cast<int>(x))));
+        paint::pixels(cr, static_cast<int>(-w * 2), static_cast<int>(-h), static_cast<int>(w * 4), static_cast<int>(h), [&](int px, int py) {
+            const double v = mn.fbm(px / 10.0, py / 14.0, 3) + (py + h) / h * 0.8 - 0.6;
+            return hx(0x3A6A4A).withAlpha(smoothstep(0.0, 0.35, v) * 0.8);
+        });
+        cairo_restore(cr);
+        cairo_restore(cr);
+        paint::verticalGradient(cr, x - w * 2, foot - 6, w * 4, 10, Colour(0, 0, 0, 0), Colour(0, 0, 0, 0.45));
+        b.depthRect(x - w * 1.6, foot - h, w * 3.2, h, 0.6);
+    };
+    oldStone(676, 780, 150, 0.12, true);
+    oldStone(700, 900, 90, -0.08, false);
+    for (int i = 0; i < 9; ++i) {
+        const double bx = -10 + i * 34, by = 985 - (i % 3) * 4 - (i > 6 ? 20 : 0);
+        paint::roundedRect(cr, bx, by - 30, 32, 30, 5);
+        hx(0x5A6676).lighter(r.range(-0.15, 0.1)).use(cr);
+        cairo_fill(cr);
+        paint::roundedRect(cr, bx + 2, by - 30, 28, 8, 4);
+        hx(0x8A9AAE, 0.6).use(cr);
+        cairo_fill(cr);
+    }
+    b.depthRect(0, 935, 320, 64, 0.95);
+    for (int i = 0; i < 90; ++i) {
+        const double y = r.range(640, SCENE_H), t = (y - 560) / (SCENE_H - 560);
+        cairo_save(cr);
+        cairo_translate(cr, r.range(0, SCENE_W), y);
+        cairo_rotate(cr, r.range(0, M_PI));
+        cairo_scale(cr, 3 + 4 * t, 1.6 + 2 * t);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        (r.chance(0.5) ? hx(0x8A5A3A, 0.7) : hx(0x6A6A3A, 0.7)).use(cr);
+        cairo_fill(cr);
+    }
     // Moonlight falling on the path, the green glow of the place, mist along the railing.
     outdoor::lightPool(cr, 460, 820, 240, 110, hx(0x8AB0E0, 0.18));
     paint::glow(cr, 364, 960, 420, hx(0x50FF90, 0.12), true);
@@ -589,6 +668,66 @@ void seasideCove(SceneBuilder& b) {
         hx(0x9A8470).lighter(r.range(-0.3, 0.3)).use(cr);
         cairo_fill(cr);
     }
+    // Things on the sand that belong to the beach: a striped towel, driftwood, seaweed, footprints.
+    cairo_save(cr);
+    cairo_translate(cr, 530, 905);
+    cairo_rotate(cr, -0.12);
+    for (int k = 0; k < 7; ++k) {
+        const double x0 = -95 + k * 27;
+        cairo_move_to(cr, x0 + 8, -34);
+        cairo_line_to(cr, x0 + 35, -34);
+        cairo_line_to(cr, x0 + 27, 34);
+        cairo_line_to(cr, x0, 34);
+        cairo_close_path(cr);
+        (k % 2 ? hx(0xF8F4EC) : k % 4 == 0 ? hx(0x2AA8B8) : hx(0xF0705A)).use(cr);
+        cairo_fill(cr);
+    }
+    paint::verticalGradient(cr, -100, -34, 200, 68, Colour(1, 1, 1, 0.12), Colour(0, 0, 0, 0.12));
+    cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, 150, 968);
+    cairo_rotate(cr, 0.06);
+    paint::glow(cr, 0, 10, 130, Colour(0.3, 0.2, 0.1, 0.25), false);
+    cairo_move_to(cr, -120, 0);
+    cairo_curve_to(cr, -120, -22, 100, -26, 124, -8);
+    cairo_curve_to(cr, 130, 4, 110, 16, 90, 14);
+    cairo_curve_to(cr, 20, 20, -100, 24, -120, 0);
+    cairo_close_path(cr);
+    cairo_pattern_t* dw = cairo_pattern_create_linear(0, -26, 0, 20);
+    cairo_pattern_add_color_stop_rgb(dw, 0, 0.86, 0.8, 0.7);
+    cairo_pattern_add_color_stop_rgb(dw, 1, 0.5, 0.42, 0.34);
+    cairo_set_source(cr, dw);
+    cairo_fill(cr);
+    cairo_pattern_destroy(dw);
+    cairo_set_line_width(cr, 1.2);
+    for (int k = 0; k < 5; ++k) {
+        cairo_move_to(cr, -100 + k * 10, -10 + k * 4);
+        cairo_curve_to(cr, -30, -14 + k * 5, 40, -16 + k * 5, 110, -6 + k * 3);
+        cairo_set_source_rgba(cr, 0.35, 0.28, 0.2, 0.5);
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+    for (int i = 0; i < 12; ++i) {
+        const double y = r.range(shore + 14, shore + 120), x = r.range(0, SCENE_W), t = (y - shore) / 300.0;
+        for (int k = 0; k < 5; ++k) {
+            cairo_move_to(cr, x + k * 3, y);
+            cairo_curve_to(cr, x + k * 3 + 6, y - 6, x + k * 3 - 6, y - 10, x + k * 3 + r.range(-4, 4), y - 14 - 10 * t);
+            cairo_set_line_width(cr, 1.5 + t * 2);
+            hx(0x3A5A2A).lighter(r.range(-0.2, 0.2)).use(cr);
+            cairo_stroke(cr);
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        const double t = i / 16.0, y = shore + 30 + t * (SCENE_H - shore - 30);
+        const double x = 300 + t * 60 + std::sin(t * 5) * 30 + (i % 2 ? 10 : -10) * (0.5 + t);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 3 + 5 * t, 1.5 + 2.5 * t);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.55, 0.42, 0.25, 0.3);
+        cairo_fill(cr);
+    }
     // The cliff on the left: banded sandstone with grass on its top and a palm leaning out over the cove.
     cairo_move_to(cr, 0, 110);
     cairo_curve_to(cr, 70, 120, 110, 220, 150, 380);
@@ -596,7 +735,7 @@ void seasideCove(SceneBuilder& b) {
     cairo_line_to(cr, 0, 660);
     cairo_close_path(cr);
     cairo_save(cr);
-    cairo_clip_preserve(cr);
+    cairo_clip(cr);
     outdoor::gradient(cr, 0, 100, 180, 560, {{0, hx(0xB88A62)}, {0.5, hx(0xA0704E)}, {1, hx(0x7A543A)}});
     for (int i = 0; i < 14; ++i) {
         const double y = 140 + i * 36 + r.range(-6, 6);
@@ -671,6 +810,7 @@ void seasideCove(SceneBuilder& b) {
     b.depthRect(dx0, dy - 20, SCENE_W - dx0, 76, 0.6);
     const int deck = b.addShelf(dx0 + 10, SCENE_W - 6, dy - 8, 200, 0.6, 0.92);
     outdoor::grass(cr, b.seed("dune grass"), 900, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 90, 14, 40, 0, 90);
+    outdoor::grass(cr, b.seed("dune grass r"), 930, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 70, 14, 36, 650, SCENE_W);
     const int sea = b.addGround(180, 600, 370, 530, 0.15, 0.32, 0.3, 0.45);
     const int beach = b.addGround(16, 712, 690, 990, 0.55, 0.95, 0.82, 1.06);
     const int sky = b.addAir(200, 40, 560, 300, 0.05);
@@ -801,6 +941,54 @@ void teaParty(SceneBuilder& b) {
         outdoor::lightPool(cr, r.range(0, SCENE_W), r.range(560, 980), r.range(60, 140), r.range(18, 40), hx(0xFFF4C0, 0.18));
     outdoor::bush(b, b.seed("bush l"), 30, 530, 120, 80, hx(0x3E8A3A), hx(0xF8A0C0), sunX, 0.36);
     outdoor::bush(b, b.seed("bush r"), 700, 532, 130, 90, hx(0x3E8A3A), hx(0xFFFFFF), sunX, 0.36);
+    // Stepping stones from the arch across the lawn.
+    for (int i = 0; i < 9; ++i) {
+        const double t = i / 8.0, y = top + 14 + t * t * (SCENE_H - top - 20), x = ax + std::sin(t * 2.6) * 60 * t;
+        const double rx = 12 + 40 * t, ry = 4 + 12 * t;
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, rx, ry);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        hx(0xB8B0A0).lighter(r.range(-0.1, 0.05)).use(cr);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, x, y + ry * 0.35);
+        cairo_scale(cr, rx, ry * 0.7);
+        cairo_arc(cr, 0, 0, 1, 0, M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.1, 0.2, 0.05, 0.3);
+        cairo_fill(cr);
+    }
+    // Flower beds at the front corners of the lawn.
+    outdoor::bush(b, b.seed("bed l"), 10, 1004, 150, 70, hx(0x3E8A3A), hx(0xFFD040), sunX, 0.97);
+    outdoor::bush(b, b.seed("bed r"), 718, 1004, 150, 70, hx(0x3E8A3A), hx(0xC070F0), sunX, 0.97);
+    // White garden chairs waiting behind the table.
+    for (const double chx : {190.0, 540.0}) {
+        const double cy = 700;
+        cairo_set_line_width(cr, 5);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (int pass = 0; pass < 2; ++pass) {
+            if (pass) hx(0xF8F6F0).use(cr);
+            else cairo_set_source_rgba(cr, 0.2, 0.25, 0.2, 0.4);
+            const double o = pass ? 0 : 3;
+            cairo_move_to(cr, chx - 34 + o, cy);
+            cairo_line_to(cr, chx - 30 + o, cy - 96);
+            cairo_curve_to(cr, chx - 24 + o, cy - 122, chx + 24 + o, cy - 122, chx + 30 + o, cy - 96);
+            cairo_line_to(cr, chx + 34 + o, cy);
+            cairo_move_to(cr, chx - 30 + o, cy - 60);
+            cairo_line_to(cr, chx + 30 + o, cy - 60);
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 2.5);
+            for (int k = -1; k <= 1; ++k) {
+                cairo_move_to(cr, chx + k * 15 + o, cy - 60);
+                cairo_curve_to(cr, chx + k * 15 - 8 + o, cy - 80, chx + k * 15 + 8 + o, cy - 96, chx + k * 12 + o, cy - 108);
+            }
+            cairo_stroke(cr);
+            cairo_set_line_width(cr, 5);
+        }
+        b.depthRect(chx - 36, cy - 122, 72, 122, 0.4);
+    }
     room::Style s;
     s.wood = hx(0xE8E0D0);
     s.floorY = 900;
@@ -1200,7 +1388,7 @@ void enchantedForest(SceneBuilder& b) {
         cairo_line_to(cr, x - w * 1.1, 660);
         cairo_curve_to(cr, x - w * 0.45, 560, x - w / 2, 400, x - w / 2, -10);
         cairo_close_path(cr);
-        cairo_clip_preserve(cr);
+        cairo_clip(cr);
         paint::wood(cr, static_cast<int>(x - w * 1.2), 0, static_cast<int>(w * 2.4), 670, hx(0x3A2E22), b.seed("bark" + std::to_string(side)),
                     true, 22);
         cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);

@@ -337,8 +337,15 @@ std::vector<NamedImage> drawIcons() {
         barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
         barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
     }, Colour::hex(0xD9822B)));
-    // Kept tight around the pumpkin: the round screens centre it in a ring.
-    out.emplace_back("pumpkin_button", drawPumpkin(440, 385, true));
+    // The pumpkin with empty bands above and below it, the lower one a little deeper. The round
+    // screen's icon and the offer size it by its width, the prize card by its height: the bands keep
+    // it clear of CLAIM on the card and of the price strip in the offer, while the icon's ring still
+    // shows it as wide as before and all but centred.
+    {
+        Canvas c(440, 585);
+        c.drawImage(drawPumpkin(440, 385, true), 0, 90);
+        out.emplace_back("pumpkin_button", c.image());
+    }
     // Bones: two crossed bones with a little skull-free friendliness.
     {
         Canvas c(220, 200);  // an empty band below, clear of the prize card's CLAIM
