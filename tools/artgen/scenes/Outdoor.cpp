@@ -736,7 +736,16 @@ void seasideCove(SceneBuilder& b) {
     cairo_close_path(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    outdoor::gradient(cr, 0, 100, 180, 560, {{0, hx(0xB88A62)}, {0.5, hx(0xA0704E)}, {1, hx(0x7A543A)}});
+    {
+        // Sandstone: bands of harder and softer rock, weathered by noise, lit from the sunny side.
+        const Noise rn(b.seed("cliff"));
+        paint::pixels(cr, 0, 100, 180, 570, [&](int px, int py) {
+            const double band = std::sin(py / 11.0 + rn.fbm(px / 60.0, py / 40.0, 3) * 3.0);
+            const double v = 0.1 * band + 0.12 * rn.fbm(px / 20.0, py / 12.0, 4) - 0.18 * rn.turbulence(px / 30.0, py / 50.0, 3);
+            const Colour base = hx(0xC0926A).mix(hx(0x7A543A), (py - 100) / 570.0);
+            return base.lighter(v + 0.25 * smoothstep(90, 170, px) - 0.2 * smoothstep(60, 0, px));
+        });
+    }
     for (int i = 0; i < 14; ++i) {
         const double y = 140 + i * 36 + r.range(-6, 6);
         cairo_move_to(cr, 0, y);
@@ -1594,6 +1603,14 @@ void autumnMarket(SceneBuilder& b) {
     paint::verticalGradient(cr, 0, 150, SCENE_W, 40, Colour(0, 0, 0, 0.2), Colour(0, 0, 0, 0));
     paint::verticalGradient(cr, 0, 250, SCENE_W, 70, Colour(0.2, 0.05, 0, 0.35), Colour(0, 0, 0, 0));
     b.depthRect(0, 140, SCENE_W, 120, 0.5);
+    // The stall's back boards between the shelf and the counter.
+    cairo_save(cr);
+    cairo_rectangle(cr, 38, 488, 652, 220);
+    cairo_clip(cr);
+    paint::wood(cr, 38, 488, 652, 220, hx(0x7A5230), b.seed("stall back"), true, 46);
+    paint::verticalGradient(cr, 38, 488, 652, 220, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0.15));
+    cairo_restore(cr);
+    b.depthRect(38, 488, 652, 220, 0.45);
     const int back = room::shelf(b, s, 30, 698, 480, 150);
     // Sacks and a barrel beside the counter.
     auto sack = [&](double x, double y, double w) {

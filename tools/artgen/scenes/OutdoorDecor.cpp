@@ -197,6 +197,17 @@ void tree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, co
         if ((k.x - x) * s > -cw * 0.2 && k.y < ccy + ch * 0.3) circle(cr, k.x + s * k.r * 0.4, k.y - k.r * 0.4, k.r * 0.5);
     leaf.mix(lit, 0.45).use(cr);
     cairo_fill(cr);
+    // Leaf texture over the crown: dabs lit on the side of the light, darker low and inside.
+    for (int i = 0; i < 420; ++i) {
+        const Clump& k = clumps[static_cast<size_t>(r.between(0, static_cast<int>(clumps.size()) - 1))];
+        const double a = r.range(0, 2 * M_PI), d = std::sqrt(r.uniform()) * k.r;
+        const double lx = k.x + std::cos(a) * d, ly = k.y + std::sin(a) * d;
+        const double facing = std::cos(a) * s * 0.6 - std::sin(a) * 0.8;  // towards the light and up
+        const double low = (ly - (ccy - ch)) / (2 * ch);
+        ellipse(cr, lx, ly, h * 0.022, h * 0.014);
+        (facing > 0.2 ? leaf.mix(lit, 0.3 + 0.3 * r.uniform()) : leaf.lighter(-0.1 - 0.3 * low + r.range(-0.1, 0.1))).use(cr);
+        cairo_fill(cr);
+    }
     // Single leaves flicking out of the outline.
     for (int i = 0; i < 60; ++i) {
         const double a = r.range(0, 2 * M_PI);
