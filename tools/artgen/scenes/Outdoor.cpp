@@ -313,7 +313,7 @@ void graveyard(SceneBuilder& b) {
     outdoor::clouds(cr, b.seed("low"), 340, 120, hx(0x8AA0C0), hx(0x1A2A44), 0.4, moonX, moonY, 0.6);
     b.depthFill(0.02);
     outdoor::ridge(b, b.seed("far"), horizon - 10, 90, 0.005, hx(0x1C3050), hx(0x6A8AB0), 0.5, 0.08);
-    outdoor::treeLine(b, b.seed("firs"), horizon + 6, 30, 70, hx(0x0E1A2E), hx(0x5A7AA0), moonX, true, 0.12);
+    outdoor::treeLine(b, b.seed("firs"), horizon + 6, 30, 70, hx(0x0E1A2E), hx(0x34507A), moonX, true, 0.12);
     outdoor::ridge(b, b.seed("hill"), horizon + 40, 40, 0.008, hx(0x152640), hx(0x50709A), 0.4, 0.18);
     // The chapel on the hill at the right: nave, a tower with a spire, warm windows.
     const double cx = 560, cy = 500;
@@ -1044,32 +1044,21 @@ void winterVillage(SceneBuilder& b) {
     paint::glow(cr, glowX, glowY, 420, hx(0xFFB0A0, 0.35), true);
     outdoor::clouds(cr, b.seed("clouds"), 150, 200, hx(0xFFC8C8), hx(0x4A4A86), 0.45, glowX, glowY, 0.85);
     b.depthFill(0.02);
-    // Snowy peaks, lit pink on their western faces, and nearer white hills.
+    // Snowy peaks: slopes facing the glow lit pink, the others in blue shade, whiter near the tops.
     const Noise n(b.seed("peaks"));
-    cairo_move_to(cr, 0, horizon);
-    std::vector<std::pair<double, double>> ridgeLine;
-    for (int x = 0; x <= SCENE_W; x += 4) {
-        const double y = horizon - 60 - 90 * std::abs(n.fbm(x * 0.004, 0.3, 3) + 0.3) - 20 * n.fbm(x * 0.03, 1.1, 2);
-        ridgeLine.push_back({x, y});
-        cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, SCENE_W, horizon + 20);
-    cairo_line_to(cr, 0, horizon + 20);
-    cairo_close_path(cr);
-    hx(0xB8B0D8).use(cr);
-    cairo_fill(cr);
-    for (size_t i = 1; i < ridgeLine.size(); ++i) {
-        const auto [x0, y0] = ridgeLine[i - 1];
-        const auto [x1, y1] = ridgeLine[i];
-        if (y1 < y0) continue;  // the slope going down to the right faces the glow
-        cairo_move_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        cairo_line_to(cr, x1 + 30, y1 + 80);
-        cairo_line_to(cr, x0 + 30, y0 + 80);
-        cairo_close_path(cr);
-        cairo_set_source_rgba(cr, 1, 0.85, 0.88, 0.35);
-        cairo_fill(cr);
-    }
+    auto peak = [&](double x) {
+        return horizon - 60 - 90 * std::abs(n.fbm(x * 0.004, 0.3, 3) + 0.3) - 20 * n.fbm(x * 0.03, 1.1, 2);
+    };
+    paint::pixels(cr, 0, static_cast<int>(horizon - 200), SCENE_W, 222, [&](int px, int py) {
+        const double top = peak(px);
+        if (py < top) return Colour(0, 0, 0, 0);
+        // The slope of the skyline, carried down the face along gullies that wander with the noise.
+        const double gx = px + 25 * n.fbm(px / 40.0, py / 30.0, 3) * std::min(1.0, (py - top) / 30.0);
+        const double slope = peak(gx + 12) - peak(gx - 12), below = (py - top) / 120.0;
+        const double lit = smoothstep(-8.0, 10.0, slope);
+        const Colour c = hx(0x9A98C8).mix(hx(0xFFD8E0), lit * (1 - 0.6 * below)).lighter(0.25 * (1 - std::min(1.0, below * 2)));
+        return c.withAlpha(smoothstep(0.0, 1.5, py - top));
+    });
     outdoor::gradient(cr, 0, horizon - 60, SCENE_W, 100, {{0, hx(0xF8D8E0, 0)}, {1, hx(0xF8E0E8, 0.7)}});
     b.depthRect(0, horizon - 170, SCENE_W, 200, 0.06);
     outdoor::ridge(b, b.seed("hills"), horizon + 30, 40, 0.008, hx(0xDCDCF0), hx(0xF4E8F0), 0.4, 0.16);
@@ -1676,7 +1665,7 @@ void moonlitLake(SceneBuilder& b) {
     b.depthFill(0.02);
     outdoor::ridge(b, b.seed("mountains"), horizon - 30, 120, 0.005, hx(0x2A3E66), hx(0x6A86B8), 0.55, 0.06);
     outdoor::ridge(b, b.seed("hills"), horizon - 4, 50, 0.01, hx(0x1C2C4C), hx(0x4A6494), 0.4, 0.1);
-    outdoor::treeLine(b, b.seed("pines"), horizon + 2, 26, 64, hx(0x0C1628), hx(0x6A8AC0), moonX, true, 0.14);
+    outdoor::treeLine(b, b.seed("pines"), horizon + 2, 30, 70, hx(0x0C1628), hx(0x3A5278), moonX, true, 0.14);
     // The water: the sky mirrored, darkening towards the near shore, with the far pines reflected.
     outdoor::gradient(cr, 0, horizon, SCENE_W, shore - horizon, {{0, hx(0x3A5A8A)}, {0.4, hx(0x22406A)}, {1, hx(0x101E3A)}});
     {

@@ -97,7 +97,7 @@ void treeLine(SceneBuilder& b, uint64_t seed, double y, double minH, double maxH
         for (double x = x0 - 20; x < x1 + 20;) {
             const double h = r.range(minH, maxH);
             if (firs) {
-                const double w = h * r.range(0.3, 0.4);
+                const double w = h * r.range(0.42, 0.56);
                 cairo_move_to(cr, x + ox - w / 2, y + oy);
                 for (int k = 0; k < 5; ++k) {
                     const double ky = y + oy - h * k / 5.0, kw = w * (1 - k / 5.0) * 0.5;
