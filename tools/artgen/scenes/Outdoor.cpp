@@ -1510,8 +1510,8 @@ void autumnMarket(SceneBuilder& b) {
         hx0 += w + r.range(-4, 10);
         ++k;
     }
-    outdoor::tree(b, b.seed("maple"), 160, houseFoot + 4, 230, hx(0x4A3224), hx(0xD8582A), hx(0xFFC060), sunX, 0.16);
-    outdoor::tree(b, b.seed("birch"), 600, houseFoot + 4, 200, hx(0x5A4030), hx(0xE8A030), hx(0xFFE080), sunX, 0.16);
+    outdoor::tree(b, b.seed("maple"), 160, houseFoot + 4, 230, hx(0x4A3224), hx(0xE8702E), hx(0xFFD070), sunX, 0.16);
+    outdoor::tree(b, b.seed("birch"), 600, houseFoot + 4, 200, hx(0x5A4030), hx(0xF0B43A), hx(0xFFF0A0), sunX, 0.16);
     outdoor::gradient(cr, 0, 300, SCENE_W, 180, {{0, hx(0xF8D8A8, 0)}, {1, hx(0xF8D8A8, 0.35)}});
     // The square: cobbles growing larger towards the front, in perspective.
     const double top = houseFoot;
@@ -1666,6 +1666,9 @@ void moonlitLake(SceneBuilder& b) {
     outdoor::ridge(b, b.seed("mountains"), horizon - 30, 120, 0.005, hx(0x2A3E66), hx(0x6A86B8), 0.55, 0.06);
     outdoor::ridge(b, b.seed("hills"), horizon - 4, 50, 0.01, hx(0x1C2C4C), hx(0x4A6494), 0.4, 0.1);
     outdoor::treeLine(b, b.seed("pines"), horizon + 2, 30, 70, hx(0x0C1628), hx(0x3A5278), moonX, true, 0.14);
+    // A cabin on the far shore with its windows lit: the one warm light across the water.
+    outdoor::house(b, b.seed("cabin"), 70, horizon + 2, 56, 30, hx(0x16202E), hx(0x0E141E), hx(0xFFC070), 0.15);
+    paint::glow(cr, 98, horizon - 12, 70, hx(0xFFA040, 0.25), true);
     // The water: the sky mirrored, darkening towards the near shore, with the far pines reflected.
     outdoor::gradient(cr, 0, horizon, SCENE_W, shore - horizon, {{0, hx(0x3A5A8A)}, {0.4, hx(0x22406A)}, {1, hx(0x101E3A)}});
     {
