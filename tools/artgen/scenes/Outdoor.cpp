@@ -252,7 +252,7 @@ void pumpkinPatch(SceneBuilder& b) {
     }
     outdoor::grass(cr, b.seed("grass"), 585, SCENE_H, hx(0x3A4A22), hx(0x9A9A40), 500, 4, 20);
     // Shocks of dried corn stalks standing in the field at either side.
-    for (const auto [sx, sh] : {std::pair{40.0, 190.0}, {470.0, 120.0}}) {
+    for (const auto& [sx, sh] : {std::pair{40.0, 190.0}, {470.0, 120.0}}) {
         const double foot = 640 + (sh > 150 ? 20 : 0);
         for (int k = 0; k < 38; ++k) {
             const double u = (k / 37.0) * 2 - 1;
@@ -1185,7 +1185,7 @@ void winterVillage(SceneBuilder& b) {
     cottage(462, 100, 70, hx(0x7A5A4A));
     cottage(600, 90, 62, hx(0x8A6A7A));
     // Snow-laden firs among the houses.
-    for (const auto [fx, fh] : {std::pair{130.0, 110.0}, {262.0, 90.0}, {440.0, 100.0}, {584.0, 80.0}, {715.0, 120.0}})
+    for (const auto& [fx, fh] : {std::pair{130.0, 110.0}, {262.0, 90.0}, {440.0, 100.0}, {584.0, 80.0}, {715.0, 120.0}})
         outdoor::fir(b, b.seed("fir " + std::to_string(static_cast<int>(fx))), fx, street + 6, fh, hx(0x2E4A5A),
                      hx(0xFFC8D0), hx(0xF4F6FF), 0.3);
     // The snowfield: blue in the hollows, pink where the glow reaches, with sparkles and tracks.
