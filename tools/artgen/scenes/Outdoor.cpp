@@ -278,8 +278,8 @@ void pumpkinPatch(SceneBuilder& b) {
     const int sky = b.addAir(40, 40, 700, 330, 0.05);
     outdoor::grade(cr, hx(0xFF9A60), 0.2);
     outdoor::vignette(cr, hx(0x1A0A20), 0.6);
-    b.light = hx(0xFFC890);
-    b.lightAmount = 0.18;
+    b.keyLight(sunX, sunY, hx(0xFFC890), 0.22);
+    b.saturation = 0.85;
     b.unit = 20;
     b.sizeExponent = 0.45;
     b.place({
@@ -545,8 +545,9 @@ void graveyard(SceneBuilder& b) {
     const int sky = b.addAir(30, 30, 420, 330, 0.05);
     outdoor::grade(cr, hx(0x4A70B0), 0.15);
     outdoor::vignette(cr, hx(0x020610), 0.7);
-    b.light = hx(0xB8D0FF);
-    b.lightAmount = 0.2;
+    // Cold moonlight: the items lose some of their colour, as things do at night.
+    b.keyLight(moonX, moonY, hx(0xB8D0FF), 0.26);
+    b.saturation = 0.8;
     b.unit = 22;
     b.sizeExponent = 0.42;
     b.place({
@@ -825,8 +826,7 @@ void seasideCove(SceneBuilder& b) {
     const int sky = b.addAir(200, 40, 560, 300, 0.05);
     outdoor::grade(cr, hx(0xFFE8B0), 0.12);
     outdoor::vignette(cr, hx(0x20304A), 0.3);
-    b.light = hx(0xFFF6E0);
-    b.lightAmount = 0.08;
+    b.keyLight(sunX, sunY, hx(0xFFF6E0), 0.08);
     b.shadow = Colour(0.35, 0.22, 0.1, 0.45);
     b.unit = 18.5;
     b.sizeExponent = 0.45;
@@ -1010,8 +1010,7 @@ void teaParty(SceneBuilder& b) {
     const int hedge = b.addShelf(20, 708, 520, 140, 0.32);
     outdoor::grade(cr, hx(0xFFE8D0), 0.15);
     outdoor::vignette(cr, hx(0x203A20), 0.3);
-    b.light = hx(0xFFF0F0);
-    b.lightAmount = 0.06;
+    b.keyLight(sunX, sunY, hx(0xFFF0F0), 0.06);
     b.shadow = Colour(0.1, 0.25, 0.08, 0.5);
     b.unit = 22;
     b.sizeExponent = 0.42;
@@ -1251,8 +1250,7 @@ void winterVillage(SceneBuilder& b) {
     const int sky = b.addAir(30, 40, 700, 300, 0.05);
     outdoor::grade(cr, hx(0xFFD0E0), 0.12);
     outdoor::vignette(cr, hx(0x1A1A4A), 0.45);
-    b.light = hx(0xFFE4EC);
-    b.lightAmount = 0.1;
+    b.keyLight(glowX, glowY - 140, hx(0xFFE4EC), 0.1);
     b.shadow = Colour(0.3, 0.35, 0.6, 0.45);
     b.unit = 18;
     b.sizeExponent = 0.45;
@@ -1411,8 +1409,8 @@ void enchantedForest(SceneBuilder& b) {
     const int air = b.addAir(120, 60, 610, 420, 0.2, 1.1);
     outdoor::grade(cr, hx(0x80FFA0), 0.1);
     outdoor::vignette(cr, hx(0x021008), 0.65);
-    b.light = hx(0xD8FFD0);
-    b.lightAmount = 0.12;
+    b.keyLight(lightX, lightY, hx(0xD8FFD0), 0.14, 1000);
+    b.saturation = 0.85;
     b.shadow = Colour(0.02, 0.1, 0.02, 0.55);
     b.unit = 19;
     b.sizeExponent = 0.45;
@@ -1630,8 +1628,7 @@ void autumnMarket(SceneBuilder& b) {
     const int rail = b.addRail(50, 680, 262, 0.5, 0.95);
     outdoor::grade(cr, hx(0xFFB060), 0.16);
     outdoor::vignette(cr, hx(0x2A1008), 0.45);
-    b.light = hx(0xFFE0B0);
-    b.lightAmount = 0.1;
+    b.keyLight(sunX, sunY, hx(0xFFE0B0), 0.1);
     b.unit = 21.5;
     b.sizeExponent = 0.42;
     b.place({
@@ -1778,8 +1775,8 @@ void moonlitLake(SceneBuilder& b) {
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     outdoor::grade(cr, hx(0x6A8AD0), 0.15);
     outdoor::vignette(cr, hx(0x02040E), 0.6);
-    b.light = hx(0xC8D8FF);
-    b.lightAmount = 0.2;
+    b.keyLight(moonX, moonY, hx(0xC8D8FF), 0.26);
+    b.saturation = 0.8;
     b.unit = 20;
     b.sizeExponent = 0.42;
     b.place({
@@ -2018,8 +2015,7 @@ void carnivalNight(SceneBuilder& b) {
     const int sky = b.addAir(440, 120, 710, 420, 0.08);
     outdoor::grade(cr, hx(0xFF70C0), 0.12);
     outdoor::vignette(cr, hx(0x08020E), 0.55);
-    b.light = hx(0xFFD8F0);
-    b.lightAmount = 0.1;
+    b.keyLight(364, 420, hx(0xFFD8F0), 0.1, 900);
     b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
