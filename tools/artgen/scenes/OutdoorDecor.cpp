@@ -183,9 +183,9 @@ void tree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, co
     };
     std::vector<Clump> clumps;
     const double cw = h * 0.42, ch = h * 0.36, ccy = groundY - h * 0.7;
-    for (int i = 0; i < 26; ++i) {
+    for (int i = 0; i < 44; ++i) {
         const double a = r.range(0, 2 * M_PI), d = std::sqrt(r.uniform());
-        clumps.push_back({x + std::cos(a) * cw * d, ccy + std::sin(a) * ch * d, h * r.range(0.1, 0.17)});
+        clumps.push_back({x + std::cos(a) * cw * d, ccy + std::sin(a) * ch * d, h * r.range(0.08, 0.13)});
     }
     for (const Clump& k : clumps) circle(cr, k.x, k.y, k.r);
     leaf.lighter(-0.35).use(cr);
