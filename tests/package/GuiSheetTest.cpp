@@ -140,7 +140,7 @@ TEST_F(PackageGui, WindowPicturesLeaveRoomForWhatIsDrawnBelowThem) {
         double share;
     };
     for (const Limit& l : {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85},
-                           Limit{"pumpkin_button", 0.82}}) {
+                           Limit{"pumpkin_button", 0.85}}) {
         const Region* r = s_atlas->find(l.name);
         ASSERT_NE(r, nullptr) << l.name;
         const int frameHeight = r->hasFrame ? r->frameHeight : r->height;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,39 @@ int fence(SceneBuilder& b, double y, const Colour& c, double x0 = 0, double x1 =
         b.depthRect(x0, ry, x1 - x0, 12, 0.46);
     }
     return b.addShelf(x0 + 10, x1 - 10, y + 8, 140, 0.44);
+}
+
+// A pumpkin growing in the patch (scenery, not the carved one that can be found): ribbed, lit from
+// the low sun on the left, with its stem, lying on the earth with a soft shadow.
+void growingPumpkin(cairo_t* cr, double x, double foot, double w, double tint) {
+    const double h = w * 0.72, cy = foot - h / 2;
+    paint::glow(cr, x + w * 0.1, foot, w * 0.7, Colour(0.1, 0.03, 0.02, 0.45), false);
+    const Colour base = hx(0xE8781E).mix(hx(0xD8A030), tint * 0.4);
+    for (int k = 0; k < 5; ++k) {
+        const double o = (k - 2) / 2.0, rw = w * (k == 2 ? 0.3 : 0.34);
+        cairo_save(cr);
+        cairo_translate(cr, x + o * w * 0.3, cy);
+        cairo_scale(cr, rw, h / 2 * (1 - std::abs(o) * 0.08));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_pattern_t* p = cairo_pattern_create_radial(x + o * w * 0.3 - rw * 0.4, cy - h * 0.2, 0, x + o * w * 0.3, cy, w * 0.45);
+        const Colour hi = base.lighter(0.3), lo = base.lighter(-0.45);
+        cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
+        cairo_pattern_add_color_stop_rgb(p, 0.6, base.r, base.g, base.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, lo.r, lo.g, lo.b);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_line_width(cr, std::max(0.6, w * 0.015));
+        base.lighter(-0.55).withAlpha(0.6).use(cr);
+        cairo_stroke(cr);
+    }
+    cairo_move_to(cr, x - w * 0.04, cy - h * 0.45);
+    cairo_curve_to(cr, x - w * 0.05, cy - h * 0.7, x + w * 0.06, cy - h * 0.75, x + w * 0.12, cy - h * 0.72);
+    cairo_set_line_width(cr, std::max(1.5, w * 0.07));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    hx(0x5A6A2A).use(cr);
+    cairo_stroke(cr);
 }
 
 // A scarecrow on its post (scenery behind the fence): a sack head under a pointed hat, a patched
@@ -237,6 +271,8 @@ void pumpkinPatch(SceneBuilder& b) {
                 hx(0x4E7E34).lighter(r.range(-0.25, 0.2)).use(cr);
                 cairo_fill(cr);
             }
+            // Now and then a ripe pumpkin lies at the vine's end.
+            if (r.chance(0.6)) growingPumpkin(cr, vx + len, vy + 2 + 3 * t, (20 + 60 * t) * r.range(0.8, 1.2), r.uniform());
             vx += len + r.range(20, 90);
         }
     }
@@ -250,6 +286,10 @@ void pumpkinPatch(SceneBuilder& b) {
         (r.chance(0.6) ? hx(0xE8C070, 0.7) : hx(0xC05A2A, 0.8)).use(cr);
         cairo_stroke(cr);
     }
+    // The crop ripening along the fence.
+    for (const auto& [px, py, pw] : {std::tuple{150.0, 648.0, 64.0}, {330.0, 640.0, 52.0}, {520.0, 652.0, 70.0},
+                                     {660.0, 642.0, 48.0}, {60.0, 700.0, 58.0}})
+        growingPumpkin(cr, px, py, pw, px / SCENE_W);
     outdoor::grass(cr, b.seed("grass"), 585, SCENE_H, hx(0x3A4A22), hx(0x9A9A40), 500, 4, 20);
     // Shocks of dried corn stalks standing in the field at either side.
     for (const auto& [sx, sh] : {std::pair{40.0, 190.0}, {470.0, 120.0}}) {
@@ -283,17 +323,16 @@ void pumpkinPatch(SceneBuilder& b) {
     b.unit = 20;
     b.sizeExponent = 0.45;
     b.place({
-        {"owl", 0x1F989, rail},      {"bird", 0x1F426, rail},       {"lantern", 0x1F3EE, rail},
-        {"pie", 0x1F967, rail},    {"candle", 0x1F56F, rail},     {"pumpkin", 0x1F383, field},
-        {"pumpkin", 0x1F383, field}, {"lamb", 0x1F411, field},      {"apple", 0x1F34E, field},
-        {"corn", 0x1F33D, field},    {"leaf", 0x1F342, field},      {"maple", 0x1F341, field},
-        {"cat", 0x1F408, field},      {"broom", 0x1F9F9, field},
-        {"basket", 0x1F9FA, field},  {"sunflower", 0x1F33B, field}, {"wheat", 0x1F33E, field},
-        {"pear", 0x1F350, field},     {"carrot", 0x1F955, field},    {"potato", 0x1F954, field},
-        {"turkey", 0x1F983, field}, {"hedgehog", 0x1F994, field},  {"squirrel", 0x1F43F, field},
-        {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},      
-        {"scarecrow", 0x1F452, field},     {"rabbit", 0x1F407, field},     {"bat", 0x1F987, sky},
-        {"moon", 0x1F319, sky},       {"goose", 0x1FABF, field},
+        {"owl", 0x1F989, rail},         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},
+        {"squirrel", 0x1F43F, rail},    {"pumpkin", 0x1F383, field},  {"pumpkin", 0x1F383, field},
+        {"lamb", 0x1F411, field},       {"apple", 0x1F34E, field},    {"corn", 0x1F33D, field},
+        {"leaf", 0x1F342, field},       {"maple", 0x1F341, field},    {"basket", 0x1F9FA, field},
+        {"goat", 0x1F410, field},       {"wheat", 0x1F33E, field},    {"pear", 0x1F350, field},
+        {"carrot", 0x1F955, field},     {"potato", 0x1F954, field},   {"turkey", 0x1F983, field},
+        {"hedgehog", 0x1F994, field},   {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},
+        {"scarecrow", 0x1F452, field},  {"rabbit", 0x1F407, field},   {"goose", 0x1FABF, field},
+        {"mushroom", 0x1F344, field},   {"rooster", 0x1F413, field},  {"dog", 0x1F415, field},
+        {"cabbage", 0x1F96C, field},    {"onion", 0x1F9C5, field},    {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 420, 50, hx(0xFFE08A)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 600, 160, hx(0xE8D8FF), 0.3));
@@ -539,9 +578,9 @@ void graveyard(SceneBuilder& b) {
         cairo_fill(cr);
     }
     b.depthRect(20, 150, 340, 566, 0.3);
-    const int branch = b.addRail(130, 350, 290, 0.32, 1.1);
+    const int branch = b.addRail(116, 362, 290, 0.32, 1.1);
     const int perch = b.addShelf(150, 350, 280, 130, 0.32, 0.9);
-    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.8, 1.15);
+    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.62, 1.15);
     const int sky = b.addAir(30, 30, 420, 330, 0.05);
     outdoor::grade(cr, hx(0x4A70B0), 0.15);
     outdoor::vignette(cr, hx(0x020610), 0.7);
@@ -551,16 +590,16 @@ void graveyard(SceneBuilder& b) {
     b.unit = 22;
     b.sizeExponent = 0.42;
     b.place({
-        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground},   {"skull", 0x1F480, ground},
-        {"bone", 0x1F9B4, ground},       {"ghost", 0x1F47B, ground},   {"book", 0x1F4D5, ground},
-        {"candle", 0x1F56F, ground},     {"candle", 0x1F56F, ground},   {"lantern", 0x1F3EE, branch},
-        {"owl", 0x1F989, perch},       {"pick", 0x26CF, ground},     {"rose", 0x1F339, ground},
-        {"spider", 0x1F577, branch},     {"urn", 0x26B1, ground},      {"vase", 0x1F3FA, ground},
-        {"key", 0x1F5DD, ground},        {"bell", 0x1F514, branch},     {"hat", 0x1F3A9, ground},
-        {"cat", 0x1F408, ground},       {"wilted", 0x1F940, ground},   {"pumpkin", 0x1F383, ground},
-        {"torch", 0x1F526, ground},      {"rat", 0x1F400, ground},
-        {"chain", 0x26D3, ground},       {"snake", 0x1F40D, ground},   {"worm", 0x1FAB1, ground},   {"broom", 0x1F9F9, ground},   {"bat", 0x1F987, sky},
-        {"scroll", 0x1F4DC, ground},     {"pot", 0x1F372, ground},
+        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground},    {"skull", 0x1F480, ground},
+        {"bone", 0x1F9B4, ground},      {"candle", 0x1F56F, ground},   {"candle", 0x1F56F, ground},
+        {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},      {"rose", 0x1F339, ground},
+        {"spider", 0x1F577, branch},    {"urn", 0x26B1, ground},       {"key", 0x1F5DD, ground},
+        {"bell", 0x1F514, branch},      {"web", 0x1F578, branch, 25},  {"cat", 0x1F408, ground},
+        {"wilted", 0x1F940, ground},    {"pumpkin", 0x1F383, ground},  {"rat", 0x1F400, ground},
+        {"chain", 0x26D3, ground},      {"snake", 0x1F40D, ground},    {"worm", 0x1FAB1, ground},
+        {"broom", 0x1F9F9, ground},     {"scroll", 0x1F4DC, ground},   {"mushroom", 0x1F344, ground},
+        {"hourglass", 0x231B, ground},  {"bouquet", 0x1F490, ground},  {"leaf", 0x1F342, ground},
+        {"feather", 0x1FAB6, ground},   {"bat", 0x1F987, sky},         {"bat", 0x1F987, sky},
     });
     b.addGhost("spirit", decor::spirit(600, 420, 130, hx(0xC8FFE0), true));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 220, hx(0xBFE8FF), 0.35));
@@ -795,7 +834,7 @@ void seasideCove(SceneBuilder& b) {
     b.depthRect(40, 0, 330, 170, 0.3);
     // A flat rock at the water's edge.
     outdoor::rock(b, b.seed("rock"), 150, 604, 250, 42, hx(0x9A8474), sunX, 0.45);
-    const int rock = b.addShelf(40, 262, 578, 140, 0.45, 0.8);
+    const int rock = b.addShelf(40, 262, 578, 180, 0.45, 0.8);
     // The boardwalk deck on the right, on posts in the sand.
     const double dx0 = 440, dy = 640;
     for (double x = dx0 + 14; x < SCENE_W; x += 70) {
@@ -821,7 +860,7 @@ void seasideCove(SceneBuilder& b) {
     const int deck = b.addShelf(dx0 + 10, SCENE_W - 6, dy - 8, 200, 0.6, 0.92);
     outdoor::grass(cr, b.seed("dune grass"), 900, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 90, 14, 40, 0, 90);
     outdoor::grass(cr, b.seed("dune grass r"), 930, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 70, 14, 36, 650, SCENE_W);
-    const int sea = b.addGround(180, 600, 370, 530, 0.15, 0.32, 0.3, 0.45);
+    const int sea = b.addGround(200, 600, 362, 470, 0.12, 0.26, 0.28, 0.38);
     const int beach = b.addGround(16, 712, 690, 990, 0.55, 0.95, 0.82, 1.06);
     const int sky = b.addAir(200, 40, 560, 300, 0.05);
     outdoor::grade(cr, hx(0xFFE8B0), 0.12);
@@ -831,16 +870,16 @@ void seasideCove(SceneBuilder& b) {
     b.unit = 18.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea},     {"whale", 0x1F433, sea},
-        {"hat", 0x1F452, beach},        {"crab", 0x1F980, rock},       {"jellyfish", 0x1FABC, beach},
+        {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea},     {"crab", 0x1F980, rock},
+        {"seal", 0x1F9AD, rock},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
+        {"camera", 0x1F4F7, deck},      {"soda", 0x1F964, deck},       {"hat", 0x1F452, beach},
         {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},    {"ball", 0x1F3D0, beach},
-        {"lotion", 0x1F9F4, deck},      {"sunglasses", 0x1F576, deck}, {"parasol", 0x2602, beach},
-        {"coral", 0x1FAB8, beach},       {"book", 0x1F4D5, beach}   ,   {"turtle", 0x1F422, beach},
-        {"gull", 0x1F54A, sky},         {"seal", 0x1F9AD, beach},      {"flipflop", 0x1FA74, beach},
-        {"rod", 0x1F3A3, beach},        {"castle", 0x1F3F0, beach},    {"icecream", 0x1F366, beach},
-        {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"watermelon", 0x1F349, beach},
-        {"shell", 0x1F41A, beach},       {"kite", 0x1FA81, sky},        {"parrot", 0x1F99C, sky},
-        {"radio", 0x1F4FB, deck},       {"bird", 0x1F426, sky},        {"lobster", 0x1F99E, rock},
+        {"parasol", 0x2602, beach},     {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
+        {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"book", 0x1F4D5, beach},
+        {"shell", 0x1F41A, beach},      {"shorts", 0x1FA73, beach},    {"juice", 0x1F9C3, beach},
+        {"frisbee", 0x1F94F, beach},      {"anchor", 0x2693, beach},     {"basket", 0x1F9FA, beach},
+        {"sandwich", 0x1F96A, beach},   {"dog", 0x1F415, beach},       {"gull", 0x1F54A, sky},
+        {"kite", 0x1FA81, sky},         {"parrot", 0x1F99C, sky},      {"bird", 0x1F426, sky},
     });
     b.addGhost("mist", decor::mist(b.seed("spray"), 540, 100, hx(0xFFFFFF), 0.4));
 }
@@ -1015,17 +1054,16 @@ void teaParty(SceneBuilder& b) {
     b.unit = 22;
     b.sizeExponent = 0.42;
     b.place({
-        {"teapot", 0x1FAD6, tbl},     {"cup", 0x2615, tbl},          {"cake", 0x1F370, tbl},
-        {"cupcake", 0x1F9C1, tbl},    {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
-        {"birthday", 0x1F382, tbl},   {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
-        {"teacup", 0x1F375, tbl},     {"flower", 0x1F338, hedge},    {"tulip", 0x1F337, hedge},
-        {"hibiscus", 0x1F33A, hedge}, {"rose", 0x1F339, hedge},      {"bird", 0x1F426, hedge},
-        {"rabbit", 0x1F407, lawn},    {"hat", 0x1F452, lawn},        {"ribbon", 0x1F380, lawn},
-        {"sunflower", 0x1F33B, lawn}, {"daisy", 0x1F33C, lawn},      {"basket", 0x1F9FA, lawn},
-        {"dog", 0x1F415, lawn},       {"peach", 0x1F351, lawn},      {"gift", 0x1F381, lawn},
-        {"milk", 0x1F95B, lawn},      {"honey", 0x1F36F, lawn},      {"cherries", 0x1F352, lawn},
-        {"cookie", 0x1F36A, lawn},    {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},
-        {"kite", 0x1FA81, air},
+        {"teapot", 0x1FAD6, tbl},      {"chair", 0x1FA91, lawn},      {"cake", 0x1F370, tbl},
+        {"cupcake", 0x1F9C1, tbl},     {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
+        {"birthday", 0x1F382, tbl},    {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
+        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"custard", 0x1F36E, tbl},  
+        {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn},      {"bird", 0x1F426, hedge},
+        {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, lawn},
+        {"hat", 0x1F452, lawn},        {"ribbon", 0x1F380, lawn},     {"basket", 0x1F9FA, lawn},
+        {"dog", 0x1F415, lawn},        {"gift", 0x1F381, lawn},       {"teddy", 0x1F9F8, lawn},
+        {"parasol", 0x2602, lawn},     {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
+        {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"kite", 0x1FA81, air},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 40, 40));
     b.block({0, 0, SCENE_W, 110});

@@ -38,7 +38,7 @@ constexpr Entry SIZES[] = {
     {"drum", 45},      {"drumstick", 18}, {"duck", 40},      {"egg", 6},        {"eightball", 6},
     {"fairy", 25},     {"fan", 30},       {"feather", 25},   {"ferris", 60},    {"fire", 60},
     {"firecracker", 25}, {"fish", 30},      {"flask", 25},     {"flipflop", 26},  {"flower", 10},
-    {"fortune", 7},    {"gamepad", 16},   {"garlic", 6},     {"gem", 3},        {"ghost", 40},
+    {"fortune", 7},     {"frisbee", 25},    {"gamepad", 16},   {"garlic", 6},     {"gem", 3},        {"ghost", 40},
     {"gift", 30},      {"glasses", 14},   {"globe", 35},     {"glove", 25},     {"goat", 110},
     {"goblet", 20},    {"goose", 70},     {"grapes", 18},    {"guitar", 100},   {"gull", 40},
     {"hammer", 32},    {"handbag", 35},   {"hat", 35},       {"hay", 120},      {"headstone", 110},
@@ -60,7 +60,7 @@ constexpr Entry SIZES[] = {
     {"parrot", 40},    {"pawn", 8},       {"peach", 7},      {"pear", 10},      {"pen", 14},
     {"pencil", 17},    {"penguin", 70},   {"pepper", 12},    {"perfume", 12},   {"phone", 22},
     {"pick", 90},      {"pie", 24},       {"pig", 100},      {"pill", 2},       {"pinata", 50},
-    {"pine", 30},      {"pineapple", 30}, {"plane", 40},     {"planet", 20},    {"popcorn", 20},
+    {"pine", 30},      {"pineapple", 30}, {"plane", 40},     {"planet", 20},    {"plant", 40},    {"popcorn", 20},
     {"popper", 15},    {"pot", 30},       {"potato", 9},     {"potion", 15},    {"pouch", 16},
     {"pretzel", 12},   {"pumpkin", 35},   {"purse", 14},     {"puzzle", 8},     {"rabbit", 40},
     {"radio", 30},     {"rake", 150},     {"rat", 25},       {"reed", 120},     {"ribbon", 12},
@@ -98,7 +98,7 @@ constexpr std::string_view HANGERS[] = {
     "mask",   "mirror", "mitten",  "mittens", "necklace", "onion",  "painting",  "pepper",   "pinata",
     "scarf",  "sock", "spider", "star", "moon",   "umbrella", "wreath", "beads",   "amulet",  "lamp",      "ladle",    "saw",
     "hammer", "bucket", "coat",    "hat",     "key",     "chain",   "wheat",     "corn",     "skates",
-    "plane",  "ufo",    "rope",
+    "plane",  "ufo",    "rope",   "web",
 };
 
 constexpr std::string_view LIE_FLAT[] = {

@@ -337,13 +337,13 @@ std::vector<NamedImage> drawIcons() {
         barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
         barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
     }, Colour::hex(0xD9822B)));
-    // The pumpkin with empty bands above and below it, the lower one a little deeper. The round
-    // screen's icon and the offer size it by its width, the prize card by its height: the bands keep
-    // it clear of CLAIM on the card and of the price strip in the offer, while the icon's ring still
-    // shows it as wide as before and all but centred.
+    // The pumpkin in a clear margin, a little deeper below it. The prize card and the pumpkin offer
+    // fit it by its height, so the margin keeps it clear of CLAIM on the card and of most of the
+    // offer's price strip; the round screen's icon sizes it by its width, where it stays all but
+    // centred in its ring and no taller than the ring.
     {
-        Canvas c(440, 585);
-        c.drawImage(drawPumpkin(440, 385, true), 0, 90);
+        Canvas c(480, 525);
+        c.drawImage(drawPumpkin(440, 385, true), 20, 60);
         out.emplace_back("pumpkin_button", c.image());
     }
     // Bones: two crossed bones with a little skull-free friendliness.
