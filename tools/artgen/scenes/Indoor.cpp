@@ -426,8 +426,21 @@ void jewelleryTable(SceneBuilder& b) {
     cairo_scale(cr, 192, 60);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_set_source_rgba(cr, 0.35, 0.3, 0.36, 0.35);
+    cairo_pattern_t* well = cairo_pattern_create_linear(60, 740, 440, 860);
+    cairo_pattern_add_color_stop_rgba(well, 0, 0.5, 0.5, 0.56, 0.8);
+    cairo_pattern_add_color_stop_rgba(well, 0.45, 0.78, 0.78, 0.84, 0.8);
+    cairo_pattern_add_color_stop_rgba(well, 1, 0.42, 0.4, 0.48, 0.8);
+    cairo_set_source(cr, well);
     cairo_fill(cr);
+    cairo_pattern_destroy(well);
+    // The warm room mirrored in the polished silver, and the tray's beaded rim.
+    paint::glow(cr, 200, 780, 90, hx(0xFFC090, 0.22), true);
+    for (int i = 0; i < 48; ++i) {
+        const double a = i * 2 * M_PI / 48;
+        cairo_arc(cr, 250 + std::cos(a) * 201, 800 + std::sin(a) * 65, 3, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.95, 0.95, 1.0, 0.85);
+        cairo_fill(cr);
+    }
     Random r(b.seed("lace"));
     for (int ring = 0; ring < 3; ++ring)
         for (int i = 0; i < 28; ++i) {
@@ -436,18 +449,39 @@ void jewelleryTable(SceneBuilder& b) {
             cairo_set_source_rgba(cr, 1, 0.96, 0.92, 0.5);
             cairo_fill(cr);
         }
-    // An open jewel box at the back, its lid against the wall: scenery.
-    paint::roundedRect(cr, 560, 452, 140, 74, 6);
-    hx(0x5A2A14).use(cr);
-    cairo_fill(cr);
-    paint::roundedRect(cr, 568, 460, 124, 60, 4);
+    // An open jewel casket at the back: its lid stands up with a little mirror inside, a string of
+    // pearls spills over its front; scenery.
+    paint::roundedRect(cr, 566, 430, 128, 92, 10);
+    paint::verticalGradient(cr, 566, 430, 128, 92, hx(0x8A4A20), hx(0x4A2210));
+    paint::roundedRect(cr, 578, 442, 104, 70, 6);
+    paint::verticalGradient(cr, 578, 442, 104, 70, hx(0x4A3A48), hx(0xC8A8B8));
+    paint::glow(cr, 604, 462, 30, Colour(1, 1, 1, 0.35), true);
+    cairo_set_line_width(cr, 3);
+    hx(0xE0B450).use(cr);
+    paint::roundedRect(cr, 566, 430, 128, 92, 10);
+    cairo_stroke(cr);
+    paint::roundedRect(cr, 556, 520, 148, 62, 8);
+    paint::verticalGradient(cr, 556, 520, 148, 62, hx(0x8A4A20), hx(0x3A1A08));
+    paint::roundedRect(cr, 562, 516, 136, 10, 3);
     hx(0xB0203A).use(cr);
     cairo_fill(cr);
-    paint::roundedRect(cr, 556, 522, 148, 60, 6);
-    paint::verticalGradient(cr, 556, 522, 148, 60, hx(0x7A3A1A), hx(0x4A2010));
-    cairo_rectangle(cr, 556, 530, 148, 5);
-    hx(0xD4A440).use(cr);
+    for (const double gy : {528.0, 572.0}) {
+        cairo_rectangle(cr, 556, gy, 148, 4);
+        hx(0xE0B450).use(cr);
+        cairo_fill(cr);
+    }
+    paint::roundedRect(cr, 622, 540, 16, 20, 3);
+    hx(0xE0B450).use(cr);
     cairo_fill(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double t = i / 15.0;
+        cairo_arc(cr, 566 + t * 90, 522 + std::sin(t * M_PI) * 38, 4.2, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 0.98, 0.95, 0.9, 1);
+        cairo_fill(cr);
+        cairo_arc(cr, 565 + t * 90, 521 + std::sin(t * M_PI) * 38, 1.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_fill(cr);
+    }
     b.depthRect(556, 452, 148, 130, 0.45);
     // The front of the dressing table: a carved walnut apron with a gilt bead, and the velvet's edge
     // turning down over it.
@@ -479,7 +513,7 @@ void jewelleryTable(SceneBuilder& b) {
     const int velvet = b.addGround(16, 712, 618, 940, 0.45, 0.92, 0.86, 1.1);
     b.block({548, 440, 170, 150});
     b.place({
-        {"perfume", 0x1F9F4, left},    {"lipstick", 0x1F484, left},   {"plume", 0x1FAB6, right, 30},
+            {"lipstick", 0x1F484, left},   {"plume", 0x1FAB6, right, 30},
         {"bouquet", 0x1F490, right},   {"clock", 0x1F570, left},    {"ring", 0x1F48D, velvet},
         {"gem", 0x1F48E, velvet},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, velvet},
         {"comb", 0x1FAAE, velvet},     {"mirror", 0x1FA9E, velvet},   {"watch", 0x231A, velvet},
