@@ -209,12 +209,12 @@ void hauntedLibrary(SceneBuilder& b) {
     b.place({
         {"books", 0x1F4DA, s1}, {"globe", 0x1F30D, s1, 45},   {"hourglass", 0x23F3, s1},
         {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2, 40},     {"clock", 0x1F570, s2},
-        {"lamp", 0x1FA94, s2},   {"abacus", 0x1F9EE, s2},   {"notebook", 0x1F4D3, s3},
+        {"lamp", 0x1FA94, s2},   {"crystal", 0x1F52E, s2},  {"notebook", 0x1F4D3, s3},
         {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
         {"letter", 0x1F48C, s3}, {"teacup", 0x1F375, s3},  {"map", 0x1F5FA, desk},
         {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
         {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"telescope", 0x1F52D, floor},
-        {"scissors", 0x2702, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, desk},
+        {"book", 0x1F4D6, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, desk},
         {"cat", 0x1F408, floor},   {"feather", 0x1FAB6, s3}, {"urn", 0x26B1, floor},
         {"rat", 0x1F400, floor},   {"vase", 0x1F3FA, floor}, {"bat", 0x1F987, air},
         {"ruler", 0x1F4CF, floor},
@@ -329,7 +329,6 @@ void attic(SceneBuilder& b) {
         {"kite", 0x1FA81, beam},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
     });
     b.addGhost("moonbeam", decor::mist(b.seed("dust"), 200, 500, hx(0xFFF1C8), 0.22));
-    b.addGhost("spirit", decor::spirit(150, 470, 90, hx(0xFFF4E0), false));
 }
 
 }  // namespace artgen::scenes
