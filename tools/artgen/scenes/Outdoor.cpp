@@ -1284,25 +1284,56 @@ void winterVillage(SceneBuilder& b) {
     cairo_fill(cr);
     cairo_pattern_destroy(drift);
     b.depthRect(0, 652, SCENE_W, 40, 0.5);
-    const int field = b.addGround(16, 712, 690, 990, 0.5, 0.95, 0.85, 1.15);
-    const int sky = b.addAir(30, 40, 700, 300, 0.05);
+    // A snowy park bench on the right.
+    const double bx0 = 452, bx1 = 704, seat = 800;
+    for (double lx : {bx0 + 14, bx1 - 24}) {
+        cairo_rectangle(cr, lx, seat, 10, 46);
+        hx(0x2A2A34).use(cr);
+        cairo_fill(cr);
+    }
+    for (double ry : {seat - 84.0, seat - 56.0}) {
+        cairo_save(cr);
+        cairo_rectangle(cr, bx0, ry, bx1 - bx0, 16);
+        cairo_clip(cr);
+        paint::wood(cr, static_cast<int>(bx0), static_cast<int>(ry), static_cast<int>(bx1 - bx0), 17, hx(0x7A4E34),
+                    b.seed("bench" + std::to_string(static_cast<int>(ry))), false, 200);
+        cairo_restore(cr);
+        cairo_rectangle(cr, bx0 - 2, ry - 5, bx1 - bx0 + 4, 6);
+        hx(0xF4F6FF).use(cr);
+        cairo_fill(cr);
+    }
+    for (double px : {bx0 + 10, bx1 - 20}) {
+        cairo_rectangle(cr, px, seat - 90, 10, 90);
+        hx(0x2A2A34).use(cr);
+        cairo_fill(cr);
+    }
+    cairo_save(cr);
+    cairo_rectangle(cr, bx0 - 8, seat - 4, bx1 - bx0 + 16, 14);
+    cairo_clip(cr);
+    paint::wood(cr, static_cast<int>(bx0 - 8), static_cast<int>(seat - 4), static_cast<int>(bx1 - bx0 + 16), 15, hx(0x8A5A3C),
+                b.seed("bench seat"), false, 200);
+    paint::verticalGradient(cr, bx0 - 8, seat - 4, bx1 - bx0 + 16, 14, Colour(1, 1, 1, 0.1), Colour(0, 0, 0, 0.35));
+    cairo_restore(cr);
+    paint::verticalGradient(cr, bx0 - 10, seat + 40, bx1 - bx0 + 20, 14, Colour(0.2, 0.25, 0.5, 0.35), Colour(0.2, 0.25, 0.5, 0));
+    b.depthRect(bx0 - 8, seat - 90, bx1 - bx0 + 16, 136, 0.72);
+    const int field = b.addGround(16, 712, 690, 990, 0.5, 0.95, 0.72, 1.12);
     outdoor::grade(cr, hx(0xFFD0E0), 0.12);
     outdoor::vignette(cr, hx(0x1A1A4A), 0.45);
     b.keyLight(glowX, glowY - 140, hx(0xFFE4EC), 0.1);
     b.shadow = Colour(0.3, 0.35, 0.6, 0.45);
-    b.unit = 18;
+    b.unit = 16.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"bird", 0x1F426, rail},      {"lantern", 0x1F3EE, rail},    {"candle", 0x1F56F, rail},
-        {"mitten", 0x1F9E4, rail},    {"cocoa", 0x2615, rail},       {"owl", 0x1F989, rail},
-        {"snowman", 0x26C4, field},   {"scarf", 0x1F9E3, field},     {"sled", 0x1F6F7, field},
-        {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"lollipop", 0x1F36D, field},
+        {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},        {"candle", 0x1F56F, rail},
+        {"mitten", 0x1F9E4, rail},    {"duck", 0x1F986, rail},       {"owl", 0x1F989, rail},
+        {"snowman", 0x26C4, field},   {"snowman", 0x2603, field},    {"sled", 0x1F6F7, field},
+        {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"axe", 0x1FA93, field},
         {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"coat", 0x1F9E5, field},
-        {"boot", 0x1F97E, field},     {"skates", 0x26F8, field},     {"cookie", 0x1F36A, field},
-        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, field},     {"mailbox", 0x1F4EE, field},
-        {"pretzel", 0x1F968, field},  {"ribbon", 0x1F380, field},    {"penguin", 0x1F427, field},
+        {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, field},     {"basket", 0x1F9FA, field},
+        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, field},     {"lamb", 0x1F411, field}, 
+        {"log", 0x1FAB5, field},      {"broom", 0x1F9F9, field},     {"chick", 0x1F424, field},
         {"hat", 0x1F3A9, field},      {"dog", 0x1F415, field},       {"squirrel", 0x1F43F, field},
-        {"sock", 0x1F9E6, field},     {"star", 0x2B50, sky},         {"moon", 0x1F319, sky},
+        {"sock", 0x1F9E6, field},     {"hedgehog", 0x1F994, field},     {"mouse", 0x1F401, field},
     });
     b.setForeground(decor::icicles(b.seed("icicles")));
     b.block({0, 0, SCENE_W, 100});
@@ -1442,8 +1473,33 @@ void enchantedForest(SceneBuilder& b) {
         cairo_new_path(cr);
         b.depthRect(x - w * 1.1, 0, w * 2.2, 660, 0.5);
     }
+    // A mossy bough reaching out from the right-hand giant, where the owl sits.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 660, 330);
+    cairo_curve_to(cr, 620, 322, 560, 318, 500, 326);
+    cairo_set_line_width(cr, 20);
+    hx(0x3A2E22).use(cr);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 660, 324);
+    cairo_curve_to(cr, 620, 316, 560, 312, 500, 320);
+    cairo_set_line_width(cr, 6);
+    hx(0x6A9A3A, 0.9).use(cr);
+    cairo_stroke(cr);
+    for (int k = 0; k < 9; ++k) {
+        const double lx = 505 + k * 16, ly = 330 + (k % 2) * 6;
+        cairo_save(cr);
+        cairo_translate(cr, lx, ly);
+        cairo_rotate(cr, 1.2 + (k % 3) * 0.3);
+        cairo_scale(cr, 9, 4);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        hx(0x4A8A3A).lighter((k % 3) * 0.08).use(cr);
+        cairo_fill(cr);
+    }
+    b.depthRect(495, 305, 170, 40, 0.45);
+    const int perch = b.addShelf(510, 640, 318, 130, 0.46, 1.0);
     outdoor::sparks(cr, b.seed("fireflies"), 20, 120, 708, 960, 70, hx(0xE8FF60, 0.8), 5);
-    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.8, 1.15);
+    const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.66, 1.15);
     const int air = b.addAir(120, 60, 610, 420, 0.2, 1.1);
     outdoor::grade(cr, hx(0x80FFA0), 0.1);
     outdoor::vignette(cr, hx(0x021008), 0.65);
@@ -1456,12 +1512,12 @@ void enchantedForest(SceneBuilder& b) {
         {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"deer", 0x1F98C, ground},
         {"squirrel", 0x1F43F, ground}, {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
         {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
-        {"rose", 0x1F339, ground},   {"herb", 0x1F33F, ground},     {"rabbit", 0x1F407, ground},
-        {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"crystal", 0x1F48E, ground, 8},
-        {"lantern", 0x1F3EE, ground},  {"tulip", 0x1F337, ground},    {"feather", 0x1FAB6, ground},
-        {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"beaver", 0x1F9AB, ground},
-        {"lizard", 0x1F98E, ground},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, ground},
-        {"maple", 0x1F341, ground},    {"flower", 0x1F33A, ground},   {"owl", 0x1F989, air},
+        {"turkey", 0x1F983, ground}, {"herb", 0x1F33F, ground},     {"rabbit", 0x1F407, ground},
+        {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
+        {"turtle", 0x1F422, ground},  {"bat", 0x1F987, air},        {"feather", 0x1FAB6, ground},
+        {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
+        {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, ground},
+        {"maple", 0x1F341, ground},    {"apple", 0x1F34E, ground},   {"owl", 0x1F989, perch},
         {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"fairy", 0x1F9DA, air},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
@@ -1671,14 +1727,14 @@ void autumnMarket(SceneBuilder& b) {
     b.sizeExponent = 0.42;
     b.place({
         {"wheat", 0x1F33E, rail},     {"corn", 0x1F33D, rail},      
-        {"pepper", 0x1F336, rail},    {"lantern", 0x1F3EE, rail},   {"apple", 0x1F34E, back},
+        {"pepper", 0x1F336, rail},    {"herb", 0x1F33F, rail},      {"apple", 0x1F34E, back},
         {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},    {"jar", 0x1FAD9, back},
         {"honey", 0x1F36F, back},     {"melon", 0x1F348, back},     {"orange", 0x1F34A, back},
         {"lemon", 0x1F34B, back},     {"bread", 0x1F35E, front},    {"cheese", 0x1F9C0, front},
         {"baguette", 0x1F956, front}, {"pie", 0x1F967, front},      {"croissant", 0x1F950, front},
         {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},
         {"basket", 0x1F9FA, street}, {"potato", 0x1F954, street},  {"cabbage", 0x1F96C, street},
-        {"carrot", 0x1F955, street},  {"crate", 0x1F4E6, street},   {"milk", 0x1F95B, street},
+        {"carrot", 0x1F955, street},  {"pretzel", 0x1F968, street},   {"bucket", 0x1FAA3, street},
         {"dog", 0x1F415, street},     {"pumpkin", 0x1F383, street}, {"sunflower", 0x1F33B, street},
         {"broccoli", 0x1F966, street},
     });
@@ -1818,16 +1874,16 @@ void moonlitLake(SceneBuilder& b) {
     b.unit = 20;
     b.sizeExponent = 0.42;
     b.place({
-        {"canoe", 0x1F6F6, lake},      {"swan", 0x1F9A2, lake},       {"duck", 0x1F986, lake},
+        {"canoe", 0x1F6F6, lake},      {"swan", 0x1F9A2, lake},       {"cap", 0x1F9E2, shoreBand},
         {"lily", 0x1FAB7, lake},       {"turtle", 0x1F422, lake},     {"otter", 0x1F9A6, lake},
-        {"rod", 0x1F3A3, jetty},       {"bucket", 0x1FAA3, jetty},    {"lantern", 0x1F3EE, jetty},
+        {"rod", 0x1F3A3, jetty},       {"bucket", 0x1FAA3, jetty},    {"camera", 0x1F4F7, jetty},
         {"lily", 0x1FAB7, lake},       {"hedgehog", 0x1F994, shoreBand},     {"tent", 0x26FA, shoreBand},
-        {"fire", 0x1F525, shoreBand},  {"log", 0x1FAB5, shoreBand},   {"basket", 0x1F9FA, shoreBand},
-        {"star", 0x2B50, sky},  {"rabbit", 0x1F407, shoreBand}, {"kettle", 0x1FAD6, shoreBand},
-        {"banjo", 0x1FA95, shoreBand}, {"beaver", 0x1F9AB, shoreBand}, {"torch", 0x1F526, shoreBand},
+        {"rock", 0x1FAA8, shoreBand},  {"log", 0x1FAB5, shoreBand},   {"basket", 0x1F9FA, shoreBand},
+        {"book", 0x1F4D5, shoreBand},  {"rabbit", 0x1F407, shoreBand}, {"kettle", 0x1FAD6, shoreBand},
+        {"banjo", 0x1FA95, shoreBand}, {"axe", 0x1FA93, shoreBand}, {"torch", 0x1F526, shoreBand},
         {"backpack", 0x1F392, shoreBand}, {"goose", 0x1FABF, shoreBand}, {"map", 0x1F5FA, shoreBand},
-        {"compass", 0x1F9ED, shoreBand}, {"comet", 0x2604, sky}, {"mug", 0x2615, shoreBand},
-        {"fish", 0x1F41F, jetty},      {"owl", 0x1F989, sky},         {"bat", 0x1F987, sky},
+        {"compass", 0x1F9ED, shoreBand}, {"mushroom", 0x1F344, shoreBand}, {"mug", 0x2615, shoreBand},
+        {"fish", 0x1F41F, jetty},      {"duck", 0x1F986, lake},         {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 160, 600, 50, hx(0xD0FFB0)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 180, hx(0xD8E8FF), 0.35));
@@ -2057,16 +2113,16 @@ void carnivalNight(SceneBuilder& b) {
     b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
-        {"balloon", 0x1F388, sky},     {"star", 0x2B50, sky},         {"rocket", 0x1F680, sky},
+        {"balloon", 0x1F388, sky},     {"balloon", 0x1F388, sky},         {"rocket", 0x1F680, sky},
         {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
         {"medal", 0x1F3C5, counter},   {"crown", 0x1F451, ground},   {"gift", 0x1F381, counter},
         {"duck", 0x1F986, ground, 20}, {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
         {"lollipop", 0x1F36D, ground}, {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
-        {"target", 0x1F3AF, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
+        {"chocolate", 0x1F36B, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
         {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
         {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},      {"bowling", 0x1F3B3, ground},
         {"pretzel", 0x1F968, ground},  {"popper", 0x1F389, ground},   {"firecracker", 0x1F9E8, ground},
-        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"slot", 0x1F3B0, ground},
+        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"carousel", 0x1F3A0, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
     b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));
