@@ -139,6 +139,7 @@ void potionShop(SceneBuilder& b) {
     indoor::bottles(b, 30, 700, 630, 160, b.seed("bottles 3"), true, 0.7);
     const Colour cloth = hx(0x6A1F4F);
     const int counter = room::table(b, s, 6, 722, 830, &cloth);
+    indoor::hem(b, 6, 722, 830, false);
     indoor::candle(b, 30, 800, 44, 0.6);
     indoor::candle(b, 700, 800, 38, 0.6);
     const int air = b.addAir(20, 20, 110, 190, 0.25);
@@ -652,6 +653,7 @@ void candyShop(SceneBuilder& b) {
     indoor::sweetJars(b, 40, 690, 680, 150, b.seed("jars 3"));
     const Colour cloth = hx(0x9AD8E8);
     const int counter = room::table(b, s, 6, 722, 860, &cloth);
+    indoor::hem(b, 6, 722, 860, true);
     const int floor = b.addGround(16, 712, 958, 992, 0.86, 0.95, 1.0, 1.08);
     const int air = b.addAir(560, 90, 710, 250, 0.4);
     room::light(b, 364, 500, 520, hx(0xFFF0F8, 0.2));

@@ -385,6 +385,45 @@ void dustSheets(SceneBuilder& b, double x0, double x1, double floorY, double h, 
     }
 }
 
+void hem(SceneBuilder& b, double x0, double x1, double y, bool lace) {
+    cairo_t* cr = b.cr();
+    // The cloth's lower edge runs in a zigzag between its folds (as the table paints it).
+    const int folds = static_cast<int>((x1 - x0) / 46);
+    auto edge = [&](double x) {
+        const double t = std::clamp((x - (x0 - 4)) / (x1 - x0 + 8) * folds, 0.0, static_cast<double>(folds));
+        const int i = std::min(folds - 1, static_cast<int>(t));
+        const double f = t - i;
+        return y + 78 + lerp((i % 2) * 10.0, ((i + 1) % 2) * 10.0, f);
+    };
+    const double step = lace ? 16 : 4;
+    for (double x = x0 - 4; x < x1 + 4; x += step) {
+        const double ey = edge(x + step / 2);
+        if (lace) {
+            cairo_arc(cr, x + 8, ey - 1, 8, 0, M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+            cairo_fill(cr);
+            cairo_arc(cr, x + 8, ey + 1, 2.5, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0.85, 0.75, 0.8, 1);
+            cairo_fill(cr);
+        } else {
+            cairo_set_line_width(cr, 1.6);
+            cairo_move_to(cr, x + 2, ey - 1);
+            cairo_line_to(cr, x + 2.5, ey + 11);
+            hx(std::fmod(x - x0 + 8, 8) < 4 ? 0xE8C060 : 0xB08428).use(cr);
+            cairo_stroke(cr);
+        }
+    }
+    // A band of braid along the edge.
+    cairo_set_line_width(cr, lace ? 4 : 5);
+    for (double x = x0 - 4; x <= x1 + 4; x += 4) {
+        if (x == x0 - 4) cairo_move_to(cr, x, edge(x) - 2);
+        else cairo_line_to(cr, x, edge(x) - 2);
+    }
+    if (lace) cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+    else hx(0xD4A440).use(cr);
+    cairo_stroke(cr);
+}
+
 void rug(SceneBuilder& b, double cx, double cy, double rx, double ry, const Colour& a, const Colour& c2, const Colour& c3,
          uint64_t seed) {
     cairo_t* cr = b.cr();

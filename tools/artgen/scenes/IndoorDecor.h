@@ -38,6 +38,9 @@ void panels(SceneBuilder& b, double a_x0, double a_x1, double a_y0, double a_y1,
             uint64_t a_seed, double a_depth = 0.3);
 // Old furniture under dust sheets and a stack of boxes, standing at the back of the room on a_floorY.
 void dustSheets(SceneBuilder& b, double a_x0, double a_x1, double a_floorY, double a_h, uint64_t a_seed);
+// A trimmed hem along the bottom edge of the cloth over the table room::table draws from a_x0 to a_x1
+// at a_y: gold fringe or white lace.
+void hem(SceneBuilder& b, double a_x0, double a_x1, double a_y, bool a_lace);
 // An oval rug with bands, a pattern of diamonds and a fringe, lying on the floor.
 void rug(SceneBuilder& b, double a_cx, double a_cy, double a_rx, double a_ry, const Colour& a_a, const Colour& a_b,
          const Colour& a_c, uint64_t a_seed);
