@@ -385,36 +385,81 @@ void jewelleryTable(SceneBuilder& b) {
     // Sconces either side of the mirror.
     decor::sconce(cr, 196, 200);
     decor::sconce(cr, 504, 200);
-    // Two small wall shelves below them.
+    // A small wall shelf on the right; on the left a gilt jewellery stand rises from the table, its
+    // bar set with hooks for the chains.
     room::Style s;
     s.wood = hx(0x7A4420);
-    const int left = room::shelf(b, s, 16, 246, 420, 150, 0.85);
     const int right = room::shelf(b, s, 482, 712, 420, 150, 0.85);
+    const int left = room::shelf(b, s, 16, 172, 262, 150, 0.85);
+    {
+        const double sx = 130, bar = 330, foot = 596;
+        cairo_pattern_t* g = cairo_pattern_create_linear(sx - 8, 0, sx + 8, 0);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.62, 0.42, 0.12);
+        cairo_pattern_add_color_stop_rgb(g, 0.4, 1.0, 0.86, 0.48);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.5, 0.32, 0.08);
+        // The stand's shadow on the wall behind it, away from the sconces' light.
+        cairo_rectangle(cr, sx + 8, bar + 8, 6, 532 - bar - 8);
+        cairo_rectangle(cr, 30, bar + 8, 210, 5);
+        cairo_set_source_rgba(cr, 0.1, 0.0, 0.03, 0.35);
+        cairo_fill(cr);
+        cairo_rectangle(cr, sx - 5, bar, 10, foot - bar - 10);
+        cairo_set_source(cr, g);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        for (int k = 0; k < 4; ++k) {
+            const double ky = bar + 60 + k * 58;
+            paint::roundedRect(cr, sx - 8, ky, 16, 7, 3);
+            hx(0xE8C060).use(cr);
+            cairo_fill(cr);
+        }
+        paint::roundedRect(cr, 22, bar - 5, 216, 10, 5);
+        paint::verticalGradient(cr, 22, bar - 5, 216, 10, hx(0xFFE08A), hx(0x8A5A18));
+        for (const double fx : {22.0, 238.0}) {
+            cairo_arc(cr, fx, bar, 8, 0, 2 * M_PI);
+            hx(0xE8B850).use(cr);
+            cairo_fill(cr);
+            cairo_arc(cr, fx - 2, bar - 2, 3, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 1, 1, 0.9, 0.8);
+            cairo_fill(cr);
+        }
+        cairo_arc(cr, sx, bar - 12, 9, 0, 2 * M_PI);
+        hx(0xE8B850).use(cr);
+        cairo_fill(cr);
+        // Its round foot on the velvet.
+        cairo_save(cr);
+        cairo_translate(cr, sx, foot);
+        cairo_scale(cr, 56, 14);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        paint::verticalGradient(cr, sx - 56, foot - 14, 112, 28, hx(0xFFE08A), hx(0x7A4A10));
+        b.depthRect(sx - 6, bar, 12, foot - bar, 0.4);
+        b.depthRect(14, bar - 8, 232, 16, 0.38);
+    }
     // The table's back edge with a gilt rail, and the velvet top coming towards the viewer.
-    paint::mottled(cr, 0, 540, SCENE_W, SCENE_H - 540, hx(0x9A1E34), b.seed("velvet"), 36, 0.1);
+    paint::mottled(cr, 0, 540, SCENE_W, 320, hx(0x9A1E34), b.seed("velvet"), 36, 0.1);
     paint::verticalGradient(cr, 0, 540, SCENE_W, 160, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
     cairo_rectangle(cr, 0, 532, SCENE_W, 12);
     hx(0xD4A440).use(cr);
     cairo_fill(cr);
     paint::verticalGradient(cr, 0, 532, SCENE_W, 5, Colour(1, 1, 1, 0.35), Colour(1, 1, 1, 0));
-    b.depthGradient(540, 0.4, SCENE_H, 0.95);
+    b.depthGradient(540, 0.4, 860, 0.86);
     // Folds of the velvet: soft diagonal sheens.
     for (int i = 0; i < 5; ++i) {
-        cairo_move_to(cr, -80 + i * 190, 999);
-        cairo_curve_to(cr, -20 + i * 190, 800, 30 + i * 170, 650, 60 + i * 150, 545);
+        cairo_move_to(cr, -80 + i * 190, 856);
+        cairo_curve_to(cr, -20 + i * 190, 760, 30 + i * 170, 650, 60 + i * 150, 545);
         cairo_line_to(cr, 90 + i * 150, 545);
-        cairo_curve_to(cr, 70 + i * 170, 650, 40 + i * 190, 800, 10 + i * 190, 999);
+        cairo_curve_to(cr, 70 + i * 170, 650, 40 + i * 190, 760, 10 + i * 190, 856);
         cairo_close_path(cr);
         cairo_set_source_rgba(cr, 1, 0.7, 0.75, 0.05);
         cairo_fill(cr);
     }
     // A silver tray and a lace doily lie on the velvet under the things.
     cairo_save(cr);
-    cairo_translate(cr, 250, 800);
-    cairo_scale(cr, 210, 70);
+    cairo_translate(cr, 270, 742);
+    cairo_scale(cr, 196, 60);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* silver = cairo_pattern_create_linear(40, 730, 460, 870);
+    cairo_pattern_t* silver = cairo_pattern_create_linear(74, 682, 466, 802);
     cairo_pattern_add_color_stop_rgb(silver, 0, 0.86, 0.86, 0.9);
     cairo_pattern_add_color_stop_rgb(silver, 0.5, 0.6, 0.6, 0.66);
     cairo_pattern_add_color_stop_rgb(silver, 1, 0.9, 0.9, 0.94);
@@ -422,11 +467,11 @@ void jewelleryTable(SceneBuilder& b) {
     cairo_fill(cr);
     cairo_pattern_destroy(silver);
     cairo_save(cr);
-    cairo_translate(cr, 250, 800);
-    cairo_scale(cr, 192, 60);
+    cairo_translate(cr, 270, 742);
+    cairo_scale(cr, 180, 51);
     cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
-    cairo_pattern_t* well = cairo_pattern_create_linear(60, 740, 440, 860);
+    cairo_pattern_t* well = cairo_pattern_create_linear(90, 690, 450, 794);
     cairo_pattern_add_color_stop_rgba(well, 0, 0.5, 0.5, 0.56, 0.8);
     cairo_pattern_add_color_stop_rgba(well, 0.45, 0.78, 0.78, 0.84, 0.8);
     cairo_pattern_add_color_stop_rgba(well, 1, 0.42, 0.4, 0.48, 0.8);
@@ -434,10 +479,10 @@ void jewelleryTable(SceneBuilder& b) {
     cairo_fill(cr);
     cairo_pattern_destroy(well);
     // The warm room mirrored in the polished silver, and the tray's beaded rim.
-    paint::glow(cr, 200, 780, 90, hx(0xFFC090, 0.22), true);
+    paint::glow(cr, 220, 728, 90, hx(0xFFC090, 0.22), true);
     for (int i = 0; i < 48; ++i) {
         const double a = i * 2 * M_PI / 48;
-        cairo_arc(cr, 250 + std::cos(a) * 201, 800 + std::sin(a) * 65, 3, 0, 2 * M_PI);
+        cairo_arc(cr, 270 + std::cos(a) * 188, 742 + std::sin(a) * 56, 3, 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 0.95, 0.95, 1.0, 0.85);
         cairo_fill(cr);
     }
@@ -445,7 +490,7 @@ void jewelleryTable(SceneBuilder& b) {
     for (int ring = 0; ring < 3; ++ring)
         for (int i = 0; i < 28; ++i) {
             const double a = i * 2 * M_PI / 28, rr = 150 - ring * 40;
-            cairo_arc(cr, 560 + std::cos(a) * rr, 690 + std::sin(a) * rr * 0.32, 10 - ring * 2, 0, 2 * M_PI);
+            cairo_arc(cr, 572 + std::cos(a) * rr * 0.85, 676 + std::sin(a) * rr * 0.3, 10 - ring * 2, 0, 2 * M_PI);
             cairo_set_source_rgba(cr, 1, 0.96, 0.92, 0.5);
             cairo_fill(cr);
         }
@@ -483,46 +528,121 @@ void jewelleryTable(SceneBuilder& b) {
         cairo_fill(cr);
     }
     b.depthRect(556, 452, 148, 130, 0.45);
-    // The front of the dressing table: a carved walnut apron with a gilt bead, and the velvet's edge
-    // turning down over it.
-    paint::verticalGradient(cr, 0, 944, SCENE_W, 10, hx(0xB0203A), hx(0x5A0A18));
+    // Cut-glass scent bottles with silk atomiser bulbs at the back of the table, between the mirror
+    // and the casket: scenery.
+    {
+        struct Bottle { double x, w, h; Colour glass; };
+        const Bottle bottles[] = {{404, 34, 58, hx(0xE8A0C8, 0.75)}, {448, 26, 42, hx(0xA8D8F0, 0.75)},
+                                  {490, 38, 50, hx(0xF0D080, 0.75)}};
+        for (const Bottle& bt : bottles) {
+            const double base = 592, top = base - bt.h;
+            cairo_save(cr);
+            cairo_translate(cr, bt.x + bt.w / 2, base + 2);
+            cairo_scale(cr, bt.w * 0.7, 5);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 0.1, 0, 0.03, 0.45);
+            cairo_fill(cr);
+            paint::roundedRect(cr, bt.x, top, bt.w, bt.h, bt.w * 0.3);
+            bt.glass.use(cr);
+            cairo_fill(cr);
+            for (int f = 1; f < 4; ++f) {
+                cairo_move_to(cr, bt.x + bt.w * f / 4.0, top + 4);
+                cairo_line_to(cr, bt.x + bt.w * f / 4.0, base - 4);
+            }
+            cairo_set_line_width(cr, 1.2);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+            cairo_stroke(cr);
+            paint::verticalGradient(cr, bt.x + 3, top + 4, 5, bt.h - 10, Colour(1, 1, 1, 0.6), Colour(1, 1, 1, 0.1));
+            cairo_rectangle(cr, bt.x + bt.w / 2 - 4, top - 10, 8, 10);
+            hx(0xD4A440).use(cr);
+            cairo_fill(cr);
+            cairo_move_to(cr, bt.x + bt.w / 2, top - 8);
+            cairo_curve_to(cr, bt.x + bt.w / 2 + 10, top - 18, bt.x + bt.w / 2 + 16, top - 4, bt.x + bt.w / 2 + 20, top - 10);
+            cairo_set_line_width(cr, 2);
+            hx(0x6A1020).use(cr);
+            cairo_stroke(cr);
+            cairo_arc(cr, bt.x + bt.w / 2 + 22, top - 10, 6, 0, 2 * M_PI);
+            hx(0xC8304A).use(cr);
+            cairo_fill(cr);
+        }
+        b.depthRect(400, 520, 132, 76, 0.46);
+    }
+    // The front of the dressing table: the velvet's edge turning down over a walnut front with two
+    // drawers, their brass pulls and keyholes.
+    paint::verticalGradient(cr, 0, 846, SCENE_W, 14, hx(0xB0203A), hx(0x5A0A18));
     cairo_save(cr);
-    cairo_rectangle(cr, 0, 952, SCENE_W, SCENE_H - 952);
+    cairo_rectangle(cr, 0, 858, SCENE_W, SCENE_H - 858);
     cairo_clip(cr);
-    paint::wood(cr, 0, 952, SCENE_W, SCENE_H - 952, hx(0x5A2E16), b.seed("apron"), false, 0);
+    paint::wood(cr, 0, 858, SCENE_W, SCENE_H - 858, hx(0x5A2E16), b.seed("apron"), false, 0);
     cairo_restore(cr);
-    cairo_rectangle(cr, 0, 952, SCENE_W, 5);
+    cairo_rectangle(cr, 0, 858, SCENE_W, 5);
     hx(0xD4A440).use(cr);
     cairo_fill(cr);
-    for (double x = 20; x < SCENE_W; x += 44) {
-        paint::roundedRect(cr, x, 966, 28, 22, 6);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
+    paint::verticalGradient(cr, 0, 863, SCENE_W, 20, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
+    for (const double dx0 : {22.0, 374.0}) {
+        const double dw = 332, dy0 = 878, dh = 104;
+        paint::roundedRect(cr, dx0 - 3, dy0 - 3, dw + 6, dh + 6, 6);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
         cairo_fill(cr);
-        paint::roundedRect(cr, x + 2, 968, 24, 18, 5);
-        cairo_set_source_rgba(cr, 1, 0.8, 0.5, 0.12);
+        cairo_save(cr);
+        paint::roundedRect(cr, dx0, dy0, dw, dh, 5);
+        cairo_clip(cr);
+        paint::wood(cr, static_cast<int>(dx0), static_cast<int>(dy0), static_cast<int>(dw), static_cast<int>(dh),
+                    hx(0x6E3A1C), b.seed("drawer") + static_cast<uint64_t>(dx0), false, 0);
+        paint::verticalGradient(cr, dx0, dy0, dw, dh, Colour(1, 0.85, 0.6, 0.12), Colour(0, 0, 0, 0.3));
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 2);
+        cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.5);
+        paint::roundedRect(cr, dx0 + 12, dy0 + 12, dw - 24, dh - 24, 4);
+        cairo_stroke(cr);
+        // The bail pull: two round back plates and the swinging handle.
+        const double cx = dx0 + dw / 2, cy = dy0 + 40;
+        for (const double px : {cx - 34, cx + 34}) {
+            cairo_arc(cr, px, cy, 9, 0, 2 * M_PI);
+            hx(0xC89A3A).use(cr);
+            cairo_fill(cr);
+        }
+        cairo_move_to(cr, cx - 34, cy);
+        cairo_curve_to(cr, cx - 30, cy + 26, cx + 30, cy + 26, cx + 34, cy);
+        cairo_set_line_width(cr, 5);
+        cairo_set_source_rgba(cr, 0.15, 0.06, 0.02, 0.5);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 3.5);
+        hx(0xF0C860).use(cr);
+        cairo_stroke(cr);
+        // The keyhole in its escutcheon.
+        paint::roundedRect(cr, cx - 8, dy0 + 66, 16, 24, 6);
+        hx(0xC89A3A).use(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, cx, dy0 + 75, 3, 0, 2 * M_PI);
+        cairo_rectangle(cr, cx - 1.5, dy0 + 75, 3, 9);
+        hx(0x1A0804).use(cr);
         cairo_fill(cr);
     }
-    b.depthRect(0, 944, SCENE_W, SCENE_H - 944, 0.97);
+    b.depthRect(0, 846, SCENE_W, SCENE_H - 846, 0.97);
     room::light(b, 364, 700, 420, hx(0xFFC090, 0.14));
     indoor::darkness(b, 364, 520, 300, 760, 0.45, Colour(0.08, 0.0, 0.03));
     room::finish(b, 0.55);
     b.keyLight(364, 200, hx(0xFFE0D0), 0.12, 0);
     b.shadow = Colour(0.2, 0.0, 0.05, 0.6);
-    b.unit = 40;
+    b.unit = 34;
     b.sizeExponent = 0.33;
-    const int velvet = b.addGround(16, 712, 618, 940, 0.45, 0.92, 0.86, 1.1);
-    b.block({548, 440, 170, 150});
+    const int velvet = b.addGround(16, 712, 612, 836, 0.45, 0.84, 0.85, 1.25);
+    const int stand = b.addRail(30, 236, 336, 0.38, 0.92);
+    const int casket = b.addShelf(568, 692, 520, 80, 0.46, 1.06);
+    b.block({400, 530, 132, 56});
     b.place({
-            {"lipstick", 0x1F484, left},   {"plume", 0x1FAB6, right, 30},
-        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, left},    {"ring", 0x1F48D, velvet},
-        {"gem", 0x1F48E, velvet},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, velvet},
+        {"lipstick", 0x1F484, left},  {"plume", 0x1FAB6, right, 30},
+        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, left},  {"ring", 0x1F48D, casket, 3},
+        {"gem", 0x1F48E, casket},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, stand},
         {"comb", 0x1FAAE, velvet},     {"mirror", 0x1FA9E, velvet},   {"watch", 0x231A, velvet},
         {"purse", 0x1F45B, velvet},    {"fan", 0x1FAAD, velvet},      {"handbag", 0x1F45C, velvet},
-        {"heel", 0x1F460, velvet},     {"hat", 0x1F452, velvet},      {"ribbon", 0x1F380, velvet},
-        {"rose", 0x1F339, velvet},     {"shell", 0x1F41A, velvet},    {"key", 0x1F5DD, velvet},
-        {"coin", 0x1FA99, velvet},     {"letter", 0x1F48C, velvet},   {"gift", 0x1F381, velvet},
+        {"heel", 0x1F460, velvet},     {"hat", 0x1F452, velvet, 45},     {"ribbon", 0x1F380, velvet},
+        {"rose", 0x1F339, velvet, 25},     {"shell", 0x1F41A, velvet},    {"key", 0x1F5DD, velvet},
+        {"coin", 0x1FA99, velvet},
         {"sunglasses", 0x1F576, velvet}, {"medal", 0x1F3C5, velvet},  {"candle", 0x1F56F, velvet},
-        {"glove", 0x1F9E4, velvet},    {"amulet", 0x1F9FF, velvet},   {"glasses", 0x1F453, velvet},
+        {"glove", 0x1F9E4, velvet},    {"amulet", 0x1F9FF, stand},    {"glasses", 0x1F453, velvet},
         {"pouch", 0x1F45D, velvet},    {"oyster", 0x1F9AA, velvet},   {"rosette", 0x1F3F5, velvet},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 330, 160, 40, hx(0xFFFFFF)));
