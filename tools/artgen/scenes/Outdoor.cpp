@@ -318,9 +318,12 @@ void pumpkinPatch(SceneBuilder& b) {
     const int sky = b.addAir(40, 40, 700, 330, 0.05);
     outdoor::grade(cr, hx(0xFF9A60), 0.2);
     outdoor::vignette(cr, hx(0x1A0A20), 0.6);
-    b.keyLight(sunX, sunY, hx(0xFFC890), 0.22);
-    b.saturation = 0.85;
-    b.unit = 20;
+    // Low warm sun: the items take its orange and lose some colour, the far ones into the violet dusk.
+    b.keyLight(sunX, sunY, hx(0xFFB070), 0.32);
+    b.saturation = 0.78;
+    b.modelling = 0.34;
+    b.itemHaze = hx(0x8A5A7A, 0.35);
+    b.unit = 18.5;
     b.sizeExponent = 0.45;
     b.place({
         {"owl", 0x1F989, rail},         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},
@@ -331,7 +334,7 @@ void pumpkinPatch(SceneBuilder& b) {
         {"carrot", 0x1F955, field},     {"potato", 0x1F954, field},   {"turkey", 0x1F983, field},
         {"hedgehog", 0x1F994, field},   {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},
         {"scarecrow", 0x1F452, field},  {"rabbit", 0x1F407, field},   {"goose", 0x1FABF, field},
-        {"mushroom", 0x1F344, field},   {"rooster", 0x1F413, field},  {"dog", 0x1F415, field},
+        {"mushroom", 0x1F344, field},   {"rooster", 0x1F413, field},  {"sunflower", 0x1F33B, field},
         {"cabbage", 0x1F96C, field},    {"onion", 0x1F9C5, field},    {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 420, 50, hx(0xFFE08A)));
@@ -585,18 +588,20 @@ void graveyard(SceneBuilder& b) {
     outdoor::grade(cr, hx(0x4A70B0), 0.15);
     outdoor::vignette(cr, hx(0x020610), 0.7);
     // Cold moonlight: the items lose some of their colour, as things do at night.
-    b.keyLight(moonX, moonY, hx(0xB8D0FF), 0.26);
-    b.saturation = 0.8;
+    b.keyLight(moonX, moonY, hx(0x9AB8F0), 0.42);
+    b.saturation = 0.6;
+    b.modelling = 0.34;
+    b.itemHaze = hx(0x2E4A6A, 0.4);
     b.unit = 22;
     b.sizeExponent = 0.42;
     b.place({
-        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground},    {"skull", 0x1F480, ground},
+        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground, 130},    {"skull", 0x1F480, ground},
         {"bone", 0x1F9B4, ground},      {"candle", 0x1F56F, ground},   {"candle", 0x1F56F, ground},
         {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},      {"rose", 0x1F339, ground},
         {"spider", 0x1F577, branch},    {"urn", 0x26B1, ground},       {"key", 0x1F5DD, ground},
         {"bell", 0x1F514, branch},      {"web", 0x1F578, branch, 25},  {"cat", 0x1F408, ground},
         {"wilted", 0x1F940, ground},    {"pumpkin", 0x1F383, ground},  {"rat", 0x1F400, ground},
-        {"chain", 0x26D3, ground},      {"snake", 0x1F40D, ground},    {"worm", 0x1FAB1, ground},
+        {"beetle", 0x1FAB2, ground, 9},      {"snake", 0x1F40D, ground},    {"worm", 0x1FAB1, ground},
         {"broom", 0x1F9F9, ground},     {"scroll", 0x1F4DC, ground},   {"mushroom", 0x1F344, ground},
         {"hourglass", 0x231B, ground},  {"bouquet", 0x1F490, ground},  {"leaf", 0x1F342, ground},
         {"feather", 0x1FAB6, ground},   {"bat", 0x1F987, sky},         {"bat", 0x1F987, sky},
@@ -865,18 +870,19 @@ void seasideCove(SceneBuilder& b) {
     const int sky = b.addAir(200, 40, 560, 300, 0.05);
     outdoor::grade(cr, hx(0xFFE8B0), 0.12);
     outdoor::vignette(cr, hx(0x20304A), 0.3);
-    b.keyLight(sunX, sunY, hx(0xFFF6E0), 0.08);
+    b.keyLight(sunX, sunY, hx(0xFFF0D0), 0.14);
+    b.itemHaze = hx(0xBFE0F0, 0.3);
     b.shadow = Colour(0.35, 0.22, 0.1, 0.45);
     b.unit = 18.5;
     b.sizeExponent = 0.45;
     b.place({
         {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea},     {"crab", 0x1F980, rock},
-        {"seal", 0x1F9AD, rock},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
+        {"seal", 0x1F9AD, rock, 100},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
         {"camera", 0x1F4F7, deck},      {"soda", 0x1F964, deck},       {"hat", 0x1F452, beach},
         {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},    {"ball", 0x1F3D0, beach},
         {"parasol", 0x2602, beach},     {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
-        {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"book", 0x1F4D5, beach},
-        {"shell", 0x1F41A, beach},      {"shorts", 0x1FA73, beach},    {"juice", 0x1F9C3, beach},
+        {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"oyster", 0x1F9AA, beach},
+        {"shell", 0x1F41A, beach},      {"flipflop", 0x1FA74, beach},    {"juice", 0x1F9C3, beach},
         {"frisbee", 0x1F94F, beach},      {"anchor", 0x2693, beach},     {"basket", 0x1F9FA, beach},
         {"sandwich", 0x1F96A, beach},   {"dog", 0x1F415, beach},       {"gull", 0x1F54A, sky},
         {"kite", 0x1FA81, sky},         {"parrot", 0x1F99C, sky},      {"bird", 0x1F426, sky},
@@ -1049,21 +1055,22 @@ void teaParty(SceneBuilder& b) {
     const int hedge = b.addShelf(20, 708, 520, 140, 0.32);
     outdoor::grade(cr, hx(0xFFE8D0), 0.15);
     outdoor::vignette(cr, hx(0x203A20), 0.3);
-    b.keyLight(sunX, sunY, hx(0xFFF0F0), 0.06);
+    b.keyLight(sunX, sunY, hx(0xFFF0DA), 0.12);
+    b.itemHaze = hx(0xC8E4D0, 0.28);
     b.shadow = Colour(0.1, 0.25, 0.08, 0.5);
-    b.unit = 22;
+    b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"teapot", 0x1FAD6, tbl},      {"chair", 0x1FA91, lawn},      {"cake", 0x1F370, tbl},
+        {"teapot", 0x1FAD6, tbl},      {"tulip", 0x1F337, lawn},      {"cake", 0x1F370, tbl},
         {"cupcake", 0x1F9C1, tbl},     {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
         {"birthday", 0x1F382, tbl},    {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
-        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"custard", 0x1F36E, tbl},  
+        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"watermelon", 0x1F349, lawn},  
         {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn},      {"bird", 0x1F426, hedge},
         {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, lawn},
         {"hat", 0x1F452, lawn},        {"ribbon", 0x1F380, lawn},     {"basket", 0x1F9FA, lawn},
         {"dog", 0x1F415, lawn},        {"gift", 0x1F381, lawn},       {"teddy", 0x1F9F8, lawn},
-        {"parasol", 0x2602, lawn},     {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
-        {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"kite", 0x1FA81, air},
+        {"frisbee", 0x1F94F, lawn},    {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
+        {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"butterfly", 0x1F98B, air},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 40, 40));
     b.block({0, 0, SCENE_W, 110});
@@ -1319,7 +1326,9 @@ void winterVillage(SceneBuilder& b) {
     const int field = b.addGround(16, 712, 690, 990, 0.5, 0.95, 0.72, 1.12);
     outdoor::grade(cr, hx(0xFFD0E0), 0.12);
     outdoor::vignette(cr, hx(0x1A1A4A), 0.45);
-    b.keyLight(glowX, glowY - 140, hx(0xFFE4EC), 0.1);
+    b.keyLight(glowX, glowY - 140, hx(0xFFD8E4), 0.2);
+    b.saturation = 0.82;
+    b.itemHaze = hx(0xC8C4E4, 0.32);
     b.shadow = Colour(0.3, 0.35, 0.6, 0.45);
     b.unit = 16.5;
     b.sizeExponent = 0.45;
@@ -1328,7 +1337,7 @@ void winterVillage(SceneBuilder& b) {
         {"mitten", 0x1F9E4, rail},    {"duck", 0x1F986, rail},       {"owl", 0x1F989, rail},
         {"snowman", 0x26C4, field},   {"snowman", 0x2603, field},    {"sled", 0x1F6F7, field},
         {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"axe", 0x1FA93, field},
-        {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"coat", 0x1F9E5, field},
+        {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"boot", 0x1F97E, field},
         {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, field},     {"basket", 0x1F9FA, field},
         {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, field},     {"lamb", 0x1F411, field}, 
         {"log", 0x1FAB5, field},      {"broom", 0x1F9F9, field},     {"chick", 0x1F424, field},
@@ -1473,7 +1482,14 @@ void enchantedForest(SceneBuilder& b) {
         cairo_new_path(cr);
         b.depthRect(x - w * 1.1, 0, w * 2.2, 660, 0.5);
     }
-    // A mossy bough reaching out from the right-hand giant, where the owl sits.
+    // Undergrowth where the floor meets the far trunks, and a fallen trunk across the clearing.
+    for (const auto& [bx, bw] : {std::pair{250.0, 130.0}, {540.0, 150.0}, {420.0, 90.0}})
+        outdoor::bush(b, b.seed("undergrowth " + std::to_string(static_cast<int>(bx))), bx, 606, bw, bw * 0.5,
+                      hx(0x2E6A3A).mix(mist, 0.25), Colour(0, 0, 0, 0), lightX, 0.3);
+    outdoor::fallenLog(b, b.seed("fallen"), 150, 470, 652, 28, hx(0x4A3A2A), hx(0x5A8A2E), lightX, 0.42);
+    const int log = b.addShelf(180, 440, 598, 140, 0.42, 0.82);
+    b.block({150, 596, 320, 56});
+        // A mossy bough reaching out from the right-hand giant, where the owl sits.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 660, 330);
     cairo_curve_to(cr, 620, 322, 560, 318, 500, 326);
@@ -1500,23 +1516,24 @@ void enchantedForest(SceneBuilder& b) {
     const int perch = b.addShelf(510, 640, 318, 130, 0.46, 1.0);
     outdoor::sparks(cr, b.seed("fireflies"), 20, 120, 708, 960, 70, hx(0xE8FF60, 0.8), 5);
     const int ground = b.addGround(16, 712, 640, 990, 0.5, 0.95, 0.66, 1.15);
-    const int air = b.addAir(120, 60, 610, 420, 0.2, 1.1);
+    const int air = b.addAir(120, 60, 610, 520, 0.2, 1.1);
     outdoor::grade(cr, hx(0x80FFA0), 0.1);
     outdoor::vignette(cr, hx(0x021008), 0.65);
-    b.keyLight(lightX, lightY, hx(0xD8FFD0), 0.14, 1000);
-    b.saturation = 0.85;
+    b.keyLight(lightX, lightY, hx(0xD8FFC0), 0.22, 1000);
+    b.saturation = 0.78;
+    b.itemHaze = hx(0x8AC89A, 0.4);
     b.shadow = Colour(0.02, 0.1, 0.02, 0.55);
     b.unit = 19;
     b.sizeExponent = 0.45;
     b.place({
         {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"deer", 0x1F98C, ground},
-        {"squirrel", 0x1F43F, ground}, {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
+        {"squirrel", 0x1F43F, log},    {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
         {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
-        {"turkey", 0x1F983, ground}, {"tree", 0x1F333, ground},     {"rabbit", 0x1F407, ground},
+        {"herb", 0x1F33F, log},       {"crystal", 0x1F52E, ground},     {"rabbit", 0x1F407, ground},
         {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
         {"turtle", 0x1F422, ground},  {"bat", 0x1F987, air},        {"feather", 0x1FAB6, ground},
         {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
-        {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, ground},
+        {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, log},
         {"maple", 0x1F341, ground},    {"apple", 0x1F34E, ground},   {"owl", 0x1F989, perch},
         {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"fairy", 0x1F9DA, air},
     });
@@ -1722,7 +1739,9 @@ void autumnMarket(SceneBuilder& b) {
     const int rail = b.addRail(50, 680, 262, 0.5, 0.95);
     outdoor::grade(cr, hx(0xFFB060), 0.16);
     outdoor::vignette(cr, hx(0x2A1008), 0.45);
-    b.keyLight(sunX, sunY, hx(0xFFE0B0), 0.1);
+    b.keyLight(sunX, sunY, hx(0xFFD8A0), 0.18);
+    b.saturation = 0.85;
+    b.itemHaze = hx(0xE8C8A0, 0.22);
     b.unit = 21.5;
     b.sizeExponent = 0.42;
     b.place({
@@ -1869,8 +1888,10 @@ void moonlitLake(SceneBuilder& b) {
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     outdoor::grade(cr, hx(0x6A8AD0), 0.15);
     outdoor::vignette(cr, hx(0x02040E), 0.6);
-    b.keyLight(moonX, moonY, hx(0xC8D8FF), 0.26);
-    b.saturation = 0.8;
+    b.keyLight(moonX, moonY, hx(0xA8C0F8), 0.42);
+    b.saturation = 0.6;
+    b.modelling = 0.34;
+    b.itemHaze = hx(0x2E4A78, 0.4);
     b.unit = 20;
     b.sizeExponent = 0.42;
     b.place({
@@ -2106,16 +2127,18 @@ void carnivalNight(SceneBuilder& b) {
     const Colour stripe = hx(0xF4D040);
     const int counter = room::table(b, booth, 400, 722, 720, &stripe);
     const int ground = b.addGround(16, 712, 660, 990, 0.5, 0.95, 0.8, 1.1);
-    const int sky = b.addAir(440, 120, 710, 420, 0.08);
+    const int sky = b.addAir(440, 190, 710, 420, 0.08);
     outdoor::grade(cr, hx(0xFF70C0), 0.12);
     outdoor::vignette(cr, hx(0x08020E), 0.55);
-    b.keyLight(364, 420, hx(0xFFD8F0), 0.1, 900);
-    b.unit = 24;
+    b.keyLight(364, 420, hx(0xFFC8E8), 0.2, 900);
+    b.saturation = 0.82;
+    b.itemHaze = hx(0x6A3A7A, 0.32);
+    b.unit = 23;
     b.sizeExponent = 0.4;
     b.place({
-        {"balloon", 0x1F388, sky},     {"balloon", 0x1F388, sky},         {"rocket", 0x1F680, sky},
+        {"balloon", 0x1F388, sky},     {"balloon", 0x1F388, sky},         {"ticket", 0x1F39F, ground},  
         {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
-        {"medal", 0x1F3C5, counter},   {"crown", 0x1F451, ground},   {"gift", 0x1F381, counter},
+        {"medal", 0x1F3C5, counter},   {"yoyo", 0x1FA80, ground},   {"gift", 0x1F381, counter},
         {"duck", 0x1F986, ground, 20}, {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
         {"lollipop", 0x1F36D, ground}, {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
         {"saxophone", 0x1F3B7, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},

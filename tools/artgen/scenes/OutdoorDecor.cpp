@@ -532,3 +532,55 @@ void house(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, d
 }
 
 }  // namespace artgen::scenes::outdoor
+
+namespace artgen::scenes::outdoor {
+
+void fallenLog(SceneBuilder& b, uint64_t seed, double x0, double x1, double groundY, double radius, const Colour& bark,
+               const Colour& moss, double lightX, double depth) {
+    cairo_t* cr = b.cr();
+    const double cy = groundY - radius, len = x1 - x0;
+    // Its shadow on the ground, then the trunk: bark with furrows along it, rounder by a gradient.
+    ellipse(cr, (x0 + x1) / 2, groundY - 2, len * 0.56, radius * 0.35);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_fill(cr);
+    paint::roundedRect(cr, x0, cy - radius, len, radius * 2, radius * 0.9);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    paint::wood(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len), static_cast<int>(radius * 2) + 1,
+                bark, seed, false, 0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - radius, 0, cy + radius);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 0.22);
+    cairo_pattern_add_color_stop_rgba(p, 0.35, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.55);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+    // Moss over its top, thickest where the light falls.
+    const Noise mn(seed ^ 0x9E3779B97F4A7C15ull);
+    paint::pixels(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len), static_cast<int>(radius * 1.2),
+                  [&](int px, int py) {
+                      const double v = mn.fbm(px / 14.0, py / 9.0, 3) - (py - (cy - radius)) / (radius * 1.2) * 0.9 + 0.35;
+                      return moss.lighter(mn.at(px / 3.0, py / 3.0) * 0.2).withAlpha(smoothstep(0.0, 0.25, v) * 0.9);
+                  });
+    cairo_restore(cr);
+    // The sawn end towards the light, with its rings.
+    const double ex = lightX < (x0 + x1) / 2 ? x0 + radius * 0.35 : x1 - radius * 0.35;
+    ellipse(cr, ex, cy, radius * 0.38, radius * 0.96);
+    bark.lighter(-0.2).use(cr);
+    cairo_fill(cr);
+    ellipse(cr, ex, cy, radius * 0.32, radius * 0.86);
+    bark.mix(Colour(0.85, 0.7, 0.5), 0.6).use(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    for (double k = 0.2; k < 0.9; k += 0.18) {
+        ellipse(cr, ex, cy, radius * 0.32 * k, radius * 0.86 * k);
+        bark.withAlpha(0.45).use(cr);
+        cairo_stroke(cr);
+    }
+    paint::roundedRect(b.dr(), x0, cy - radius, len, radius * 2, radius * 0.9);
+    grey(b.dr(), depth);
+    cairo_fill(b.dr());
+}
+
+}  // namespace artgen::scenes::outdoor

@@ -45,6 +45,11 @@ void fir(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double 
 void rock(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_colour,
           double a_lightX, double a_depth);
 
+// A fallen trunk lying from a_x0 to a_x1 on the ground at a_groundY, a_radius thick: furrowed bark,
+// moss along its top, its sawn end with rings towards the light.
+void fallenLog(SceneBuilder& b, uint64_t a_seed, double a_x0, double a_x1, double a_groundY, double a_radius,
+               const Colour& a_bark, const Colour& a_moss, double a_lightX, double a_depth);
+
 // A leafy bush (or shrub with blossoms when a_blossom alpha > 0).
 void bush(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_colour,
           const Colour& a_blossom, double a_lightX, double a_depth);

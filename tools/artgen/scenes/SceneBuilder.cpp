@@ -102,7 +102,7 @@ void SceneBuilder::keyLight(double x, double y, const Colour& c, double amount, 
 }
 
 Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, double cy, Rest rest, double stringLength,
-                                Rect& glyphOut) const {
+                                double depthAt, Rect& glyphOut) const {
     // Where the light comes from, seen from the item.
     double dx = lightX - cx, dy = lightY - cy;
     const double dist = std::max(1e-6, std::hypot(dx, dy));
@@ -114,6 +114,8 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
     const double pool = lightReach > 0 ? 1 - lightFalloff * smoothstep(lightReach * 0.3, lightReach, dist) : 1.0;
     const double tint[3] = {1 - lightAmount + lightAmount * light.r, 1 - lightAmount + lightAmount * light.g,
                             1 - lightAmount + lightAmount * light.b};
+    const double haze = itemHaze.a * std::clamp((hazeNear - depthAt) / std::max(0.05, hazeNear - 0.3), 0.0, 1.0);
+    const double hazeRgb[3] = {itemHaze.r * 255, itemHaze.g * 255, itemHaze.b * 255};
     const double gcx = gb.x + gb.width / 2.0, gcy = gb.y + gb.height / 2.0;
     const double hw = std::max(1.0, gb.width / 2.0), hh = std::max(1.0, gb.height / 2.0);
     for (int y = std::max(0, gb.y - 2); y < std::min(body.height(), gb.y + gb.height + 2); ++y)
@@ -124,8 +126,10 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
             double f = pool * (1 + modelling * std::clamp(u * dx + v * dy, -1.0, 1.0));
             if (resting) f *= 1 - 0.12 * smoothstep(0.5, 1.0, v);
             const double lum = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<uint8_t>(std::clamp((lum + (p[c] - lum) * saturation) * tint[c] * f, 0.0, 255.0));
+            for (int c = 0; c < 3; ++c) {
+                const double graded = (lum + (p[c] - lum) * saturation) * tint[c] * f;
+                p[c] = static_cast<uint8_t>(std::clamp(graded + (hazeRgb[c] - graded) * haze, 0.0, 255.0));
+            }
         }
     // The picture: room for the shadows around the item and for a string above it.
     const int pad = 26, top = static_cast<int>(std::ceil(stringLength));
@@ -577,7 +581,7 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         if (found == pictures.end()) {
             Rect glyph;
             Image picture = itemPicture(*pl.body, pl.glyph, p.box.x + p.box.width / 2.0, p.box.y + p.box.height / 2.0,
-                                        pl.rest, pl.stringLength, glyph);
+                                        pl.rest, pl.stringLength, pl.depth, glyph);
             found = pictures.emplace(p.name, std::make_pair(std::move(picture), glyph)).first;
         }
         const auto& [picture, glyph] = found->second;
@@ -606,7 +610,7 @@ void SceneBuilder::prop(uint32_t cp, double cx, double bottom, double size, doub
     const Rect gb = body.opaqueBounds(10);
     // Lit and shadowed like the items, then faded into the haze of its distance.
     Rect glyph;
-    Image picture = itemPicture(body, gb, cx, bottom - gb.height / 2.0, Rest::Ground, 0, glyph);
+    Image picture = itemPicture(body, gb, cx, bottom - gb.height / 2.0, Rest::Ground, 0, 1.0, glyph);
     const double hc[3] = {haze.r, haze.g, haze.b};
     if (haze.a > 0)
         for (int y = 0; y < picture.height(); ++y)

@@ -90,6 +90,11 @@ public:
     double modelling = 0.26, saturation = 0.88, rim = 0.55, castShadow = 0.4;
     // Sets the key light and its colour in one go.
     void keyLight(double a_x, double a_y, const Colour& a_colour, double a_amount, double a_reach = 0);
+    // The air between the viewer and the far items: an item at depth d (0 far … 1 near) is mixed
+    // towards this colour by its alpha × (hazeNear − d) / (hazeNear − 0.3), clamped to 0…1, so far
+    // things come out paler and greyer than near ones. Alpha 0 (the default) leaves items as they are.
+    Colour itemHaze{0, 0, 0, 0};
+    double hazeNear = 0.95;
     // Colour of the items' contact shadows.
     Colour shadow{0.05, 0.03, 0.08, 0.55};
     // String colour of hanging items.
@@ -162,7 +167,7 @@ private:
     // The item's picture: graded towards the scene's light, with its rim, its shadows and, for a
     // hanging thing, its string. a_glyph gets where the item's own pixels lie in the picture.
     Image itemPicture(const Image& a_body, const Rect& a_glyphInBody, double a_cx, double a_cy, Rest a_rest,
-                      double a_stringLength, Rect& a_glyph) const;
+                      double a_stringLength, double a_depth, Rect& a_glyph) const;
     double overlap(const Rect& a_box, const std::string& a_ignore = {}) const;
     // Fails the cook, naming the scene and the item, when an item floats, is out of scale, overlaps
     // another, shows a face alone, carries a baked background or hides behind the foreground.
