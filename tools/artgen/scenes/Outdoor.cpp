@@ -1050,7 +1050,61 @@ void teaParty(SceneBuilder& b) {
     const int tbl = room::table(b, s, 60, 668, 700, &cloth);
     // Sun on the cloth.
     outdoor::lightPool(cr, 250, 680, 260, 50, hx(0xFFF0E0, 0.25));
-    const int lawn = b.addGround(16, 712, 820, 990, 0.78, 0.95, 0.9, 1.12);
+    // A gingham picnic blanket spread on the lawn at the front left, creased, in the dappled sun.
+    {
+        const double bx0 = 24, bx1 = 372, by0 = 858, by1 = 992;
+        auto shape = [&] {
+            cairo_move_to(cr, bx0 + 22, by0);
+            cairo_curve_to(cr, bx0 + 140, by0 - 6, bx1 - 120, by0 + 4, bx1 - 12, by0 - 2);
+            cairo_line_to(cr, bx1 + 10, by1);
+            cairo_curve_to(cr, bx1 - 120, by1 + 6, bx0 + 100, by1 - 4, bx0 - 14, by1);
+            cairo_close_path(cr);
+        };
+        cairo_save(cr);
+        cairo_translate(cr, 6, 6);
+        shape();
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.05, 0.2, 0.05, 0.3);
+        cairo_fill(cr);
+        shape();
+        cairo_save(cr);
+        cairo_clip(cr);
+        hx(0xF8F2EA).use(cr);
+        cairo_paint(cr);
+        // Checks in perspective: bands across narrowing towards the back, stripes converging.
+        for (int k = 0; k < 9; ++k) {
+            const double t0 = k / 9.0, t1 = (k + 0.5) / 9.0;
+            const double y0 = by0 + (by1 - by0) * t0 * t0 * 0.4 + (by1 - by0) * t0 * 0.6;
+            const double y1 = by0 + (by1 - by0) * t1 * t1 * 0.4 + (by1 - by0) * t1 * 0.6;
+            cairo_rectangle(cr, 0, y0, SCENE_W, y1 - y0);
+        }
+        hx(0xD8485A, 0.55).use(cr);
+        cairo_fill(cr);
+        for (int k = 0; k < 16; ++k) {
+            const double u0 = k / 16.0, u1 = (k + 0.5) / 16.0;
+            cairo_move_to(cr, bx0 + 22 + (bx1 - bx0 - 34) * u0, by0 - 4);
+            cairo_line_to(cr, bx0 + 22 + (bx1 - bx0 - 34) * u1, by0 - 4);
+            cairo_line_to(cr, bx0 - 14 + (bx1 - bx0 + 24) * u1, by1 + 6);
+            cairo_line_to(cr, bx0 - 14 + (bx1 - bx0 + 24) * u0, by1 + 6);
+            cairo_close_path(cr);
+        }
+        hx(0xD8485A, 0.55).use(cr);
+        cairo_fill(cr);
+        // Folds and the light across it.
+        for (const double fx : {130.0, 250.0}) {
+            cairo_move_to(cr, fx, by0);
+            cairo_curve_to(cr, fx + 6, by0 + 50, fx - 8, by1 - 50, fx + 10, by1);
+            cairo_set_line_width(cr, 7);
+            cairo_set_source_rgba(cr, 0.3, 0.1, 0.1, 0.12);
+            cairo_stroke(cr);
+        }
+        paint::verticalGradient(cr, bx0 - 20, by0 - 6, bx1 - bx0 + 40, by1 - by0 + 12, Colour(0.1, 0.2, 0.1, 0.18), Colour(1, 1, 0.9, 0.08));
+        outdoor::lightPool(cr, 200, 930, 160, 40, hx(0xFFF4C0, 0.25));
+        cairo_restore(cr);
+        b.depthGradient(by0, 0.86, by1, 0.95, bx0, bx1 - bx0);
+    }
+    const int blanket = b.addGround(40, 360, 880, 985, 0.86, 0.95, 1.0, 1.1);
+    const int lawn = b.addGround(392, 712, 820, 990, 0.78, 0.95, 0.9, 1.12);
     const int air = b.addAir(30, 120, 700, 320, 0.1);
     const int hedge = b.addShelf(20, 708, 520, 140, 0.32);
     outdoor::grade(cr, hx(0xFFE8D0), 0.15);
@@ -1061,14 +1115,14 @@ void teaParty(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"teapot", 0x1FAD6, tbl},      {"tulip", 0x1F337, lawn},      {"cake", 0x1F370, tbl},
+        {"teapot", 0x1FAD6, tbl},      {"chick", 0x1F424, lawn},      {"cake", 0x1F370, tbl},
         {"cupcake", 0x1F9C1, tbl},     {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
         {"birthday", 0x1F382, tbl},    {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
-        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"watermelon", 0x1F349, lawn},  
+        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"watermelon", 0x1F349, blanket},
         {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn},      {"bird", 0x1F426, hedge},
-        {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, lawn},
-        {"hat", 0x1F452, lawn},        {"ribbon", 0x1F380, lawn},     {"basket", 0x1F9FA, lawn},
-        {"dog", 0x1F415, lawn},        {"gift", 0x1F381, lawn},       {"teddy", 0x1F9F8, lawn},
+        {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, hedge},
+        {"hat", 0x1F452, blanket},     {"ribbon", 0x1F380, blanket},  {"basket", 0x1F9FA, blanket},
+        {"dog", 0x1F415, lawn},        {"gift", 0x1F381, blanket},    {"teddy", 0x1F9F8, blanket},
         {"frisbee", 0x1F94F, lawn},    {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
         {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"butterfly", 0x1F98B, air},
     });
@@ -1323,6 +1377,8 @@ void winterVillage(SceneBuilder& b) {
     cairo_restore(cr);
     paint::verticalGradient(cr, bx0 - 10, seat + 40, bx1 - bx0 + 20, 14, Colour(0.2, 0.25, 0.5, 0.35), Colour(0.2, 0.25, 0.5, 0));
     b.depthRect(bx0 - 8, seat - 90, bx1 - bx0 + 16, 136, 0.72);
+    const int bench = b.addShelf(bx0 + 14, bx1 - 14, seat - 2, 130, 0.7, 0.95);
+    b.block({static_cast<int>(bx0) - 8, static_cast<int>(seat) - 92, static_cast<int>(bx1 - bx0) + 16, 140});
     const int field = b.addGround(16, 712, 690, 990, 0.5, 0.95, 0.72, 1.12);
     outdoor::grade(cr, hx(0xFFD0E0), 0.12);
     outdoor::vignette(cr, hx(0x1A1A4A), 0.45);
@@ -1339,13 +1395,13 @@ void winterVillage(SceneBuilder& b) {
         {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"axe", 0x1FA93, field},
         {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"boot", 0x1F97E, field},
         {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, field},     {"basket", 0x1F9FA, field},
-        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, field},     {"lamb", 0x1F411, field}, 
+        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, bench},     {"lamb", 0x1F411, field},
         {"log", 0x1FAB5, field},      {"broom", 0x1F9F9, field},     {"chick", 0x1F424, field},
         {"hat", 0x1F3A9, field},      {"dog", 0x1F415, field},       {"squirrel", 0x1F43F, field},
-        {"sock", 0x1F9E6, field},     {"hedgehog", 0x1F994, field},     {"mouse", 0x1F401, field},
+        {"sock", 0x1F9E6, bench},     {"hedgehog", 0x1F994, field},     {"mouse", 0x1F401, field},
     });
-    b.setForeground(decor::icicles(b.seed("icicles")));
-    b.block({0, 0, SCENE_W, 100});
+    b.setForeground(outdoor::snowyBoughs(b.seed("boughs"), hx(0x2A4A4E), hx(0xF8F8FF)));
+    b.block({0, 0, SCENE_W, 150});
 }
 
 }  // namespace artgen::scenes

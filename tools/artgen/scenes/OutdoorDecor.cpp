@@ -584,3 +584,66 @@ void fallenLog(SceneBuilder& b, uint64_t seed, double x0, double x1, double grou
 }
 
 }  // namespace artgen::scenes::outdoor
+
+namespace artgen::scenes::outdoor {
+
+Image snowyBoughs(uint64_t seed, const Colour& needles, const Colour& snow) {
+    Canvas c(SCENE_W, SCENE_H);
+    cairo_t* cr = c.cr();
+    Random r(seed);
+    struct Bough {
+        double x0, y0, x1, y1;
+    };
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (const Bough& bo : {Bough{-20, 26, 290, 104}, Bough{748, 4, 440, 74}}) {
+        const double dx = bo.x1 - bo.x0, dy = bo.y1 - bo.y0, len = std::hypot(dx, dy);
+        const double ux = dx / len, uy = dy / len;
+        std::vector<std::pair<double, double>> tops;  // where snow settles
+        // The bough itself, thinning towards its tip.
+        for (int i = 0; i < 24; ++i) {
+            const double t0 = i / 24.0, t1 = (i + 1) / 24.0;
+            cairo_move_to(cr, bo.x0 + dx * t0, bo.y0 + dy * t0 + 10 * std::sin(t0 * M_PI));
+            cairo_line_to(cr, bo.x0 + dx * t1, bo.y0 + dy * t1 + 10 * std::sin(t1 * M_PI));
+            cairo_set_line_width(cr, 11 - 8 * t0);
+            needles.mix(Colour(0.25, 0.18, 0.14), 0.7).use(cr);
+            cairo_stroke(cr);
+        }
+        // Twigs either side, each dense with needles, drooping a little.
+        for (double t = 0.04; t < 1.0; t += 0.045) {
+            const double px = bo.x0 + dx * t, py = bo.y0 + dy * t + 10 * std::sin(t * M_PI);
+            for (int side = -1; side <= 1; side += 2) {
+                const double L = (84 - 50 * t) * r.range(0.75, 1.1);
+                double vx = ux * 0.75 - side * uy * 0.7, vy = uy * 0.75 + side * ux * 0.7 + 0.25;
+                const double vl = std::hypot(vx, vy);
+                vx /= vl, vy /= vl;
+                for (int k = 0; k <= 14; ++k) {
+                    const double s = k / 14.0, qx = px + vx * L * s, qy = py + vy * L * s + 6 * s * s;
+                    const double nl = 13 * (1 - s * 0.55);
+                    for (int n = -1; n <= 1; n += 2) {
+                        const double a = std::atan2(vy, vx) + n * 0.9 + r.range(-0.15, 0.15);
+                        cairo_move_to(cr, qx, qy);
+                        cairo_line_to(cr, qx + std::cos(a) * nl, qy + std::sin(a) * nl + 2);
+                        cairo_set_line_width(cr, 2.2);
+                        needles.lighter(r.range(-0.25, 0.12) - 0.15 * s).use(cr);
+                        cairo_stroke(cr);
+                    }
+                    if (k % 5 == 2 && r.chance(0.6)) tops.push_back({qx, qy - 3});
+                }
+            }
+            tops.push_back({px, py - 6});
+        }
+        // Snow lying on top: soft white heaps, shaded blue underneath.
+        for (const auto& [sx, sy] : tops) {
+            const double rx = r.range(5, 10), ry = rx * 0.42;
+            ellipse(cr, sx, sy + 2, rx, ry);
+            snow.mix(Colour(0.55, 0.6, 0.85), 0.45).withAlpha(0.8).use(cr);
+            cairo_fill(cr);
+            ellipse(cr, sx - 1, sy, rx * 0.9, ry * 0.85);
+            snow.use(cr);
+            cairo_fill(cr);
+        }
+    }
+    return c.image();
+}
+
+}  // namespace artgen::scenes::outdoor

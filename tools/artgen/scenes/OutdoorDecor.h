@@ -50,6 +50,9 @@ void rock(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double
 void fallenLog(SceneBuilder& b, uint64_t a_seed, double a_x0, double a_x1, double a_groundY, double a_radius,
                const Colour& a_bark, const Colour& a_moss, double a_lightX, double a_depth);
 
+// A foreground of snow-laden fir boughs reaching in from the top corners (a full-size picture).
+Image snowyBoughs(uint64_t a_seed, const Colour& a_needles, const Colour& a_snow);
+
 // A leafy bush (or shrub with blossoms when a_blossom alpha > 0).
 void bush(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_colour,
           const Colour& a_blossom, double a_lightX, double a_depth);
