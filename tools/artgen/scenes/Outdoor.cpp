@@ -880,9 +880,9 @@ void seasideCove(SceneBuilder& b) {
         {"seal", 0x1F9AD, rock, 100},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
         {"camera", 0x1F4F7, deck},      {"soda", 0x1F964, deck},       {"hat", 0x1F452, beach},
         {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},    {"ball", 0x1F3D0, beach},
-        {"parasol", 0x2602, beach},     {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
+        {"lotion", 0x1F9F4, beach},      {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
         {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"oyster", 0x1F9AA, beach},
-        {"shell", 0x1F41A, beach},      {"flipflop", 0x1FA74, beach},    {"juice", 0x1F9C3, beach},
+        {"shell", 0x1F41A, beach},      {"mask", 0x1F93F, beach},        {"juice", 0x1F9C3, beach},
         {"frisbee", 0x1F94F, beach},      {"anchor", 0x2693, beach},     {"basket", 0x1F9FA, beach},
         {"sandwich", 0x1F96A, beach},   {"dog", 0x1F415, beach},       {"gull", 0x1F54A, sky},
         {"kite", 0x1FA81, sky},         {"parrot", 0x1F99C, sky},      {"bird", 0x1F426, sky},
@@ -1675,8 +1675,6 @@ void autumnMarket(SceneBuilder& b) {
         hx0 += w + r.range(-4, 10);
         ++k;
     }
-    outdoor::tree(b, b.seed("maple"), 160, houseFoot + 4, 230, hx(0x4A3224), hx(0xE8702E), hx(0xFFD070), sunX, 0.16);
-    outdoor::tree(b, b.seed("birch"), 600, houseFoot + 4, 200, hx(0x5A4030), hx(0xF0B43A), hx(0xFFF0A0), sunX, 0.16);
     outdoor::gradient(cr, 0, 300, SCENE_W, 180, {{0, hx(0xF8D8A8, 0)}, {1, hx(0xF8D8A8, 0.35)}});
     // The square: cobbles growing larger towards the front, in perspective.
     const double top = houseFoot;
@@ -1766,6 +1764,7 @@ void autumnMarket(SceneBuilder& b) {
     cairo_restore(cr);
     b.depthRect(38, 488, 652, 220, 0.45);
     const int back = room::shelf(b, s, 30, 698, 480, 150);
+    const int middle = room::shelf(b, s, 38, 690, 572, 84);
     // Sacks and a barrel beside the counter.
     auto sack = [&](double x, double y, double w) {
         cairo_move_to(cr, x - w / 2, y);
@@ -1803,8 +1802,8 @@ void autumnMarket(SceneBuilder& b) {
     b.place({
         {"wheat", 0x1F33E, rail},     {"corn", 0x1F33D, rail},      
         {"pepper", 0x1F336, rail},    {"herb", 0x1F33F, rail},      {"apple", 0x1F34E, back},
-        {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},    {"jar", 0x1FAD9, back},
-        {"honey", 0x1F36F, back},     {"melon", 0x1F348, back},     {"orange", 0x1F34A, back},
+        {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},    {"jar", 0x1FAD9, middle},
+        {"honey", 0x1F36F, middle},   {"melon", 0x1F348, middle},     {"orange", 0x1F34A, back},
         {"lemon", 0x1F34B, back},     {"bread", 0x1F35E, front},    {"cheese", 0x1F9C0, front},
         {"baguette", 0x1F956, front}, {"pie", 0x1F967, front},      {"croissant", 0x1F950, front},
         {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},
@@ -1938,6 +1937,48 @@ void moonlitLake(SceneBuilder& b) {
     paint::verticalGradient(cr, 10, 690, 440, 8, Colour(0, 0, 0, 0.45), Colour(0, 0, 0, 0));
     b.depthRect(10, 672, 440, 80, 0.55);
     outdoor::sparks(cr, b.seed("fireflies"), 440, 560, 720, 900, 16, hx(0xD8FF90, 0.8), 4);
+    // A campfire on the shore: the one warm light against the moon's blue, glowing on the grass
+    // around its ring of stones.
+    {
+        const double fx = 560, fy = 904;
+        outdoor::lightPool(cr, fx, fy, 230, 70, hx(0xFF9A40, 0.3));
+        paint::glow(cr, fx, fy - 40, 190, hx(0xFF8A30, 0.28), true);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (const auto& [a, l] : {std::pair{-0.35, 1.0}, {0.4, 0.95}, {3.0, 0.8}}) {
+            cairo_move_to(cr, fx - std::cos(a) * 44 * l, fy - 4 + std::sin(a) * 8);
+            cairo_line_to(cr, fx + std::cos(a) * 44 * l, fy - 10 - std::sin(a) * 8);
+            cairo_set_line_width(cr, 11);
+            hx(0x3A2418).use(cr);
+            cairo_stroke(cr);
+            cairo_move_to(cr, fx - std::cos(a) * 40 * l, fy - 8 + std::sin(a) * 8);
+            cairo_line_to(cr, fx + std::cos(a) * 40 * l, fy - 14 - std::sin(a) * 8);
+            cairo_set_line_width(cr, 3);
+            hx(0xC86A30, 0.8).use(cr);
+            cairo_stroke(cr);
+        }
+        Random fr(b.seed("campfire"));
+        for (int k = 0; k < 3; ++k) {
+            const double fw = 30 - k * 8, fh = 70 - k * 18;
+            for (int f = -1; f <= 1; ++f) {
+                const double x = fx + f * (12 - k * 3) + fr.range(-3, 3), h = fh * (f == 0 ? 1.0 : 0.7) * fr.range(0.85, 1.1);
+                cairo_move_to(cr, x - fw / 2, fy - 10);
+                cairo_curve_to(cr, x - fw / 2, fy - 10 - h * 0.5, x - fw * 0.1, fy - 10 - h * 0.6, x + fr.range(-4, 4), fy - 10 - h);
+                cairo_curve_to(cr, x + fw * 0.2, fy - 10 - h * 0.55, x + fw / 2, fy - 10 - h * 0.45, x + fw / 2, fy - 10);
+                cairo_close_path(cr);
+            }
+            (k == 0 ? hx(0xE8481E, 0.9) : k == 1 ? hx(0xFF9A2A) : hx(0xFFE48A)).use(cr);
+            cairo_fill(cr);
+        }
+        paint::glow(cr, fx, fy - 30, 60, hx(0xFFD070, 0.5), true);
+        outdoor::sparks(cr, b.seed("embers"), fx - 40, fy - 150, fx + 40, fy - 70, 12, hx(0xFFB050, 0.9), 3);
+        for (int k = 0; k < 11; ++k) {
+            const double a = M_PI * 2 * k / 11;
+            outdoor::rock(b, b.seed("fire stone " + std::to_string(k)), fx + std::cos(a) * 50, fy + std::sin(a) * 12 + 2,
+                          22, 13, hx(0x6A6A74), fx, 0.9);
+        }
+        b.depthRect(fx - 60, fy - 80, 120, 96, 0.9);
+        b.block({static_cast<int>(fx) - 66, static_cast<int>(fy) - 90, 132, 106});
+    }
     const int jetty = b.addShelf(20, 440, 676, 220, 0.55, 0.92);
     const int lake = b.addGround(460, 712, 470, 690, 0.3, 0.5, 0.55, 0.8);
     const int shoreBand = b.addGround(16, 712, 770, 990, 0.65, 0.95, 0.85, 1.1);
@@ -2195,7 +2236,7 @@ void carnivalNight(SceneBuilder& b) {
         {"balloon", 0x1F388, sky},     {"balloon", 0x1F388, sky},         {"ticket", 0x1F39F, ground},  
         {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
         {"medal", 0x1F3C5, counter},   {"yoyo", 0x1FA80, ground},   {"gift", 0x1F381, counter},
-        {"duck", 0x1F986, ground, 20}, {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
+        {"cookie", 0x1F36A, ground},   {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
         {"lollipop", 0x1F36D, ground}, {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
         {"saxophone", 0x1F3B7, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
         {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
