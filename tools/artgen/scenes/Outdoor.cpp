@@ -1123,7 +1123,7 @@ void teaParty(SceneBuilder& b) {
         {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, hedge},
         {"hat", 0x1F452, blanket},     {"ribbon", 0x1F380, blanket},  {"basket", 0x1F9FA, blanket},
         {"dog", 0x1F415, lawn},        {"gift", 0x1F381, blanket},    {"teddy", 0x1F9F8, blanket},
-        {"frisbee", 0x1F94F, lawn},    {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
+        {"bicycle", 0x1F6B2, lawn},    {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
         {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"butterfly", 0x1F98B, air},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 40, 40));

@@ -19,6 +19,7 @@ constexpr Entry SIZES[] = {
     {"badger", 75},    {"bagel", 10},     {"baguette", 60},  {"ball", 22},      {"balloon", 40},
     {"banjo", 90},     {"basket", 45},    {"basketball", 24}, {"bat", 30},       {"beads", 30},
     {"bear", 60},      {"beaver", 90},    {"bee", 3},        {"beetle", 4},     {"bell", 12},
+    {"bicycle", 170},
     {"bird", 18},      {"birthday", 28},  {"blocks", 20},    {"boat", 300},     {"bone", 25},
     {"book", 24},      {"bookmark", 15},  {"books", 30},     {"boot", 30},      {"boots", 32},
     {"bottle", 30},    {"bouquet", 45},   {"bow", 110},      {"bowl", 16},      {"bowling", 38},
