@@ -993,12 +993,35 @@ void hayBale(SceneBuilder& b, Random& r, double x, double y, double w, double h)
     cairo_t* cr = b.cr();
     paint::roundedRect(cr, x, y, w, h, 14);
     paint::verticalGradient(cr, x, y, w, h, hx(0xE8C060), hx(0xB08030));
+    // The top in the light, the front packed with straw, its far side and its foot in shadow.
+    paint::verticalGradient(cr, x + 4, y + 2, w - 8, 18, hx(0xFFE8A0, 0.7), hx(0xF0C868, 0.0));
     cairo_set_line_width(cr, 1.3);
-    for (int i = 0; i < static_cast<int>(w * h / 90); ++i) {
-        const double sx = x + r.range(6, w - 6), sy = y + r.range(6, h - 6);
+    for (int i = 0; i < static_cast<int>(w * h / 36); ++i) {
+        const double sx = x + r.range(4, w - 4), sy = y + r.range(4, h - 4);
         cairo_move_to(cr, sx, sy);
-        cairo_line_to(cr, sx + r.range(-10, 10), sy + r.range(-3, 3));
-        hx(0xC89838).lighter(r.range(-0.3, 0.35)).use(cr);
+        cairo_line_to(cr, sx + r.range(-10, 10), sy + r.range(-4, 4));
+        hx(0xC89838).lighter(r.range(-0.45, 0.4)).use(cr);
+        cairo_stroke(cr);
+    }
+    cairo_pattern_t* side = cairo_pattern_create_linear(x, 0, x + w, 0);
+    cairo_pattern_add_color_stop_rgba(side, 0, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(side, 0.7, 0, 0, 0, 0.0);
+    cairo_pattern_add_color_stop_rgba(side, 1, 0.2, 0.08, 0, 0.3);
+    paint::roundedRect(cr, x, y, w, h, 14);
+    cairo_set_source(cr, side);
+    cairo_fill(cr);
+    cairo_pattern_destroy(side);
+    // Loose straws sticking out along the edges.
+    cairo_set_line_width(cr, 1.1);
+    for (int i = 0; i < static_cast<int>(w + h); ++i) {
+        const bool top = i % 3 != 0;
+        const double sx = top ? x + r.range(6, w - 6) : (r.chance(0.5) ? x + 2 : x + w - 2);
+        const double sy = top ? y + r.range(0, 4) : y + r.range(8, h - 8);
+        const double a = top ? r.range(-2.4, -0.7) : (sx < x + w / 2 ? r.range(2.6, 3.6) : r.range(-0.5, 0.5));
+        const double l = r.range(5, 14);
+        cairo_move_to(cr, sx, sy);
+        cairo_line_to(cr, sx + std::cos(a) * l, sy + std::sin(a) * l);
+        hx(0xE8C468).lighter(r.range(-0.3, 0.25)).use(cr);
         cairo_stroke(cr);
     }
     for (double tx : {x + w * 0.3, x + w * 0.7}) {
@@ -1144,6 +1167,36 @@ void harvestBarn(SceneBuilder& b) {
     cairo_stroke(cr);
     paint::glow(cr, 364, 110, 200, hx(0xFFC070, 0.18), true);
     b.depthRect(302, 48, 124, 124, 0.05);
+    // A ladder leaning on the loft's edge, its feet in the straw behind the right-hand bales.
+    {
+        const double tx = 618, ty = 262, bx = 660, by = 792, half = 30;
+        for (int side = -1; side <= 1; side += 2) {
+            cairo_move_to(cr, tx + side * half * 0.85, ty);
+            cairo_line_to(cr, bx + side * half, by);
+            cairo_set_line_width(cr, 11);
+            hx(0x3A2410).use(cr);
+            cairo_stroke(cr);
+            cairo_move_to(cr, tx + side * half * 0.85 - 2, ty);
+            cairo_line_to(cr, bx + side * half - 2, by);
+            cairo_set_line_width(cr, 7);
+            hx(0x9A6A38).use(cr);
+            cairo_stroke(cr);
+        }
+        for (double t = 0.06; t < 1; t += 0.1) {
+            const double cx = tx + (bx - tx) * t, cy = ty + (by - ty) * t, hw = half * (0.85 + 0.15 * t);
+            cairo_move_to(cr, cx - hw, cy);
+            cairo_line_to(cr, cx + hw, cy);
+            cairo_set_line_width(cr, 7);
+            hx(0x3A2410).use(cr);
+            cairo_stroke(cr);
+            cairo_move_to(cr, cx - hw, cy - 1);
+            cairo_line_to(cr, cx + hw, cy - 1);
+            cairo_set_line_width(cr, 4);
+            hx(0xB08048).use(cr);
+            cairo_stroke(cr);
+        }
+        b.depthRect(tx - half - 6, ty, bx - tx + 2 * half + 12, by - ty, 0.4);
+    }
     hayBale(b, r, 8, 670, 176, 126);
     hayBale(b, r, 544, 670, 176, 126);
     paint::glow(cr, 364, 640, 420, hx(0xFFC060, 0.16), true);
@@ -1164,8 +1217,8 @@ void harvestBarn(SceneBuilder& b) {
         {"cowbell", 0x1F514, rail},  {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
         {"saw", 0x1FA9A, rail},      {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
         {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR},     {"pig", 0x1F416, floor},
-        {"sheep", 0x1F411, floor},   {"goat", 0x1F410, floor},     {"ladder", 0x1FA9C, floor},
-        {"bucket", 0x1FAA3, floor},  {"pumpkin", 0x1F383, floor},  {"carrot", 0x1F955, floor},
+        {"sheep", 0x1F411, floor},   {"goat", 0x1F410, floor},     {"goose", 0x1FABF, floor},
+        {"bucket", 0x1FAA3, floor},  {"cabbage", 0x1F96C, floor},  {"carrot", 0x1F955, floor},
         {"chick", 0x1F424, floor},   {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
         {"apple", 0x1F34E, floor},   {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
         {"dog", 0x1F415, floor},    {"log", 0x1FAB5, floor},      {"nest", 0x1FABA, floor, 25},
@@ -1282,7 +1335,55 @@ void frozenCabin(SceneBuilder& b) {
         cairo_fill(cr);
     }
     cairo_restore(cr);
+    // A winter landscape over the pegs, a pair of snowshoes crossed on the wall beside it, an oil
+    // lamp hanging over the supper table.
+    indoor::painting(b, 410, 44, 150, 112, hx(0x8A6A3A), 0, b.seed("winter picture"));
+    for (int k = 0; k < 2; ++k) {
+        cairo_save(cr);
+        cairo_translate(cr, 640, 106);
+        cairo_rotate(cr, k ? 0.42 : -0.42);
+        // The shoe's shadow on the logs, then its bent ash frame and the rawhide lacing inside it.
+        cairo_save(cr);
+        cairo_translate(cr, 5, 6);
+        cairo_scale(cr, 28, 78);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0.06, 0.02, 0.0, 0.35);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_scale(cr, 28, 78);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_save(cr);
+        cairo_clip_preserve(cr);
+        cairo_set_line_width(cr, 1.2);
+        hx(0xD8C090, 0.85).use(cr);
+        for (double t = -90; t <= 90; t += 9) {
+            cairo_move_to(cr, -30, t);
+            cairo_line_to(cr, 30, t + 12);
+            cairo_move_to(cr, -30, t + 12);
+            cairo_line_to(cr, 30, t);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 5);
+        hx(0xB88A50).use(cr);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 4);
+        cairo_move_to(cr, -26, -20);
+        cairo_line_to(cr, 26, -20);
+        cairo_move_to(cr, -22, 36);
+        cairo_line_to(cr, 22, 36);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_arc(cr, 640, 106, 6, 0, 2 * M_PI);
+    hx(0x2A1608).use(cr);
+    cairo_fill(cr);
+    b.depthRect(596, 24, 90, 170, 0.26);
+    indoor::hangingLamp(b, 362, 590, 0.9, hx(0xFFC870));
     room::light(b, 550, 720, 560, hx(0xFFA050, 0.18));
+    room::light(b, 362, 640, 220, hx(0xFFC070, 0.12));
     indoor::darkness(b, 520, 700, 260, 800, 0.5, Colour(0.04, 0.02, 0.02));
     room::finish(b, 0.55);
     b.keyLight(550, 720, hx(0xFFD8B0), 0.18, 900);
@@ -1300,7 +1401,7 @@ void frozenCabin(SceneBuilder& b) {
         {"pie", 0x1F967, table},       {"boots", 0x1F97E, floor},      {"axe", 0x1FA93, floor},
         {"logs", 0x1FAB5, floor},      {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
         {"gift", 0x1F381, floor},      {"radio", 0x1F4FB, floor},      {"dog", 0x1F415, floor},
-        {"cat", 0x1F408, floor},       {"bucket", 0x1FAA3, floor},     {"skates", 0x26F8, pegs},
+        {"cat", 0x1F408, floor},       {"sled", 0x1F6F7, floor},       {"skates", 0x26F8, pegs},
     });
 }
 
