@@ -51,7 +51,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             }
         }
         const bool takesValue = name == "--package" || name == "--windowed" || name == "--quit-after" ||
-                                name == "--storage" || name == "--startup-report";
+                                name == "--storage" || name == "--startup-report" || name == "--memory-walk";
         if (!takesValue && inlineValue) return fail(name + " takes no value");
         std::string value;
         if (takesValue) {
@@ -88,12 +88,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                                 value.find_first_not_of("0123456789") == std::string::npos;
             if (!digits) return fail("--startup-report needs a level number, e.g. 12 (got \"" + value + "\")");
             line.startupReportLevel = std::atoi(value.c_str());
+        } else if (name == "--memory-walk") {
+            const bool digits = !value.empty() && value.size() <= 4 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits) return fail("--memory-walk needs a number of levels, e.g. 100 (got \"" + value + "\")");
+            line.memoryWalkLevels = std::atoi(value.c_str());
         } else {
             return fail("unknown option \"" + args[i] + "\"");
         }
     }
     if (line.fullscreen && line.windowWidth > 0) {
         return fail("--fullscreen and --windowed ask for different things: choose one");
+    }
+    if (line.memoryWalkLevels > 0 && !line.startupReportLevel) {
+        return fail("--memory-walk comes after the start-up report: add --startup-report N");
     }
     if (help) {
         line.action = CommandLine::Action::Help;
@@ -113,6 +121,7 @@ std::string commandLineUsage() {
            "  --quit-after SECONDS  end the game cleanly after that many seconds\n"
            "  --storage DIR         keep the player's record and caches in DIR\n"
            "  --startup-report N    print start-up and memory figures (level N after the menu), then end\n"
+           "  --memory-walk N       with --startup-report: then play levels 0 to N-1 in turn, printing memory\n"
            "  --version             print the version and end\n"
            "  --help                print this text and end\n";
 }

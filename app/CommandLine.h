@@ -25,6 +25,9 @@ struct CommandLine {
     /// --startup-report LEVEL: print the start-up and memory figures, opening that level after the
     /// menu, then quit (see StartupReport.h).
     std::optional<int> startupReportLevel;
+    /// --memory-walk N: with the start-up report, then open levels 0 to N − 1 one after the other,
+    /// back to the menu after each, and print the resident memory in each level and after it.
+    int memoryWalkLevels = 0;
 };
 
 /// Reads the arguments after the program name. Options take their value as the next argument or

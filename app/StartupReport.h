@@ -11,16 +11,23 @@
 
 class StartupReport {
 public:
-    /// Listens to `a_app`'s presented frames; `a_level` is the level opened after the menu.
-    StartupReport(engine::Application& a_app, int a_level);
+    /// Listens to `a_app`'s presented frames; `a_level` is the level opened after the menu. With
+    /// `a_walkLevels`, levels 0 to a_walkLevels − 1 follow, each left for the menu once it has
+    /// settled, with the memory in each ("walk_level_I_rss_mb") and after it ("walk_menu_I_rss_mb").
+    StartupReport(engine::Application& a_app, int a_level, int a_walkLevels = 0);
     ~StartupReport();
 
 private:
     void onPresented();
     void onFrame();
+    void printTimeline();
+    void openWalkLevel();
 
     engine::Application& _app;
     int _level;
+    int _walkLevels;
+    int _walkIndex = 0;
+    bool _walkReady = false;
     int _step = 0;
     int64_t _stepStartNs = 0;
     int64_t _lastFrameNs = 0;

@@ -1,10 +1,12 @@
 // Brindlewicks: full screen on the desktop. `brindlewicks --help` lists the options.
+#include "AtlasMerger.h"
 #include "CommandLine.h"
 #include "Startup.h"
 #include "StartupReport.h"
 
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/WindowSettings.h"
 #include "engine/runtime/Files.h"
@@ -23,6 +25,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    engine::markStartup("main_entered");
+    engine::returnFreedMemoryPromptly();
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
     case CommandLine::Action::Help:
@@ -70,6 +74,8 @@ int main(int argc, char** argv) {
     // Which copy of the game's data is played: the first thing to know when a player reports a fault.
     std::fprintf(stderr, "package %s\n", engine::packageDir().c_str());
     if (line.storage) engine::setStorageDir(*line.storage);
+    // The biggest picture of the start-up decodes while the window and its context are being made.
+    AtlasMerger::prefetchStoredAtlas();
     // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
     engine::setEventSink([](const nlohmann::json& event) {
         if (event.value("ev", "") == "scene") {
@@ -85,7 +91,7 @@ int main(int argc, char** argv) {
         engine::Application app(options);
         {
             std::unique_ptr<StartupReport> report;
-            if (line.startupReportLevel) report = std::make_unique<StartupReport>(app, *line.startupReportLevel);
+            if (line.startupReportLevel) report = std::make_unique<StartupReport>(app, *line.startupReportLevel, line.memoryWalkLevels);
             Startup game(app);
             if (line.quitAfterSeconds) {
                 const double ms = std::min(*line.quitAfterSeconds * 1000.0, 2.0e9);

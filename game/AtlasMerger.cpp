@@ -1,6 +1,7 @@
 #include "AtlasMerger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "engine/assets/TextureAtlas.h"
 #include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Files.h"
 #include "utils/LocalCookie.h"
@@ -25,14 +27,28 @@ constexpr long long MAX_OFFSET = 1 << 20;
 
 const char* SOURCES[4] = {"gui/gui.png", "gui/gui.xml", "art/thumbs.png", "art/thumbs.xml"};
 
-struct Sources {
-    std::optional<engine::DecodedImage> gui, thumbs;
-    std::string guiXml, thumbsXml;
+/// One source picture, read and decoded on its own worker.
+struct SourcePicture {
+    explicit SourcePicture(const char* a_file) : file(a_file) {}
+    const char* file;
+    std::optional<engine::DecodedImage> image;
     std::vector<std::string> problems; // logged on the frame thread: the debug log is not thread-safe
-    std::string failure;               // the first source that stops the merge, in the crash page's words
+    std::string failure;               // why it stops the merge, in the crash page's words
+};
+
+/// What the two decode jobs share: whichever finishes second merges.
+struct MergeJob {
+    SourcePicture gui{"gui/gui.png"}, thumbs{"art/thumbs.png"};
+    std::atomic<int> pending{2};
+};
+
+struct Merged {
+    std::vector<std::string> problems;
+    std::string failure; // the first source that stops the merge
+    std::string guiXml, thumbsXml;
     int thumbsHeight = 0;
-    std::optional<engine::DecodedImage> merged; // both sheets in one picture
-    std::optional<std::string> png;             // that picture encoded, unless encoding failed
+    std::optional<engine::DecodedImage> straight;      // both sheets in one picture, as the file keeps it
+    std::optional<engine::DecodedImage> premultiplied; // the same, as the texture takes it
 };
 
 bool nonEmptyFile(const fs::path& p) {
@@ -40,35 +56,49 @@ bool nonEmptyFile(const fs::path& p) {
     return fs::is_regular_file(p, ec) && fs::file_size(p, ec) > 0 && !ec;
 }
 
-std::optional<std::string> readSource(const char* rel, Sources& s) {
+std::optional<std::string> readSource(const char* rel, std::vector<std::string>& problems, std::string& failure) {
     const auto path = engine::packagePath(rel);
     auto bytes = path ? engine::readFile(*path) : std::nullopt;
     if (!bytes) {
-        s.problems.push_back("AtlasMerger: " + std::string(rel) + " is missing from the package");
-        if (s.failure.empty()) s.failure = std::string(rel) + " is missing";
+        problems.push_back("AtlasMerger: " + std::string(rel) + " is missing from the package");
+        if (failure.empty()) failure = std::string(rel) + " is missing";
     }
     return bytes;
 }
 
-// Runs on a worker thread: file reads and picture decoding only.
-Sources loadSources() {
-    Sources s;
-    auto picture = [&s](const char* rel) -> std::optional<engine::DecodedImage> {
-        const auto bytes = readSource(rel, s);
-        if (!bytes) return std::nullopt;
-        std::string why;
-        auto img = engine::decodeImage(*bytes, &why);
-        if (!img) {
-            s.problems.push_back("AtlasMerger: " + std::string(rel) + " could not be decoded (" + why + ")");
-            if (s.failure.empty()) s.failure = std::string(rel) + " is damaged (" + why + ")";
-        }
-        return img;
-    };
-    s.gui = picture("gui/gui.png");
-    s.thumbs = picture("art/thumbs.png");
-    s.guiXml = readSource("gui/gui.xml", s).value_or("");
-    s.thumbsXml = readSource("art/thumbs.xml", s).value_or("");
-    return s;
+// Runs on a worker thread.
+void decodeSource(SourcePicture& s) {
+    if (const auto path = engine::packagePath(s.file)) {
+        if ((s.image = engine::takePrefetchedPicture(*path, false))) return;
+    }
+    const auto bytes = readSource(s.file, s.problems, s.failure);
+    if (!bytes) return;
+    std::string why;
+    s.image = engine::decodeImage(*bytes, &why);
+    if (!s.image) {
+        s.problems.push_back("AtlasMerger: " + std::string(s.file) + " could not be decoded (" + why + ")");
+        s.failure = std::string(s.file) + " is damaged (" + why + ")";
+    }
+}
+
+// Runs on a worker thread, once both pictures are decoded.
+Merged mergeSources(MergeJob& job) {
+    Merged m;
+    for (SourcePicture* s : {&job.gui, &job.thumbs}) {
+        m.problems.insert(m.problems.end(), s->problems.begin(), s->problems.end());
+        if (m.failure.empty()) m.failure = s->failure;
+    }
+    m.guiXml = readSource("gui/gui.xml", m.problems, m.failure).value_or("");
+    m.thumbsXml = readSource("art/thumbs.xml", m.problems, m.failure).value_or("");
+    if (job.thumbs.image && job.gui.image) {
+        m.thumbsHeight = job.thumbs.image->height;
+        m.straight = AtlasMerger::mergeImages(*job.thumbs.image, *job.gui.image);
+        job.thumbs.image.reset();
+        job.gui.image.reset();
+        m.premultiplied = *m.straight;
+        engine::premultiplyDecoded(*m.premultiplied);
+    }
+    return m;
 }
 
 } // namespace
@@ -77,8 +107,12 @@ struct AtlasMerger::State {
     std::function<void()> callback;
     bool done = false;
     bool merged = false;
+    bool settled = false;
     std::string failure;
     std::optional<InMemoryAtlas> inMemory;
+
+    /// On the frame thread, once the sources are joined: hands the atlas over, then has it stored.
+    static void finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp, const std::shared_ptr<Merged>& a_merged);
 
     void finish() {
         done = true;
@@ -171,56 +205,84 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
         return;
     }
     _state->merged = true;
+    // A stored atlas decoding ahead is of no use now.
+    engine::dropPrefetchedPicture(_atlas_png());
     std::shared_ptr<State> keep = _state; // the merge completes even if the merger object is dropped
-    // Reading, decoding, merging and encoding the pictures take a worker; the frame thread keeps
-    // drawing the loading screen meanwhile and only stores the results.
-    engine::runOnWorker([keep, stamp] {
-        auto sources = std::make_shared<Sources>(loadSources());
-        if (sources->thumbs && sources->gui) {
-            sources->thumbsHeight = sources->thumbs->height;
-            sources->merged = mergeImages(*sources->thumbs, *sources->gui);
-            sources->thumbs.reset();
-            sources->gui.reset();
-            try {
-                sources->png = SavePNG::encode(sources->merged->rgba.data(), sources->merged->width,
-                                               sources->merged->height);
-            } catch (const std::exception& e) {
-                sources->problems.push_back(std::string("AtlasMerger: ") + e.what());
-            }
+    // The two sheets decode side by side on workers, and whichever finishes second joins them; the
+    // frame thread keeps drawing the loading screen meanwhile. The game goes on with the joined atlas
+    // from memory at once, while another worker encodes it for the storage folder.
+    auto job = std::make_shared<MergeJob>();
+    for (SourcePicture* picture : {&job->gui, &job->thumbs}) {
+        engine::runOnWorker([keep, stamp, job, picture] {
+            decodeSource(*picture);
+            if (--job->pending > 0) return;
+            auto merged = std::make_shared<Merged>(mergeSources(*job));
+            engine::markStartup("merge_joined");
+            engine::postToFrameThread([keep, stamp, merged] { State::finishMerge(keep, stamp, merged); });
+        });
+    }
+}
+
+void AtlasMerger::State::finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp, const std::shared_ptr<Merged>& a_merged) {
+    State& st = *a_state;
+    for (const std::string& line : a_merged->problems) engine::log(line);
+    if (!a_merged->straight) {
+        engine::log("AtlasMerger: the atlas sources are incomplete; no merged atlas this start");
+        st.failure = a_merged->failure;
+        st.settled = true;
+        st.finish();
+        return;
+    }
+    InMemoryAtlas atlas;
+    atlas.image = std::move(*a_merged->premultiplied);
+    a_merged->premultiplied.reset();
+    atlas.xml = mergeDescriptions(a_merged->thumbsXml, a_merged->guiXml, a_merged->thumbsHeight);
+    auto xml = std::make_shared<const std::string>(atlas.xml);
+    st.inMemory = std::move(atlas);
+    st.finish();
+
+    auto keep = a_state;
+    engine::runOnWorker([keep, a_stamp, a_merged, xml] {
+        std::shared_ptr<std::string> png;
+        std::string problem;
+        try {
+            png = std::make_shared<std::string>(
+                SavePNG::encode(a_merged->straight->rgba.data(), a_merged->straight->width, a_merged->straight->height));
+        } catch (const std::exception& e) {
+            problem = std::string("AtlasMerger: ") + e.what();
         }
-        engine::postToFrameThread([keep, stamp, sources] {
-            State& st = *keep;
-            for (const std::string& line : sources->problems) engine::log(line);
-            if (!sources->merged) {
-                engine::log("AtlasMerger: the atlas sources are incomplete; no merged atlas this start");
-                st.failure = sources->failure;
-                st.finish();
-                return;
-            }
-            InMemoryAtlas atlas;
-            atlas.image = std::move(*sources->merged);
-            sources->merged.reset();
-            atlas.xml = mergeDescriptions(sources->thumbsXml, sources->guiXml, sources->thumbsHeight);
+        a_merged->straight.reset();
+        engine::markStartup("merge_encoded");
+        engine::postToFrameThread([keep, a_stamp, png, problem, xml] {
+            if (!problem.empty()) engine::log(problem);
             // A second copy of the game on the same storage folder leaves the files to the first.
-            bool written = !LocalCookie::isLockedOut() && sources->png &&
-                           engine::writeFileAtomic(_atlas_xml(), atlas.xml) &&
-                           engine::writeFileAtomic(_atlas_png(), *sources->png);
-            sources->png.reset();
+            const bool written = !LocalCookie::isLockedOut() && png && engine::writeFileAtomic(_atlas_xml(), *xml) &&
+                                 engine::writeFileAtomic(_atlas_png(), *png);
             if (written) {
-                LocalCookie::write("atlasSize", stamp);
+                LocalCookie::write("atlasSize", a_stamp);
             } else {
-                // No stamp: the next start merges again. This start uses the atlas from memory.
+                // No stamp: the next start merges again.
                 engine::log("AtlasMerger: the merged atlas could not be stored; using it from memory this start");
-                st.inMemory = std::move(atlas);
             }
-            st.finish();
+            keep->settled = true;
         });
     });
+}
+
+void AtlasMerger::prefetchStoredAtlas() {
+    if (nonEmptyFile(_atlas_png())) {
+        engine::prefetchPicture(_atlas_png());
+        return;
+    }
+    // Nothing stored yet: this start merges, so its two sheets are what to decode first.
+    for (const char* sheet : {"gui/gui.png", "art/thumbs.png"})
+        if (const auto path = engine::packagePath(sheet)) engine::prefetchPicture(*path, false);
 }
 
 void AtlasMerger::forgetStoredAtlas() { LocalCookie::write("atlasSize", int64_t(0)); }
 
 bool AtlasMerger::isDone() const { return _state->done; }
+bool AtlasMerger::isSettled() const { return _state->done && (_state->settled || !_state->merged); }
 bool AtlasMerger::merged() const { return _state->merged; }
 const std::string& AtlasMerger::failure() const { return _state->failure; }
 const std::optional<AtlasMerger::InMemoryAtlas>& AtlasMerger::inMemoryAtlas() const { return _state->inMemory; }
@@ -231,7 +293,9 @@ bool AtlasMerger::addInMemoryAtlasTo(engine::AssetManager& a_assets) {
     _state->inMemory.reset();
     const auto description = engine::parseAtlasXml(atlas.xml, "atlas.xml");
     if (!description) return false;
-    auto sheet = engine::Texture::fromPixels(atlas.image.width, atlas.image.height, std::move(atlas.image.rgba));
+    engine::TextureOptions options;
+    options.premultiplied = true;
+    auto sheet = engine::Texture::fromPixels(atlas.image.width, atlas.image.height, std::move(atlas.image.rgba), options);
     a_assets.addTextureAtlas("atlas", std::make_shared<engine::TextureAtlas>(sheet, *description));
     return true;
 }

@@ -21,23 +21,29 @@ public:
     static std::filesystem::path _atlas_xml();
     // The stored atlas could not be read back: the next start merges it again.
     static void forgetStoredAtlas();
+    /// Starts decoding the atlas an earlier start stored, if there is one, before anything else of the
+    /// start-up runs (the shared assets' load then finds it decoded). A merge this start drops it.
+    static void prefetchStoredAtlas();
 
     /// Checks the stamp and calls `a_callback` at once when the cache is current; otherwise decodes the
-    /// sources on a worker and finishes the merge on the frame thread, then calls back.
+    /// sources on workers, joins them and calls back with the joined atlas in memory (inMemoryAtlas);
+    /// the files and the stamp are written afterwards, once a worker has encoded the picture.
     explicit AtlasMerger(std::function<void()> a_callback);
 
     /// True once the callback has run.
     bool isDone() const;
+    /// True once nothing more will happen: called back, and a merged atlas stored (or given up on).
+    bool isSettled() const;
     /// True when this start merged (false when the cache was current).
     bool merged() const;
     /// Why no atlas was merged, naming the source file ("art/thumbs.png is damaged (…)"); empty when
     /// the merge worked or was not needed.
     const std::string& failure() const;
 
-    /// When the result could not be written, the merged atlas in memory, so that this start can still
-    /// use it (the next start merges again).
+    /// After a merge, the merged atlas in memory, so that this start uses it without reading the file
+    /// back (and still has it when the file cannot be written; the next start then merges again).
     struct InMemoryAtlas {
-        engine::DecodedImage image;
+        engine::DecodedImage image; ///< premultiplied, as textures hold their pixels
         std::string xml;
     };
     const std::optional<InMemoryAtlas>& inMemoryAtlas() const;

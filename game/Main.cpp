@@ -23,6 +23,7 @@
 #include "ScreenArea.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
@@ -123,6 +124,7 @@ void Main::onAddedToStage() {
     // start-up has already raised the error).
     if (!engine::isPackageFolder("") || (Globals::startUp && Globals::startUp->halted())) return;
     _atlasMerger = std::make_unique<AtlasMerger>([this] {
+        engine::markStartup("atlas_ready");
         // The merger may call back from its own constructor: load on the next frame instead.
         Main::juggler->delayCall([this] { loadSharedAssets(); }, 0);
     });
@@ -142,12 +144,16 @@ void Main::loadSharedAssets() {
         assets->enqueue(AtlasMerger::_atlas_png().string());
         assets->enqueue(AtlasMerger::_atlas_xml().string());
     }
+    engine::markStartup("shared_assets_queued");
     assets->loadQueue([this](double ratio) {
         if (ratio == 1.0) onAssetsLoaded();
     });
 }
 
 void Main::onAssetsLoaded() {
+    engine::markStartup("shared_assets_loaded");
+    // The stored atlas decoded ahead is in the store now (or was not wanted).
+    engine::dropPrefetchedPictures();
     const auto& assets = *Globals::assets;
     // Without these the game cannot show a single screen: say which file is wrong, and how, and stop.
     auto unusable = [](const std::string& a_file) {
@@ -201,6 +207,7 @@ void Main::onAssetsLoaded() {
     Globals::init();
     if (afterGlobalsInit) afterGlobalsInit();
     MuteButtonControl::setMuteState();
+    engine::markStartup("globals_ready");
     if (Globals::removeLoaderFunction) {
         const auto removeLoader = Globals::removeLoaderFunction;
         juggler->delayCall([this, removeLoader] { removeLoader([this] { introReady(); }); }, 0);
@@ -211,6 +218,7 @@ void Main::introReady() {
     removeChildren(0, -1, true);
     _ready = true;
     setScene("menu");
+    engine::markStartup("menu_built");
     // Loading freed far more than it keeps (the atlas merge's sheets, decoded files, and the CPU
     // copies of what the menu's first frame uploads): hand that back to the system once it is drawn.
     engine::setTimeout(FREE_STARTUP_MEMORY_MS, [] { engine::requestGarbageCollection(); });

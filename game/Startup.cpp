@@ -15,6 +15,7 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/runtime/Application.h"
@@ -61,13 +62,16 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
             engine::log(message);
             engine::setTimeout(0, [message] { throw engine::Error(message); });
         }
+        engine::markStartup("store_and_language_ready");
         Assets::initSounds();
+        engine::markStartup("sounds_registered");
     }
     FullScreen::set(_app);
 
     Globals::startUp = this;
     Globals::removeLoaderFunction = [this](std::function<void()> a_introReady) { removeLoader(a_introReady); };
     if (havePackage) showLoader();
+    engine::markStartup("loader_made");
 
     _activateListener = _app.addActivateListener([this] { handleActivate(); });
     _deactivateListener = _app.addDeactivateListener([this] { handleDeactivate(); });
@@ -80,9 +84,11 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
     // still gets its words from the system's copy of the same typeface, where there is one.
     if (havePackage) DisplayHelper::registerFonts();
     else registerSystemFonts();
+    engine::markStartup("fonts_registered");
     _main = std::make_shared<Main>();
     _app.stage().addChild(_main);
     _app.start();
+    engine::markStartup("startup_done");
 }
 
 Startup::~Startup() {

@@ -8,6 +8,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/UncaughtErrors.h"
@@ -66,6 +67,35 @@ struct Result {
     std::shared_ptr<Sound> sound; // made on the worker when the data is sound
 };
 
+/// A picture decoding ahead of its store (see prefetchPicture).
+struct Prefetched {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    bool premultiplied = true;
+    std::optional<DecodedImage> image; // empty when the file did not decode
+};
+
+std::mutex& prefetchMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::shared_ptr<Prefetched>>& prefetched() {
+    static std::map<std::string, std::shared_ptr<Prefetched>> table;
+    return table;
+}
+
+std::shared_ptr<Prefetched> takePrefetched(const fs::path& file) {
+    std::lock_guard lock(prefetchMutex());
+    auto& table = prefetched();
+    const auto it = table.find(file.lexically_normal().string());
+    if (it == table.end()) return nullptr;
+    auto entry = std::move(it->second);
+    table.erase(it);
+    return entry;
+}
+
 /// Reading and decoding: runs on a worker.
 Result work(const Job& job) {
     Result r;
@@ -74,6 +104,15 @@ Result work(const Job& job) {
     if (job.file.empty() || !fs::is_regular_file(job.file, ec)) {
         r.error = "AssetManager - missing file: " + job.source;
         return r;
+    }
+    if (job.kind == Kind::Image && !job.powerOfTwo) {
+        if (auto early = takePrefetchedPicture(job.file, true)) {
+            r.originalWidth = early->width;
+            r.originalHeight = early->height;
+            r.image = std::move(early);
+            return r;
+        }
+        // Not decoded ahead (or it did not decode then: read it again below, so the log says why).
     }
     auto data = readFile(job.file);
     if (!data) {
@@ -96,6 +135,7 @@ Result work(const Job& job) {
         }
         premultiplyDecoded(*image);
         r.image = std::move(image);
+        markStartup("decoded_" + job.name);
         break;
     }
     case Kind::Xml: {
@@ -130,6 +170,69 @@ Result work(const Job& job) {
 }
 
 } // namespace
+
+void prefetchPicture(const fs::path& file, bool premultiply) {
+    auto entry = std::make_shared<Prefetched>();
+    entry->premultiplied = premultiply;
+    {
+        std::lock_guard lock(prefetchMutex());
+        auto [it, fresh] = prefetched().emplace(file.lexically_normal().string(), entry);
+        if (!fresh) return; // already on its way
+    }
+    // Whoever waits for the picture hears of it when the job ends, and also when the job is dropped
+    // unrun (the workers settling as an application closes): the store then decodes it itself.
+    struct Finisher {
+        std::shared_ptr<Prefetched> entry;
+        ~Finisher() {
+            std::lock_guard lock(entry->mutex);
+            entry->done = true;
+            entry->ready.notify_all();
+        }
+    };
+    const std::shared_ptr<Finisher> finisher(new Finisher{entry});
+    runOnWorker([finisher, file, premultiply] {
+        std::optional<DecodedImage> image;
+        if (auto data = readFile(file)) {
+            image = decodeImage(*data);
+            if (image && premultiply) premultiplyDecoded(*image);
+        }
+        markStartup("prefetched_" + file.filename().string());
+        std::lock_guard lock(finisher->entry->mutex);
+        finisher->entry->image = std::move(image);
+    });
+}
+
+std::optional<DecodedImage> takePrefetchedPicture(const fs::path& file, bool premultiplied) {
+    const auto early = takePrefetched(file);
+    if (!early) return std::nullopt;
+    std::unique_lock lock(early->mutex);
+    early->ready.wait(lock, [&] { return early->done; });
+    if (early->premultiplied != premultiplied) return std::nullopt;
+    return std::move(early->image);
+}
+
+void dropPrefetchedPicture(const fs::path& file) { takePrefetched(file); }
+
+void waitForPrefetchedPictures() {
+    std::vector<std::shared_ptr<Prefetched>> pending;
+    {
+        std::lock_guard lock(prefetchMutex());
+        for (const auto& [file, entry] : prefetched()) pending.push_back(entry);
+    }
+    for (const auto& entry : pending) {
+        std::unique_lock lock(entry->mutex);
+        entry->ready.wait(lock, [&] { return entry->done; });
+    }
+}
+
+void dropPrefetchedPictures() {
+    std::map<std::string, std::shared_ptr<Prefetched>> gone;
+    {
+        std::lock_guard lock(prefetchMutex());
+        gone.swap(prefetched());
+    }
+    // A decode still running finishes into an entry that nobody holds any more.
+}
 
 struct AssetManager::Session {
     std::mutex mutex;

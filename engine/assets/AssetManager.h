@@ -7,6 +7,7 @@
 // add the atlas's pictures to the store, bitmap font descriptions register their font; Ogg Vorbis
 // sounds are decoded for the mixer (long ones in the background); every other file is kept as bytes. Bad input never stops loading: a missing file, an unreadable
 // picture, malformed XML or a bad atlas entry each log one line naming it, and the rest loads.
+#include "engine/assets/ImageDecoder.h"
 #include "engine/assets/TextureAtlas.h"
 #include "engine/render/Texture.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,22 @@ class xml_document;
 namespace engine {
 
 class Sound;
+
+/// Starts reading and decoding a picture file on a worker at once, before anyone asks for it: the
+/// start-up's biggest pictures can decode while the window and its context are still being made. The
+/// first store that then loads the same file (unpadded) takes the decoded picture instead of decoding
+/// it again, as does takePrefetchedPicture. What nobody takes stays until dropPrefetchedPictures.
+/// `premultiply`: whether the picture is kept with premultiplied alpha (as stores want it).
+void prefetchPicture(const std::filesystem::path& file, bool premultiply = true);
+/// The picture prefetched for `file`, waiting while it still decodes; nothing when it was not
+/// prefetched with that alpha, or did not decode. Each prefetched picture is taken once. Any thread.
+std::optional<DecodedImage> takePrefetchedPicture(const std::filesystem::path& file, bool premultiplied);
+/// Forgets every prefetched picture not taken yet (and the memory it holds).
+void dropPrefetchedPictures();
+/// Waits until every prefetched picture has been decoded (tests).
+void waitForPrefetchedPictures();
+/// Forgets the picture prefetched for `file`, if any.
+void dropPrefetchedPicture(const std::filesystem::path& file);
 
 class AssetManager {
 public:

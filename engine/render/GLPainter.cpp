@@ -12,6 +12,7 @@
 #include <stb_image_write.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 
 namespace engine {
@@ -247,10 +248,14 @@ int GLPainter::bindTexture(const Texture& root) {
     if (slot.version != root.version()) {
         int w = root.pixelWidth(), h = root.pixelHeight();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        const auto uploadStart = std::chrono::steady_clock::now();
         if (gpu->width == w && gpu->height == h)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, root.pixels().data());
         else
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, root.pixels().data());
+        _uploads.textures += 1;
+        _uploads.bytes += int64_t(w) * h * 4;
+        _uploads.ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - uploadStart).count();
         gpu->width = w;
         gpu->height = h;
         bool repeat = root.repeat() && isPowerOfTwo(w) && isPowerOfTwo(h);

@@ -29,6 +29,15 @@ public:
     /// contexts can still upload the same textures.
     void setReleasesUploadedPixels(bool on) { _releaseUploaded = on; }
 
+    /// Every texture upload since the painter was made: how many, their pixels' bytes, and the time
+    /// the upload calls took on the calling thread.
+    struct UploadTotals {
+        int64_t textures = 0;
+        int64_t bytes = 0;
+        int64_t ns = 0;
+    };
+    const UploadTotals& uploadTotals() const { return _uploads; }
+
     /// Waits until the GPU has finished everything sent so far (benchmarks time whole frames).
     void finish();
 
@@ -79,6 +88,7 @@ private:
     BlendMode _blend = BlendMode::Normal;
     bool _colorMaskOff = false;
     bool _releaseUploaded = false;
+    UploadTotals _uploads;
     RenderTexture* _target = nullptr;
     int _frameFramebuffer = 0;
     std::unique_ptr<FilterRenderer> _filters;

@@ -5,6 +5,7 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTimeline.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
@@ -75,6 +76,7 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
             // The window's painter is the only one: what it has uploaded needs no CPU copy.
             painter->setReleasesUploadedPixels(true);
             _painter = std::move(painter);
+            markStartup("painter_made");
         } else {
             _painter = std::make_unique<NullPainter>();
         }
@@ -86,6 +88,7 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
                 backend = std::make_unique<SdlAudioBackend>();
             }
             _mixer = std::make_unique<Mixer>(std::move(backend));
+            if (!_options.headless) markStartup("audio_opened");
         }
     } catch (...) {
         // No destructor runs for a half-made application: undo what was made.
@@ -152,6 +155,7 @@ void Application::initWindow() {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
     _ownsVideo = true;
+    markStartup("video_started");
     // Touches are touches and the mouse is the mouse: no synthesised copies of either.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -181,14 +185,17 @@ void Application::initWindow() {
     if (_window == nullptr) {
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     }
+    markStartup("window_made");
     _glContext = SDL_GL_CreateContext(_window);
     if (_glContext == nullptr) {
         throw std::runtime_error(std::string("cannot create an OpenGL ES 2 context: ") + SDL_GetError());
     }
+    markStartup("gl_context_made");
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_glContext));
     SDL_GL_SetSwapInterval(1); // may fail on some drivers; the loop then paces itself
     setPlatformBackend(makeSdlPlatformBackend());
     setWindowIcon();
+    markStartup("window_icon_set");
     updateScreenSize();
     engine::log(_fullscreen ? "Window: full screen" : "Window: a window of " + std::to_string(w) + "x" + std::to_string(h));
 }
@@ -336,9 +343,14 @@ void Application::runFrame(double seconds) {
         const bool windowed = !_options.headless && _glContext != nullptr;
         // A phone pays for every frame drawn: a still screen keeps the frame it has.
         if (!windowed || needsRender()) {
+            const bool first = windowed && !_presentedOnce;
+            if (first) markStartup("first_frame_begun");
             render();
             if (windowed) {
+                if (first) markStartup("first_frame_drawn");
                 SDL_GL_SwapWindow(_window);
+                _presentedOnce = true;
+                if (first) markStartup("first_frame_presented");
                 if (_presented) _presented();
             }
         }

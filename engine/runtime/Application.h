@@ -196,6 +196,7 @@ private:
     int _windowedHeight = 0;
     void* _glContext = nullptr;
     bool _ownsVideo = false;
+    bool _presentedOnce = false;
     int _screenWidth = 0;
     int _screenHeight = 0;
     bool _started = true;

@@ -140,6 +140,13 @@ void requestGarbageCollection() {
 #endif
 }
 
+void returnFreedMemoryPromptly() {
+#if defined(__GLIBC__)
+    // Fixing the threshold also keeps the allocator from moving it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 std::optional<std::string> packagingDescriptor() {
     auto text = readPackageFile("application.xml");
     const std::string& appId = state().appIdOverride;

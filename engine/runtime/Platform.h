@@ -30,8 +30,13 @@ void setClipboardText(const std::string& text);
 void keepScreenAwake(bool awake);
 bool isScreenKeptAwake();
 
-/// Asks the runtime to reclaim memory. Nothing to do in this runtime; kept as a call site.
+/// Asks the runtime to reclaim memory: the allocator hands the freed memory of its heaps back.
 void requestGarbageCollection();
+/// Lets freed memory go back to the system as it is freed: every large block gets a mapping of its
+/// own, which its release unmaps. (Left alone, the allocator raises that size limit each time such a
+/// block is freed, and later blocks, a level's pictures among them, stay in its heap after use.) Call
+/// once, first thing in main.
+void returnFreedMemoryPromptly();
 
 /// The packaging descriptor ("application.xml" in the package: the application's id, version and
 /// name), as XML text; nothing when the package has none. With an id override (the bot's --app-id)

@@ -95,12 +95,14 @@ TEST(CommandLine, VersionTextCarriesTheProjectVersion) {
 } // namespace
 
 TEST(CommandLine, StorageAndStartupReportAreReadOrRefused) {
-    const CommandLine ok = parseCommandLine({"--storage", "/tmp/bw", "--startup-report=12"});
+    const CommandLine ok = parseCommandLine({"--storage", "/tmp/bw", "--startup-report=12", "--memory-walk", "100"});
     EXPECT_EQ(ok.action, Action::Run);
     EXPECT_EQ(ok.storage, std::filesystem::path("/tmp/bw"));
     EXPECT_EQ(ok.startupReportLevel, 12);
+    EXPECT_EQ(ok.memoryWalkLevels, 100);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--storage", ""}, {"--startup-report", "-1"}, {"--startup-report", "twelve"}, {"--startup-report"}}) {
+             {"--storage", ""}, {"--startup-report", "-1"}, {"--startup-report", "twelve"}, {"--startup-report"},
+             {"--memory-walk", "100"}, {"--memory-walk", "-3"}}) {
         const CommandLine line = parseCommandLine(bad);
         EXPECT_EQ(line.action, Action::Error) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
         EXPECT_NE(line.error.find(bad[0]), std::string::npos) << line.error;

@@ -223,3 +223,44 @@ TEST_F(AssetManagerTest, DestroyingAStoreMidLoadIsSafe) {
     }
     EXPECT_FALSE(called);
 }
+
+TEST_F(AssetManagerTest, APrefetchedPictureIsTakenOnceInsteadOfDecodedAgain) {
+    write("sheet.png", fixture::pngBytes(16, 16));
+    const fs::path file = _root / "sheet.png";
+    prefetchPicture(file);
+    waitForPrefetchedPictures();
+    // From here only the prefetched decode knows the 16 × 16 picture.
+    write("sheet.png", fixture::pngBytes(4, 2));
+    AssetManager assets;
+    assets.enqueue(file.string());
+    load(assets);
+    ASSERT_TRUE(assets.getTexture("sheet"));
+    EXPECT_EQ(assets.getTexture("sheet")->width(), 16);
+    EXPECT_EQ(assets.getTexture("sheet")->pixelAt(3, 5), 0x030507FFu);
+    // Taken once: the next store decodes the file as it is now.
+    AssetManager again;
+    again.enqueue(file.string());
+    load(again);
+    ASSERT_TRUE(again.getTexture("sheet"));
+    EXPECT_EQ(again.getTexture("sheet")->width(), 4);
+
+    // A picture prefetched with straight alpha is for whoever asked for that, not for a store.
+    prefetchPicture(file, false);
+    waitForPrefetchedPictures();
+    write("sheet.png", fixture::pngBytes(8, 8));
+    AssetManager third;
+    third.enqueue(file.string());
+    load(third);
+    EXPECT_EQ(third.getTexture("sheet")->width(), 8);
+    EXPECT_FALSE(takePrefetchedPicture(file, false)); // the store dropped it on its way
+
+    // A prefetch that finds no picture leaves the store to log what is wrong with the file.
+    write("broken.png", "not a picture");
+    prefetchPicture(_root / "broken.png");
+    AssetManager fourth;
+    fourth.enqueue((_root / "broken.png").string());
+    load(fourth);
+    EXPECT_FALSE(fourth.getTexture("broken"));
+    EXPECT_TRUE(logged("AssetManager - cannot decode picture"));
+    dropPrefetchedPictures();
+}

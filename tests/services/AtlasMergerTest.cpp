@@ -30,24 +30,32 @@ protected:
         writePackageFile(base + ".xml", "<TextureAtlas imagePath=\"" + base.substr(base.find('/') + 1) + ".png\">" +
                                             subs + "</TextureAtlas>");
     }
-    // Runs frames until the merger calls back (it decodes on a worker).
+    // Runs frames until the merger has called back and stored its atlas (it decodes and encodes on
+    // workers).
     bool runMerger(bool& called, AtlasMerger& m) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!m.isDone() && std::chrono::steady_clock::now() < until) {
+        while (!m.isSettled() && std::chrono::steady_clock::now() < until) {
             engine::runFrameTasks();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return called && m.isDone();
+        return called && m.isSettled();
     }
 };
 
 TEST_F(AtlasMergerTest, FirstStartMergesSecondStartSkips) {
     bool called = false;
-    AtlasMerger first([&] { called = true; });
+    bool storedWhenCalled = true;
+    AtlasMerger first([&] {
+        called = true;
+        storedWhenCalled = LocalCookie::readInt64("atlasSize", 0) != 0;
+    });
     EXPECT_FALSE(called); // the merge finishes on a later frame
     ASSERT_TRUE(runMerger(called, first));
     EXPECT_TRUE(first.merged());
-    EXPECT_FALSE(first.inMemoryAtlas().has_value());
+    // The start goes on with the joined atlas from memory while it is encoded for the next start.
+    EXPECT_FALSE(storedWhenCalled);
+    ASSERT_TRUE(first.inMemoryAtlas().has_value());
+    EXPECT_EQ(first.inMemoryAtlas()->image.height, 1064);
     EXPECT_EQ(LocalCookie::readInt64("atlasSize", 0), AtlasMerger::sourceStamp());
 
     pugi::xml_document xml;
@@ -147,4 +155,28 @@ TEST_F(AtlasMergerTest, InterfaceOffsetsOutOfRangeStayOutOfTheMergedDescription)
     EXPECT_EQ(atlas->regions[0].name, "button");
     EXPECT_EQ(atlas->regions[0].region.y, 1546);
     EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(AtlasMergerTest, TheStartUsesThePremultipliedAtlasWhileTheFileKeepsStraightAlpha) {
+    Bitmap half(5, 40);
+    for (size_t i = 0; i < half.rgba.size(); i += 4) {
+        half.rgba[i] = 200;
+        half.rgba[i + 3] = 128;
+    }
+    writePackageFile("gui/gui.png", SavePNG::encode(half));
+    bool called = false;
+    AtlasMerger m([&] { called = true; });
+    ASSERT_TRUE(runMerger(called, m));
+    ASSERT_TRUE(m.inMemoryAtlas().has_value());
+    const auto& memory = m.inMemoryAtlas()->image;
+    const size_t guiPixel = (size_t(1024) * memory.width) * 4;
+    EXPECT_EQ(memory.rgba[guiPixel], 100); // 200 × 128 / 255
+    EXPECT_EQ(memory.rgba[guiPixel + 3], 128);
+    const auto png = engine::decodeImage(engine::readFile(AtlasMerger::_atlas_png()).value());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->rgba[guiPixel], 200);
+    // Made into the store's atlas, the picture is not premultiplied a second time.
+    engine::AssetManager assets;
+    ASSERT_TRUE(m.addInMemoryAtlasTo(assets));
+    EXPECT_EQ(assets.getTexture("button_pause")->pixelAt(0, 0) >> 24, 100u);
 }
