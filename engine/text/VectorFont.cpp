@@ -128,6 +128,15 @@ bool VectorFont::place(int width, int height, int& pageIndex, int& x, int& y) {
             }
         }
         const int top = shelves.empty() ? 0 : shelves.back().y + shelves.back().height;
+        if (top + h > pg.height && top + h <= PAGE_SIZE) {
+            // Rows are whole and as wide as the page: growing adds empty rows below.
+            int grown = pg.height;
+            while (grown < top + h) grown = std::min(PAGE_SIZE, grown * 2);
+            pg.height = grown;
+            pg.alpha.resize(static_cast<std::size_t>(pg.width) * grown, 0);
+            pg.rgba.resize(static_cast<std::size_t>(pg.width) * grown * 4, 0);
+            ++pg.version;
+        }
         if (top + h <= pg.height) {
             shelves.push_back({top, h, w});
             pageIndex = static_cast<int>(p);
@@ -138,9 +147,10 @@ bool VectorFont::place(int width, int height, int& pageIndex, int& x, int& y) {
     }
     auto pg = std::make_unique<GlyphPage>();
     pg->width = PAGE_SIZE;
-    pg->height = PAGE_SIZE;
-    pg->alpha.assign(static_cast<std::size_t>(PAGE_SIZE) * PAGE_SIZE, 0);
-    pg->rgba.assign(static_cast<std::size_t>(PAGE_SIZE) * PAGE_SIZE * 4, 0);
+    pg->height = FIRST_PAGE_HEIGHT;
+    while (pg->height < h) pg->height *= 2;
+    pg->alpha.assign(static_cast<std::size_t>(pg->width) * pg->height, 0);
+    pg->rgba.assign(static_cast<std::size_t>(pg->width) * pg->height * 4, 0);
     _pages.push_back(std::move(pg));
     _shelves.push_back({Shelf{0, h, w}});
     pageIndex = static_cast<int>(_pages.size() - 1);

@@ -39,8 +39,11 @@ public:
     std::size_t rasterisedGlyphCount() const { return _bitmaps.size(); }
     bool hasKerningTable() const;
 
-    /// Side of a new atlas page, in pixels.
+    /// Width of an atlas page, and the height it may grow to, in pixels.
     static constexpr int PAGE_SIZE = 1024;
+    /// Height of a new page: it grows (doubling) only as its glyphs need, so a font that shows a few
+    /// words holds a strip, not a whole page.
+    static constexpr int FIRST_PAGE_HEIGHT = 64;
 
 private:
     struct Face;
