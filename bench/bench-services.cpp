@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <png.h>
@@ -96,23 +97,34 @@ int main() {
     const engine::DecodedImage atlas = atlasPicture(source);
     const int level = 6;
 
-    double ours = 1e30, theirs = 1e30;
-    size_t oursBytes = 0, theirsBytes = 0;
+    // Our encoder on one core and on all of them (it compresses row bands on threads), against libpng,
+    // which encodes on one core; the best of three runs of each.
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    double oneCore = 1e30, allCores = 1e30, theirs = 1e30;
+    size_t oneCoreBytes = 0, allCoresBytes = 0, theirsBytes = 0;
     for (int i = 0; i < 3; ++i) {
         auto t = Clock::now();
-        oursBytes = SavePNG::encode(atlas.rgba.data(), atlas.width, atlas.height, level).size();
-        ours = std::min(ours, msSince(t));
+        oneCoreBytes = SavePNG::encode(atlas.rgba.data(), atlas.width, atlas.height, level, 1).size();
+        oneCore = std::min(oneCore, msSince(t));
+        t = Clock::now();
+        allCoresBytes = SavePNG::encode(atlas.rgba.data(), atlas.width, atlas.height, level, cores).size();
+        allCores = std::min(allCores, msSince(t));
         t = Clock::now();
         theirsBytes = encodeLibpng(atlas, level).size();
         theirs = std::min(theirs, msSince(t));
     }
     std::printf("png_atlas_source=%s\n", source.c_str());
     std::printf("png_atlas_size=%dx%d\n", atlas.width, atlas.height);
-    std::printf("png_encode_ms=%.1f\n", ours);
-    std::printf("png_encode_libpng_ms=%.1f\n", theirs);
-    std::printf("png_encode_bytes=%zu\n", oursBytes);
+    std::printf("png_encode_one_core_ms=%.1f\n", oneCore);
+    std::printf("png_encode_all_cores_ms=%.1f\n", allCores);
+    std::printf("png_encode_all_cores_threads=%d\n", cores);
+    std::printf("png_encode_libpng_one_core_ms=%.1f\n", theirs);
+    std::printf("png_encode_one_core_bytes=%zu\n", oneCoreBytes);
+    std::printf("png_encode_all_cores_bytes=%zu\n", allCoresBytes);
     std::printf("png_encode_libpng_bytes=%zu\n", theirsBytes);
-    std::printf("png_encode_ratio_vs_libpng=%.3f\n", theirs / ours);
+    // Above 1: ours is faster.
+    std::printf("png_encode_one_core_speed_vs_libpng=%.3f\n", theirs / oneCore);
+    std::printf("png_encode_all_cores_speed_vs_libpng=%.3f\n", theirs / allCores);
 
     // Store writes land in a scratch folder on the build's disk, never in the player's own store.
     const fs::path scratch = fs::current_path() / ("bench-store-" + std::to_string(::getpid()));

@@ -25,6 +25,9 @@ namespace {
 // range, so the moved offsets cannot overflow.
 constexpr long long MAX_OFFSET = 1 << 20;
 
+/// Threads that encode the merged atlas for the storage folder.
+constexpr int ENCODE_THREADS = 2;
+
 const char* SOURCES[4] = {"gui/gui.png", "gui/gui.xml", "art/thumbs.png", "art/thumbs.xml"};
 
 /// One source picture, read and decoded on its own worker.
@@ -246,8 +249,9 @@ void AtlasMerger::State::finishMerge(const std::shared_ptr<State>& a_state, int6
         std::shared_ptr<std::string> png;
         std::string problem;
         try {
-            png = std::make_shared<std::string>(
-                SavePNG::encode(a_merged->straight->rgba.data(), a_merged->straight->width, a_merged->straight->height));
+            // Two threads: the encode runs beside the menu's first frames and should not crowd them.
+            png = std::make_shared<std::string>(SavePNG::encode(a_merged->straight->rgba.data(), a_merged->straight->width,
+                                                                a_merged->straight->height, 6, ENCODE_THREADS));
         } catch (const std::exception& e) {
             problem = std::string("AtlasMerger: ") + e.what();
         }

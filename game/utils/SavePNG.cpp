@@ -96,10 +96,10 @@ Band compressBand(const uint8_t* rgba, size_t rowBytes, int y0, int y1, bool las
     return band;
 }
 
-std::vector<Band> compressBands(const uint8_t* rgba, size_t rowBytes, int height, int level) {
+std::vector<Band> compressBands(const uint8_t* rgba, size_t rowBytes, int height, int level, int threads) {
     // Bands of at least 512 KiB of raw bytes, one thread each, at most one per core.
     const size_t raw = (rowBytes + 1) * size_t(height);
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = threads > 0 ? unsigned(threads) : std::max(1u, std::thread::hardware_concurrency());
     const int count = static_cast<int>(std::clamp<size_t>(raw / (512 * 1024), 1, std::min(cores, 16u)));
     std::vector<Band> bands(static_cast<size_t>(count));
     std::vector<std::exception_ptr> errors(static_cast<size_t>(count));
@@ -150,7 +150,7 @@ uint32_t SavePNG::chunkCrc(const char a_type[4], const uint8_t* a_data, size_t a
     return updateCrc(c, a_data, a_length) ^ 0xFFFFFFFFu;
 }
 
-std::string SavePNG::encode(const uint8_t* a_rgba, int a_width, int a_height, int a_zlibLevel) {
+std::string SavePNG::encode(const uint8_t* a_rgba, int a_width, int a_height, int a_zlibLevel, int a_threads) {
     if (a_width <= 0 || a_height <= 0) throw std::invalid_argument("SavePNG: a PNG needs at least one pixel");
     const size_t rowBytes = size_t(a_width) * 4;
     const size_t rawSize = (rowBytes + 1) * size_t(a_height);
@@ -174,7 +174,7 @@ std::string SavePNG::encode(const uint8_t* a_rgba, int a_width, int a_height, in
     // deflate primed with the 32 KiB of rows before it and ends on a byte boundary (sync flush), so the
     // bands join into one valid stream; the adler-32 and the chunk CRC of the bands are combined.
     chunk = beginChunk(out, "IDAT");
-    const auto bands = compressBands(a_rgba, rowBytes, a_height, a_zlibLevel);
+    const auto bands = compressBands(a_rgba, rowBytes, a_height, a_zlibLevel, a_threads);
     out += static_cast<char>(0x78); // zlib header: deflate, 32 KiB window
     out += static_cast<char>(zlibFlagByte(a_zlibLevel));
     uint32_t adler = 1;

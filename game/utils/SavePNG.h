@@ -21,8 +21,9 @@ public:
     /// Encodes the bitmap and replaces `a_file` with it (atomically). Throws std::runtime_error when
     /// the file cannot be written.
     static void SavePng(const Bitmap& a_bitmap, const std::filesystem::path& a_file, int a_zlibLevel = 6);
-    /// The whole PNG file in memory.
-    static std::string encode(const uint8_t* a_rgba, int a_width, int a_height, int a_zlibLevel = 6);
+    /// The whole PNG file in memory. The rows are compressed in bands on up to `a_threads` threads
+    /// (0: one per core); whatever the number, the file decodes to the same picture.
+    static std::string encode(const uint8_t* a_rgba, int a_width, int a_height, int a_zlibLevel = 6, int a_threads = 0);
     static std::string encode(const Bitmap& a_bitmap, int a_zlibLevel = 6) {
         return encode(a_bitmap.rgba.data(), a_bitmap.width, a_bitmap.height, a_zlibLevel);
     }
