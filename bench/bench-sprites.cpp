@@ -3,7 +3,11 @@
 // a context can be made). Prints one line per N:
 //   sprites=N draw_calls=D vertices=V cpu_ms_per_frame=M
 // M is the median, over the measured frames, of the frame thread's CPU time for updating the
-// sprites, walking the tree and batching.
+// sprites, walking the tree and batching. The GL run adds, per N (medians over the frames):
+//   spritesN_gl_frame_whole_ms       wall time of update, batching and drawing until glFinish returns
+//   spritesN_gl_frame_all_threads_ms CPU time of every thread of the process over the same span (the
+//                                    rasteriser's threads too, when GL draws on the CPU)
+//   spritesN_fragments_per_screen    pixels shaded per frame (the painter's count) / the screen's pixels
 #include "engine/display/Image.h"
 #include "engine/display/Stage.h"
 #include "engine/render/GLPainter.h"
@@ -22,6 +26,12 @@ namespace {
 double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -66,6 +76,9 @@ struct Result {
     int64_t vertices = 0;
     double cpuMs = 0;
     double wallMs = 0;
+    double wholeMs = 0;     // to glFinish (GL only)
+    double allThreadsMs = 0; // GL only
+    double fragmentsPerScreen = 0;
 };
 
 Result run(int n, Painter& painter, int warmup, int frames) {
@@ -84,10 +97,11 @@ Result run(int n, Painter& painter, int warmup, int frames) {
         sprites.push_back({img, uv(rng), uv(rng), us(rng)});
     }
     const float dt = 1.0f / 60;
-    std::vector<double> cpu, wall;
+    std::vector<double> cpu, wall, whole, allThreads, fragments;
     Result r;
+    auto* gl = dynamic_cast<GLPainter*>(&painter);
     for (int f = 0; f < warmup + frames; ++f) {
-        double c0 = threadCpuMs(), w0 = wallMs();
+        double c0 = threadCpuMs(), w0 = wallMs(), p0 = processCpuMs();
         for (auto& s : sprites) {
             Image& img = *s.image;
             float x = img.x() + s.vx * dt, y = img.y() + s.vy * dt;
@@ -99,15 +113,23 @@ Result run(int n, Painter& painter, int warmup, int frames) {
         stage->advanceTime(dt);
         stage->render(painter);
         double c1 = threadCpuMs(), w1 = wallMs();
+        if (gl) gl->finish();
+        const double w2 = wallMs(), p2 = processCpuMs();
         if (f >= warmup) {
             cpu.push_back(c1 - c0);
             wall.push_back(w1 - w0);
+            whole.push_back(w2 - w0);
+            allThreads.push_back(p2 - p0);
+            fragments.push_back(static_cast<double>(painter.frameStats().fragments) / (1422.0 * 800.0));
         }
     }
     r.drawCalls = painter.frameStats().drawCalls;
     r.vertices = painter.frameStats().vertices;
     r.cpuMs = median(cpu);
     r.wallMs = median(wall);
+    r.wholeMs = median(whole);
+    r.allThreadsMs = median(allThreads);
+    r.fragmentsPerScreen = median(fragments);
     return r;
 }
 
@@ -136,6 +158,9 @@ int main(int argc, char** argv) {
             Result r = run(n, painter, warmup, frames);
             std::printf("sprites=%d painter=gl draw_calls=%d vertices=%lld cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f\n", n,
                         r.drawCalls, static_cast<long long>(r.vertices), r.cpuMs, r.wallMs);
+            std::printf("sprites%d_gl_frame_whole_ms=%.3f\n", n, r.wholeMs);
+            std::printf("sprites%d_gl_frame_all_threads_ms=%.3f\n", n, r.allThreadsMs);
+            std::printf("sprites%d_fragments_per_screen=%.3f\n", n, r.fragmentsPerScreen);
             std::fflush(stdout);
         }
     } else if (gl) {
