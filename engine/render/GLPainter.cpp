@@ -226,6 +226,20 @@ GLPainter::Program& GLPainter::programFor(const BatchState& state) {
     return state.texture ? _textured : _colored;
 }
 
+namespace {
+
+/// Smoothing may be switched at any time; the bound texture follows it.
+void setFiltering(GpuTexture& gpu, const Texture& root) {
+    const int smooth = root.smoothing() ? 1 : 0;
+    if (gpu.smoothing == smooth) return;
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gpu.smoothing = smooth;
+}
+
+} // namespace
+
 int GLPainter::bindTexture(const Texture& root) {
     if (RenderTexture* target = root.renderTarget()) {
         // Drawn on the GPU: nothing to upload.
@@ -246,6 +260,9 @@ int GLPainter::bindTexture(const Texture& root) {
     }
     glBindTexture(GL_TEXTURE_2D, gpu->name);
     if (slot.version != root.version()) {
+        // Filtering first: a texture defined while the default mipmapped filter stands is stored by
+        // some drivers with room for a whole mipmap chain it never gets (a third more memory).
+        setFiltering(*gpu, root);
         int w = root.pixelWidth(), h = root.pixelHeight();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         const auto uploadStart = std::chrono::steady_clock::now();
@@ -272,14 +289,7 @@ int GLPainter::bindTexture(const Texture& root) {
             const_cast<Texture&>(root).releasePixels();
         }
     }
-    // Smoothing may be switched at any time.
-    int smooth = root.smoothing() ? 1 : 0;
-    if (gpu->smoothing != smooth) {
-        GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        gpu->smoothing = smooth;
-    }
+    setFiltering(*gpu, root);
     return uploads;
 }
 
