@@ -1,5 +1,4 @@
 // Brindlewicks: full screen on the desktop. `brindlewicks --help` lists the options.
-#include "AtlasMerger.h"
 #include "CommandLine.h"
 #include "Startup.h"
 #include "StartupReport.h"
@@ -74,8 +73,6 @@ int main(int argc, char** argv) {
     // Which copy of the game's data is played: the first thing to know when a player reports a fault.
     std::fprintf(stderr, "package %s\n", engine::packageDir().c_str());
     if (line.storage) engine::setStorageDir(*line.storage);
-    // The biggest picture of the start-up decodes while the window and its context are being made.
-    AtlasMerger::prefetchStoredAtlas();
     // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
     engine::setEventSink([](const nlohmann::json& event) {
         if (event.value("ev", "") == "scene") {

@@ -21,8 +21,9 @@ public:
     static std::filesystem::path _atlas_xml();
     // The stored atlas could not be read back: the next start merges it again.
     static void forgetStoredAtlas();
-    /// Starts decoding the atlas an earlier start stored, if there is one, before anything else of the
-    /// start-up runs (the shared assets' load then finds it decoded). A merge this start drops it.
+    /// Starts decoding the atlas an earlier start stored, if there is one (else the two sheets a merge
+    /// needs), before the rest of the start-up runs: the shared assets' load and the merge then find
+    /// them decoded. A merge this start drops a prefetched stored atlas.
     static void prefetchStoredAtlas();
 
     /// Checks the stamp and calls `a_callback` at once when the cache is current; otherwise decodes the

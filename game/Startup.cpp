@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Assets.h"
+#include "AtlasMerger.h"
 #include "BSOD.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
@@ -51,6 +52,10 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
         engine::setTimeout(0, [message] { throw engine::Error(message); });
     }
     _halted = !havePackage || !haveStore;
+    // The start-up's biggest pictures decode on workers while the services below start and the
+    // loading screen is drawn. (Started before the window was made, the decode only slowed the
+    // window and the first frame down.)
+    if (!_halted) AtlasMerger::prefetchStoredAtlas();
     GoogleAnalytics::init();
     if (haveStore) LocalCookie::init(appId);
     if (havePackage) {
