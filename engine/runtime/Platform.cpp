@@ -142,8 +142,10 @@ void requestGarbageCollection() {
 
 void returnFreedMemoryPromptly() {
 #if defined(__GLIBC__)
-    // Fixing the threshold also keeps the allocator from moving it.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Fixing the threshold also keeps the allocator from moving it. 4 MiB: the atlas and a level's
+    // pictures are mapped on their own, while smaller blocks keep being reused from the heap (measured:
+    // the same resident memory as with 128 KiB).
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
 #endif
 }
 

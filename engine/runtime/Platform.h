@@ -32,8 +32,8 @@ bool isScreenKeptAwake();
 
 /// Asks the runtime to reclaim memory: the allocator hands the freed memory of its heaps back.
 void requestGarbageCollection();
-/// Lets freed memory go back to the system as it is freed: every large block gets a mapping of its
-/// own, which its release unmaps. (Left alone, the allocator raises that size limit each time such a
+/// Lets freed memory go back to the system as it is freed: every large block (4 MiB or more) gets a
+/// mapping of its own, which its release unmaps. (Left alone, the allocator raises that size limit each time such a
 /// block is freed, and later blocks, a level's pictures among them, stay in its heap after use.) Call
 /// once, first thing in main.
 void returnFreedMemoryPromptly();
