@@ -14,6 +14,7 @@
 #include "utils/Translations.h"
 #include "utils/Web.h"
 
+#include "engine/assets/AssetManager.h"
 #include "engine/assets/ImageDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
@@ -97,6 +98,8 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
 }
 
 Startup::~Startup() {
+    // Pictures decoded ahead for a start-up that never got as far as loading them.
+    engine::dropPrefetchedPictures();
     stopCapturingNativeMouseEvents();
     if (_resumeTimer) engine::clearTimer(_resumeTimer);
     _app.removeListener(_activateListener);
