@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <sstream>
 
@@ -106,6 +108,22 @@ Merged mergeSources(MergeJob& job) {
 
 } // namespace
 
+/// The merged atlas on its way to the storage folder: encoded once, by a worker or by a closing merger.
+struct AtlasMerger::StoreJob {
+    int64_t stamp = 0;
+    std::shared_ptr<Merged> merged;
+    std::shared_ptr<const std::string> xml;
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool taken = false;   // someone has begun the encode
+    bool encoded = false; // and ended it
+    std::shared_ptr<std::string> png;
+    std::string problem;
+
+    /// Encodes on this thread unless someone has begun already (then false).
+    bool encode();
+};
+
 struct AtlasMerger::State {
     std::function<void()> callback;
     bool done = false;
@@ -114,8 +132,14 @@ struct AtlasMerger::State {
     std::string failure;
     std::optional<InMemoryAtlas> inMemory;
 
+    /// What is left to store once the atlas is handed over; null when nothing is.
+    std::shared_ptr<StoreJob> store;
+
     /// On the frame thread, once the sources are joined: hands the atlas over, then has it stored.
     static void finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp, const std::shared_ptr<Merged>& a_merged);
+    /// On the frame thread: writes the encoded atlas and the stamp (encoding it first, or waiting for
+    /// the worker's encode, when that has not ended yet). Once.
+    void storeNow();
 
     void finish() {
         done = true;
@@ -244,33 +268,69 @@ void AtlasMerger::State::finishMerge(const std::shared_ptr<State>& a_state, int6
     st.inMemory = std::move(atlas);
     st.finish();
 
+    auto job = std::make_shared<StoreJob>();
+    job->stamp = a_stamp;
+    job->merged = a_merged;
+    job->xml = std::move(xml);
+    st.store = job;
     auto keep = a_state;
-    engine::runOnWorker([keep, a_stamp, a_merged, xml] {
-        std::shared_ptr<std::string> png;
-        std::string problem;
-        try {
-            // Two threads: the encode runs beside the menu's first frames and should not crowd them.
-            png = std::make_shared<std::string>(SavePNG::encode(a_merged->straight->rgba.data(), a_merged->straight->width,
-                                                                a_merged->straight->height, 6, ENCODE_THREADS));
-        } catch (const std::exception& e) {
-            problem = std::string("AtlasMerger: ") + e.what();
-        }
-        a_merged->straight.reset();
+    engine::runOnWorker([keep, job] {
+        if (!job->encode()) return; // the game closed first and encoded it itself
         engine::markStartup("merge_encoded");
-        engine::postToFrameThread([keep, a_stamp, png, problem, xml] {
-            if (!problem.empty()) engine::log(problem);
-            // A second copy of the game on the same storage folder leaves the files to the first.
-            const bool written = !LocalCookie::isLockedOut() && png && engine::writeFileAtomic(_atlas_xml(), *xml) &&
-                                 engine::writeFileAtomic(_atlas_png(), *png);
-            if (written) {
-                LocalCookie::write("atlasSize", a_stamp);
-            } else {
-                // No stamp: the next start merges again.
-                engine::log("AtlasMerger: the merged atlas could not be stored; using it from memory this start");
-            }
-            keep->settled = true;
-        });
+        engine::postToFrameThread([keep] { keep->storeNow(); });
     });
+}
+
+bool AtlasMerger::StoreJob::encode() {
+    {
+        std::lock_guard lock(mutex);
+        if (taken) return false;
+        taken = true;
+    }
+    std::shared_ptr<std::string> bytes;
+    std::string why;
+    try {
+        // Two threads: the encode runs beside the menu's first frames and should not crowd them.
+        const engine::DecodedImage& picture = *merged->straight;
+        bytes = std::make_shared<std::string>(SavePNG::encode(picture.rgba.data(), picture.width, picture.height, 6, ENCODE_THREADS));
+    } catch (const std::exception& e) {
+        why = std::string("AtlasMerger: ") + e.what();
+    }
+    merged->straight.reset();
+    std::lock_guard lock(mutex);
+    png = std::move(bytes);
+    problem = std::move(why);
+    encoded = true;
+    ready.notify_all();
+    return true;
+}
+
+void AtlasMerger::State::storeNow() {
+    if (settled || !store) return;
+    StoreJob& job = *store;
+    // When the worker has not begun the encode yet, do it here; else wait for it to end.
+    if (!job.encode()) {
+        std::unique_lock lock(job.mutex);
+        job.ready.wait(lock, [&] { return job.encoded; });
+    }
+    if (!job.problem.empty()) engine::log(job.problem);
+    // A second copy of the game on the same storage folder leaves the files to the first.
+    const bool written = !LocalCookie::isLockedOut() && job.png && engine::writeFileAtomic(_atlas_xml(), *job.xml) &&
+                         engine::writeFileAtomic(_atlas_png(), *job.png);
+    if (written) {
+        LocalCookie::write("atlasSize", job.stamp);
+    } else {
+        // No stamp: the next start merges again.
+        engine::log("AtlasMerger: the merged atlas could not be stored; using it from memory this start");
+    }
+    settled = true;
+    store.reset();
+}
+
+AtlasMerger::~AtlasMerger() {
+    // A game that closes (or merges again) before its atlas is stored stores it now, so the next
+    // start finds it.
+    _state->storeNow();
 }
 
 void AtlasMerger::prefetchStoredAtlas() {

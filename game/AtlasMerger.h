@@ -30,6 +30,10 @@ public:
     /// sources on workers, joins them and calls back with the joined atlas in memory (inMemoryAtlas);
     /// the files and the stamp are written afterwards, once a worker has encoded the picture.
     explicit AtlasMerger(std::function<void()> a_callback);
+    /// Stores a merged atlas that is not stored yet (waiting for its encode), so the next start finds it.
+    ~AtlasMerger();
+    AtlasMerger(const AtlasMerger&) = delete;
+    AtlasMerger& operator=(const AtlasMerger&) = delete;
 
     /// True once the callback has run.
     bool isDone() const;
@@ -64,5 +68,6 @@ public:
 
 private:
     struct State;
+    struct StoreJob;
     std::shared_ptr<State> _state;
 };

@@ -180,3 +180,24 @@ TEST_F(AtlasMergerTest, TheStartUsesThePremultipliedAtlasWhileTheFileKeepsStraig
     ASSERT_TRUE(m.addInMemoryAtlasTo(assets));
     EXPECT_EQ(assets.getTexture("button_pause")->pixelAt(0, 0) >> 24, 100u);
 }
+
+TEST_F(AtlasMergerTest, AMergerClosedBeforeItsAtlasIsStoredStoresItAsItGoes) {
+    bool called = false;
+    {
+        AtlasMerger m([&] { called = true; });
+        // Frames only until the callback: the store's own turn on the frame thread never comes.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!m.isDone() && std::chrono::steady_clock::now() < until) {
+            engine::runFrameTasks();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(called);
+    }
+    EXPECT_EQ(LocalCookie::readInt64("atlasSize", 0), AtlasMerger::sourceStamp());
+    const auto png = engine::decodeImage(engine::readFile(AtlasMerger::_atlas_png()).value_or(""));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->height, 1064);
+    called = false;
+    AtlasMerger next([&] { called = true; });
+    EXPECT_FALSE(next.merged());
+}
