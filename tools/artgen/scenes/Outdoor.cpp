@@ -230,6 +230,8 @@ void pumpkinPatch(SceneBuilder& b) {
         b.depthRect(x - w / 2, y - w * 0.7, w, w * 0.7, 0.3);
     }
     paint::glow(cr, sunX, 560, 300, hx(0xFF9A50, 0.25), true);
+    // An old oak at the field's edge, its bare limbs dark against the sunset.
+    outdoor::bareTree(b, b.seed("oak"), 50, 600, 520, hx(0x2A1822), hx(0xFF9A50), sunX, 0.3);
     // The earth of the patch: furrows running across, closer together towards the back.
     const double top = 575;
     outdoor::groundTexture(cr, b.seed("earth"), top, SCENE_H, hx(0x5A3A36), hx(0x8E5E3A), 0.16);

@@ -647,3 +647,85 @@ Image snowyBoughs(uint64_t seed, const Colour& needles, const Colour& snow) {
 }
 
 }  // namespace artgen::scenes::outdoor
+
+namespace artgen::scenes::outdoor {
+
+namespace {
+
+struct Limb {
+    double x, y, angle, length, width;
+    int level;
+};
+
+}  // namespace
+
+void bareTree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, const Colour& bark, const Colour& rim,
+              double lightX, double depth) {
+    cairo_t* cr = b.cr();
+    Random r(seed);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    // Limb by limb from the trunk outwards: each forks into two or three thinner, shorter ones that
+    // bend a little as they go, down to twigs.
+    std::vector<Limb> todo{{x, groundY, -M_PI / 2 + r.range(-0.06, 0.06), h * 0.34, h * 0.075, 0}};
+    const double s = lightX < x ? -1.0 : 1.0;
+    while (!todo.empty()) {
+        const Limb l = todo.back();
+        todo.pop_back();
+        const double bend = r.range(-0.25, 0.25);
+        const double mx = l.x + std::cos(l.angle + bend) * l.length * 0.5, my = l.y + std::sin(l.angle + bend) * l.length * 0.5;
+        const double ex = l.x + std::cos(l.angle) * l.length, ey = l.y + std::sin(l.angle) * l.length;
+        const int steps = 6;
+        for (int k = 0; k < steps; ++k) {
+            const double t0 = k / double(steps), t1 = (k + 1) / double(steps);
+            auto at = [&](double t, double& px, double& py) {
+                px = (1 - t) * (1 - t) * l.x + 2 * (1 - t) * t * mx + t * t * ex;
+                py = (1 - t) * (1 - t) * l.y + 2 * (1 - t) * t * my + t * t * ey;
+            };
+            double ax, ay, bx, by;
+            at(t0, ax, ay);
+            at(t1, bx, by);
+            const double w = l.width * (1 - 0.35 * t0);
+            cairo_move_to(cr, ax, ay);
+            cairo_line_to(cr, bx, by);
+            cairo_set_line_width(cr, std::max(0.8, w));
+            bark.use(cr);
+            cairo_stroke(cr);
+            if (w > 5) {
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+                cairo_move_to(cr, ax + s * w * 0.3, ay);
+                cairo_line_to(cr, bx + s * w * 0.3, by);
+                cairo_set_line_width(cr, w * 0.22);
+                rim.withAlpha(0.4).use(cr);
+                cairo_stroke(cr);
+                cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            }
+            cairo_move_to(cr, ax, ay);
+            cairo_line_to(cr, bx, by);
+            cairo_set_line_width(b.dr(), std::max(0.8, w));
+            cairo_set_source_rgb(b.dr(), depth, depth, depth);
+            cairo_move_to(b.dr(), ax, ay);
+            cairo_line_to(b.dr(), bx, by);
+            cairo_stroke(b.dr());
+            cairo_new_path(cr);
+        }
+        if (l.level >= 6 || l.width < 1.0) continue;
+        const int forks = l.level == 0 ? 3 : (r.chance(0.35) ? 3 : 2);
+        for (int f = 0; f < forks; ++f) {
+            const double spread = (f - (forks - 1) / 2.0) * r.range(0.45, 0.75) + r.range(-0.12, 0.12);
+            // Limbs reach out more than up, and the outer ones droop a little.
+            double a = l.angle + spread;
+            a += (a > -M_PI / 2 ? 0.06 : -0.06) * l.level;
+            todo.push_back({ex, ey, a, l.length * r.range(0.62, 0.8), l.width * r.range(0.55, 0.7), l.level + 1});
+        }
+    }
+    // The flare where the trunk meets the ground.
+    cairo_move_to(cr, x - h * 0.09, groundY);
+    cairo_curve_to(cr, x - h * 0.04, groundY - h * 0.02, x - h * 0.035, groundY - h * 0.06, x - h * 0.03, groundY - h * 0.1);
+    cairo_line_to(cr, x + h * 0.03, groundY - h * 0.1);
+    cairo_curve_to(cr, x + h * 0.035, groundY - h * 0.06, x + h * 0.04, groundY - h * 0.02, x + h * 0.09, groundY);
+    cairo_close_path(cr);
+    bark.use(cr);
+    cairo_fill(cr);
+}
+
+}  // namespace artgen::scenes::outdoor

@@ -37,6 +37,11 @@ void treeLine(SceneBuilder& b, uint64_t a_seed, double a_y, double a_minH, doubl
 void tree(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_h, const Colour& a_bark,
           const Colour& a_leaf, const Colour& a_lit, double a_lightX, double a_depth);
 
+// A bare old tree: limbs forking into ever thinner twigs, dark, with a rim of light on the side of
+// a_lightX.
+void bareTree(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_h, const Colour& a_bark,
+              const Colour& a_rim, double a_lightX, double a_depth);
+
 // A fir with tiers of boughs; a_snow alpha > 0 lays snow on them.
 void fir(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_h, const Colour& a_colour,
          const Colour& a_lit, const Colour& a_snow, double a_depth);
