@@ -23,7 +23,7 @@ Colour hx(uint32_t v, double a = 1.0) { return Colour::hex(v, a); }
 
 // A picket fence along a line; its top rail is a place to perch on (returned). Each picket is
 // shaded across its width, weathered with a few grain lines and casts a soft shadow on the ground.
-int fence(SceneBuilder& b, double y, const Colour& c, double x0 = 0, double x1 = SCENE_W) {
+int fence(SceneBuilder& b, double y, const Colour& c, double x0 = 0, double x1 = SCENE_W, double scale = 1.0) {
     cairo_t* cr = b.cr();
     Random r(b.seed("fence"));
     paint::verticalGradient(cr, x0, y + 66, x1 - x0, 18, Colour(0, 0, 0, 0.35), Colour(0, 0, 0, 0));
@@ -67,7 +67,7 @@ int fence(SceneBuilder& b, double y, const Colour& c, double x0 = 0, double x1 =
         paint::verticalGradient(cr, x0, ry + 12, x1 - x0, 6, Colour(0, 0, 0, 0.3), Colour(0, 0, 0, 0));
         b.depthRect(x0, ry, x1 - x0, 12, 0.46);
     }
-    return b.addShelf(x0 + 10, x1 - 10, y + 8, 140, 0.44);
+    return b.addShelf(x0 + 10, x1 - 10, y + 8, 140, 0.44, scale);
 }
 
 // A pumpkin growing in the patch (scenery, not the carved one that can be found): ribbed, lit from
@@ -313,7 +313,7 @@ void pumpkinPatch(SceneBuilder& b) {
         b.depthRect(sx - sh * 0.3, foot - sh, sh * 0.6, sh, 0.4);
     }
     scarecrow(b, 610, 600, 215);
-    const int rail = fence(b, 560, hx(0xA88468));
+    const int rail = fence(b, 560, hx(0xA88468), 0, SCENE_W, 0.8);
     // The low sun from the left warms the field; a lantern on a pole at the right.
     outdoor::lightPool(cr, 140, 720, 420, 200, hx(0xFFA050, 0.3));
     const int field = b.addGround(16, 712, 650, 990, 0.5, 0.95, 0.78, 1.15);
@@ -323,17 +323,17 @@ void pumpkinPatch(SceneBuilder& b) {
     // Low warm sun: the items take its orange and lose some colour, the far ones into the violet dusk.
     b.keyLight(sunX, sunY, hx(0xFFB070), 0.32);
     b.saturation = 0.78;
-    b.modelling = 0.34;
+    b.modelling = 0.42;
     b.itemHaze = hx(0x8A5A7A, 0.35);
-    b.unit = 18.5;
+    b.unit = 17.5;
     b.sizeExponent = 0.45;
     b.place({
         {"owl", 0x1F989, rail},         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},
         {"squirrel", 0x1F43F, rail},    {"pumpkin", 0x1F383, field},  {"pumpkin", 0x1F383, field},
         {"lamb", 0x1F411, field},       {"apple", 0x1F34E, field},    {"corn", 0x1F33D, field},
         {"leaf", 0x1F342, field},       {"maple", 0x1F341, field},    {"basket", 0x1F9FA, field},
-        {"goat", 0x1F410, field},       {"wheat", 0x1F33E, field},    {"pear", 0x1F350, field},
-        {"carrot", 0x1F955, field},     {"potato", 0x1F954, field},   {"turkey", 0x1F983, field},
+        {"goat", 0x1F410, field},       {"wheat", 0x1F33E, field},    {"pear", 0x1F350, field},   
+        {"carrot", 0x1F955, field},     {"pig", 0x1F416, field},   {"turkey", 0x1F983, field},
         {"hedgehog", 0x1F994, field},   {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},
         {"scarecrow", 0x1F452, field},  {"rabbit", 0x1F407, field},   {"goose", 0x1FABF, field},
         {"mushroom", 0x1F344, field},   {"rooster", 0x1F413, field},  {"sunflower", 0x1F33B, field},
@@ -592,7 +592,7 @@ void graveyard(SceneBuilder& b) {
     // Cold moonlight: the items lose some of their colour, as things do at night.
     b.keyLight(moonX, moonY, hx(0x9AB8F0), 0.42);
     b.saturation = 0.6;
-    b.modelling = 0.34;
+    b.modelling = 0.42;
     b.itemHaze = hx(0x2E4A6A, 0.4);
     b.unit = 22;
     b.sizeExponent = 0.42;
@@ -878,12 +878,12 @@ void seasideCove(SceneBuilder& b) {
     b.unit = 18.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea},     {"crab", 0x1F980, rock},
-        {"seal", 0x1F9AD, rock, 100},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
+        {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea, 150},     {"crab", 0x1F980, rock},
+        {"seal", 0x1F9AD, rock, 70},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
         {"camera", 0x1F4F7, deck},      {"soda", 0x1F964, deck},       {"hat", 0x1F452, beach},
         {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},    {"ball", 0x1F3D0, beach},
         {"lotion", 0x1F9F4, beach},      {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
-        {"coconut", 0x1F965, beach},    {"pineapple", 0x1F34D, beach}, {"oyster", 0x1F9AA, beach},
+        {"coconut", 0x1F965, beach},    {"crab", 0x1F980, beach}, {"oyster", 0x1F9AA, beach},
         {"shell", 0x1F41A, beach},      {"mask", 0x1F93F, beach},        {"juice", 0x1F9C3, beach},
         {"frisbee", 0x1F94F, beach},      {"anchor", 0x2693, beach},     {"basket", 0x1F9FA, beach},
         {"sandwich", 0x1F96A, beach},   {"dog", 0x1F415, beach},       {"gull", 0x1F54A, sky},
@@ -997,10 +997,10 @@ void teaParty(SceneBuilder& b) {
         outdoor::lightPool(cr, r.range(0, SCENE_W), r.range(560, 980), r.range(60, 140), r.range(18, 40), hx(0xFFF4C0, 0.18));
     outdoor::bush(b, b.seed("bush l"), 30, 530, 120, 80, hx(0x3E8A3A), hx(0xF8A0C0), sunX, 0.36);
     outdoor::bush(b, b.seed("bush r"), 700, 532, 130, 90, hx(0x3E8A3A), hx(0xFFFFFF), sunX, 0.36);
-    // Stepping stones from the arch across the lawn.
-    for (int i = 0; i < 9; ++i) {
-        const double t = i / 8.0, y = top + 14 + t * t * (SCENE_H - top - 20), x = ax + std::sin(t * 2.6) * 60 * t;
-        const double rx = 12 + 40 * t, ry = 4 + 12 * t;
+    // Stepping stones from the arch across the lawn to behind the table.
+    for (int i = 0; i < 5; ++i) {
+        const double t = i / 4.0, y = top + 14 + t * t * (628 - top - 14), x = ax + std::sin(t * 2.6) * 30 * t;
+        const double rx = 12 + 14 * t, ry = 4 + 5 * t;
         cairo_save(cr);
         cairo_translate(cr, x, y);
         cairo_scale(cr, rx, ry);
@@ -1328,7 +1328,7 @@ void winterVillage(SceneBuilder& b) {
     }
     outdoor::lampPost(b, 40, 640, 190, hx(0x2A2A3A), hx(0xFFC070), 0.45);
     outdoor::lampPost(b, 690, 640, 190, hx(0x2A2A3A), hx(0xFFC070), 0.45);
-    const int rail = fence(b, 600, hx(0x8A6A5A));
+    const int rail = fence(b, 600, hx(0x8A6A5A), 0, SCENE_W, 0.85);
     // Snow lying on the fence's top rail and drifted against it.
     for (double x = 0; x < SCENE_W; x += 14) {
         cairo_arc(cr, x, 606, 9, M_PI, 2 * M_PI);
@@ -1394,10 +1394,10 @@ void winterVillage(SceneBuilder& b) {
         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},        {"candle", 0x1F56F, rail},
         {"mitten", 0x1F9E4, rail},    {"duck", 0x1F986, rail},       {"owl", 0x1F989, rail},
         {"snowman", 0x26C4, field},   {"snowman", 0x2603, field},    {"sled", 0x1F6F7, field},
-        {"gift", 0x1F381, field},     {"bell", 0x1F514, field},      {"axe", 0x1FA93, field},
+        {"gift", 0x1F381, field},     {"scarf", 0x1F9E3, rail},     {"accordion", 0x1FA97, field},
         {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"boot", 0x1F97E, field},
-        {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, field},     {"basket", 0x1F9FA, field},
-        {"rabbit", 0x1F407, field},   {"teddy", 0x1F9F8, bench},     {"lamb", 0x1F411, field},
+        {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, bench},     {"basket", 0x1F9FA, field},
+        {"rabbit", 0x1F407, field},   {"bird", 0x1F426, field},     {"lamb", 0x1F411, field},
         {"log", 0x1FAB5, field},      {"broom", 0x1F9F9, field},     {"chick", 0x1F424, field},
         {"hat", 0x1F3A9, field},      {"dog", 0x1F415, field},       {"squirrel", 0x1F43F, field},
         {"sock", 0x1F9E6, bench},     {"hedgehog", 0x1F994, field},     {"mouse", 0x1F401, field},
@@ -1982,24 +1982,24 @@ void moonlitLake(SceneBuilder& b) {
         b.block({static_cast<int>(fx) - 66, static_cast<int>(fy) - 90, 132, 106});
     }
     const int jetty = b.addShelf(20, 440, 676, 220, 0.55, 0.92);
-    const int lake = b.addGround(460, 712, 470, 690, 0.3, 0.5, 0.55, 0.8);
+    const int lake = b.addGround(460, 712, 470, 640, 0.3, 0.47, 0.55, 0.74);
     const int shoreBand = b.addGround(16, 712, 770, 990, 0.65, 0.95, 0.85, 1.1);
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     outdoor::grade(cr, hx(0x6A8AD0), 0.15);
     outdoor::vignette(cr, hx(0x02040E), 0.6);
     b.keyLight(moonX, moonY, hx(0xA8C0F8), 0.42);
     b.saturation = 0.6;
-    b.modelling = 0.34;
+    b.modelling = 0.42;
     b.itemHaze = hx(0x2E4A78, 0.4);
     b.unit = 20;
     b.sizeExponent = 0.42;
     b.place({
         {"canoe", 0x1F6F6, lake},      {"swan", 0x1F9A2, lake},       {"cap", 0x1F9E2, shoreBand},
-        {"lily", 0x1FAB7, lake},       {"turtle", 0x1F422, lake},     {"otter", 0x1F9A6, lake},
-        {"rod", 0x1F3A3, jetty},       {"bucket", 0x1FAA3, jetty},    {"camera", 0x1F4F7, jetty},
+        {"lily", 0x1FAB7, lake},       {"turtle", 0x1F422, shoreBand}, {"otter", 0x1F9A6, shoreBand},
+        {"rope", 0x1FAA2, jetty, 40},       {"bucket", 0x1FAA3, jetty},    {"camera", 0x1F4F7, jetty},
         {"lily", 0x1FAB7, lake},       {"hedgehog", 0x1F994, shoreBand},     {"tent", 0x26FA, shoreBand},
         {"rock", 0x1FAA8, shoreBand},  {"log", 0x1FAB5, shoreBand},   {"basket", 0x1F9FA, shoreBand},
-        {"book", 0x1F4D5, shoreBand},  {"rabbit", 0x1F407, shoreBand}, {"kettle", 0x1FAD6, shoreBand},
+        {"worm", 0x1FAB1, shoreBand},  {"rabbit", 0x1F407, shoreBand}, {"stew", 0x1F372, shoreBand},
         {"banjo", 0x1FA95, shoreBand}, {"axe", 0x1FA93, shoreBand}, {"torch", 0x1F526, shoreBand},
         {"backpack", 0x1F392, shoreBand}, {"goose", 0x1FABF, shoreBand}, {"map", 0x1F5FA, shoreBand},
         {"compass", 0x1F9ED, shoreBand}, {"mushroom", 0x1F344, shoreBand}, {"mug", 0x2615, shoreBand},

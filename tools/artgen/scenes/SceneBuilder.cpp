@@ -148,7 +148,7 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
                 if (body.pixel(x, y)[3] > 100) fx0 = std::min(fx0, x), fx1 = std::max(fx1, x);
         if (fx1 < fx0) fx0 = gb.x, fx1 = gb.x + gb.width;
         const double foot = std::max<double>(fx1 - fx0 + 1, gb.width * 0.3);
-        const double rx = std::min(gb.width * 0.55, foot * 0.65), ry = std::max(4.0, rx * 0.18);
+        const double rx = std::min(gb.width * 0.58, foot * 0.7 + gb.width * 0.06), ry = std::max(5.0, rx * 0.22);
         const double fy = oy + gb.y + gb.height;
         cairo_save(s);
         cairo_translate(s, ox + (fx0 + fx1 + 1) / 2.0 - dx * rx * 0.2, fy - 2.0);
@@ -163,7 +163,7 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
         cairo_scale(s, foot * 0.5, std::max(2.5, ry * 0.45));
         cairo_arc(s, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(s);
-        cairo_set_source_rgba(s, shadow.r * 0.5, shadow.g * 0.5, shadow.b * 0.5, std::min(1.0, shadow.a * 1.5));
+        cairo_set_source_rgba(s, shadow.r * 0.5, shadow.g * 0.5, shadow.b * 0.5, std::min(1.0, shadow.a * 1.7));
         cairo_fill(s);
         // The shadow it casts: on a shelf against the wall just behind it, beside it away from the
         // light; on a floor laid down behind it, leaning away from the light. Never below its foot.

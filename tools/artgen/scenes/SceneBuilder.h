@@ -87,7 +87,7 @@ public:
     double lightReach = 0, lightFalloff = 0.3;
     // How strongly the key light models the items, how much of their colour they keep, the strength
     // of the darker rim that sets them into the painting and of the shadow they cast.
-    double modelling = 0.26, saturation = 0.88, rim = 0.55, castShadow = 0.4;
+    double modelling = 0.34, saturation = 0.88, rim = 0.55, castShadow = 0.55;
     // Sets the key light and its colour in one go.
     void keyLight(double a_x, double a_y, const Colour& a_colour, double a_amount, double a_reach = 0);
     // The air between the viewer and the far items: an item at depth d (0 far … 1 near) is mixed
