@@ -75,15 +75,17 @@ DecodedImage padToPowerOfTwo(DecodedImage image) {
 }
 
 void premultiplyDecoded(DecodedImage& image) {
-    std::vector<uint8_t>& rgba = image.rgba;
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const unsigned a = rgba[i + 3];
+    // Through a plain pointer: indexing the vector is a call per byte in a debug build.
+    uint8_t* px = image.rgba.data();
+    const size_t n = image.rgba.size() / 4 * 4;
+    for (size_t i = 0; i < n; i += 4) {
+        const unsigned a = px[i + 3];
         if (a == 255) {
             continue;
         }
-        rgba[i] = static_cast<uint8_t>((rgba[i] * a + 127) / 255);
-        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * a + 127) / 255);
-        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * a + 127) / 255);
+        px[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
+        px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
+        px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);
     }
 }
 

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <sstream>
 #include <thread>
 
 namespace engine {
@@ -240,7 +242,14 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
 std::shared_ptr<Sound> Sound::loadOgg(const std::string& path, Decode mode) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> bytes;
-    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in) {
+        // One bulk read: a byte-by-byte stream copy costs more than the decode in a debug build.
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        const std::string read = whole.str();
+        bytes.resize(read.size());
+        if (!read.empty()) std::memcpy(bytes.data(), read.data(), read.size());
+    }
     if (!in && bytes.empty()) {
         SoundDecoder::instance().note("Sound " + baseName(path) + " cannot be read from " + path + "; it plays as silence");
         auto s = silent(baseName(path));

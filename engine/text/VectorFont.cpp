@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace engine::text {
 
@@ -46,7 +47,11 @@ std::shared_ptr<VectorFont> VectorFont::fromFile(const std::string& name, const 
         engine::log("Font Error - Font file " + path + " could not be read.");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole; // one bulk read, not a stream copy byte by byte
+    whole << in.rdbuf();
+    const std::string read = whole.str();
+    std::vector<std::uint8_t> bytes(read.size());
+    if (!read.empty()) std::memcpy(bytes.data(), read.data(), read.size());
     return fromMemory(name, std::move(bytes));
 }
 
