@@ -95,6 +95,46 @@ void main() {
 }
 )";
 
+const char* LAYERED_VERTEX_SHADER = R"(#version 100
+attribute vec4 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+attribute vec2 aTexCoord2;
+attribute vec4 aColor2;
+uniform mat4 uProjection;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+varying vec2 vTexCoord2;
+varying vec4 vColor2;
+void main() {
+    gl_Position = uProjection * aPosition;
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+    vTexCoord2 = aTexCoord2;
+    vColor2 = aColor2;
+}
+)";
+
+// Source over, worked out in the shader: the picture beneath is opaque, so the target is not read.
+const char* LAYERED_FRAGMENT = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+uniform sampler2D uTexture2;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+varying vec2 vTexCoord2;
+varying vec4 vColor2;
+void main() {
+    vec4 top = texture2D(uTexture, vTexCoord) * vColor;
+    vec4 under = texture2D(uTexture2, vTexCoord2) * vColor2;
+    gl_FragColor = top + under * (1.0 - top.a);
+}
+)";
+
 /// True when the matrix can take the cheap premultiplied form.
 bool isLinearInRange(const ColorMatrix& m) { return m[4] == 0 && m[9] == 0 && m[14] == 0 && m.keepsColoursInRange(); }
 
@@ -151,6 +191,7 @@ GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<
     const std::string linearHead = std::string(FRAGMENT_PRECISION) + LINEAR_COLOR_MATRIX_FUNCTION;
     _texturedLinear = compile(VERTEX_SHADER, linearHead + TEXTURED_MATRIX_FRAGMENT_MAIN);
     _coloredLinear = compile(VERTEX_SHADER, linearHead + COLORED_MATRIX_FRAGMENT_MAIN);
+    _layered = compile(LAYERED_VERTEX_SHADER, LAYERED_FRAGMENT);
 
     glGenBuffers(1, &_vertexBuffer);
     glGenBuffers(1, &_indexBuffer);
@@ -178,6 +219,7 @@ GLPainter::~GLPainter() {
     glDeleteProgram(_coloredMatrix.id);
     glDeleteProgram(_texturedLinear.id);
     glDeleteProgram(_coloredLinear.id);
+    glDeleteProgram(_layered.id);
     glDeleteBuffers(1, &_vertexBuffer);
     glDeleteBuffers(1, &_indexBuffer);
 }
@@ -191,6 +233,8 @@ GLPainter::Program GLPainter::compile(const std::string& vs, const std::string& 
     glBindAttribLocation(p, 0, "aPosition");
     glBindAttribLocation(p, 1, "aTexCoord");
     glBindAttribLocation(p, 2, "aColor");
+    glBindAttribLocation(p, 3, "aTexCoord2");
+    glBindAttribLocation(p, 4, "aColor2");
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -209,6 +253,7 @@ GLPainter::Program GLPainter::compile(const std::string& vs, const std::string& 
     prog.colorMatrix = glGetUniformLocation(p, "uColorMatrix");
     prog.colorOffset = glGetUniformLocation(p, "uColorOffset");
     prog.colorMatrix3 = glGetUniformLocation(p, "uColorMatrix3");
+    prog.texture2 = glGetUniformLocation(p, "uTexture2");
     return prog;
 }
 
@@ -469,6 +514,48 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    return uploads;
+}
+
+int GLPainter::backendDrawLayered(const BatchState& top, const BatchState& under, const LayeredVertex* vertices,
+                                  size_t quadCount) {
+    DriverAllocationScope driver;
+    Program& prog = _layered;
+    glUseProgram(prog.id);
+    if (prog.projectionVersion != _projectionVersion) {
+        glUniformMatrix4fv(prog.projection, 1, GL_FALSE, _projection.m);
+        prog.projectionVersion = _projectionVersion;
+    }
+    int uploads = 0;
+    glActiveTexture(GL_TEXTURE1);
+    uploads += bindTexture(*under.texture);
+    glUniform1i(prog.texture2, 1);
+    glActiveTexture(GL_TEXTURE0);
+    uploads += bindTexture(*top.texture);
+    glUniform1i(prog.texture, 0);
+    if (_colorMaskOff) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        _colorMaskOff = false;
+    }
+    if (!_blendKnown || _blend != BlendMode::None) {
+        glDisable(GL_BLEND);
+        _blend = BlendMode::None;
+        _blendKnown = true;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount * VERTICES_PER_QUAD * sizeof(LayeredVertex)),
+                 vertices, GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(LayeredVertex);
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, r)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, u2)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, r2)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDisableVertexAttribArray(3);
+    glDisableVertexAttribArray(4);
     return uploads;
 }
 

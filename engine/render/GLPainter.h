@@ -56,6 +56,9 @@ protected:
     void backendSetStencil(StencilStep step, int level) override;
     void backendSetRenderTarget(RenderTexture* target) override;
     void backendRestoreState() override;
+    bool backendDrawsLayered() const override { return true; }
+    int backendDrawLayered(const BatchState& top, const BatchState& under, const LayeredVertex* vertices,
+                           size_t quadCount) override;
 
 private:
     /// GL's bottom-up row of a top-down pixel rectangle in the present target (render textures
@@ -66,7 +69,7 @@ private:
         int projection = -1;
         int texture = -1;
         uint64_t projectionVersion = 0;
-        int colorMatrix = -1, colorOffset = -1, colorMatrix3 = -1;
+        int colorMatrix = -1, colorOffset = -1, colorMatrix3 = -1, texture2 = -1;
         const ColorMatrix* lastMatrix = nullptr; ///< the matrix its uniforms hold (this frame)
     };
     Program compile(const std::string& vs, const std::string& fs);
@@ -79,6 +82,7 @@ private:
     Program _textured, _colored;
     // The colour-matrix forms: any matrix, and the cheap one for greys (see isLinearInRange).
     Program _texturedMatrix, _coloredMatrix, _texturedLinear, _coloredLinear;
+    Program _layered; ///< a see-through picture and the opaque one beneath it, in one pass
     std::map<const ShaderProgram*, Program> _custom;
     unsigned _vertexBuffer = 0, _indexBuffer = 0;
     Matrix3D _projection;

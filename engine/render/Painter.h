@@ -158,6 +158,14 @@ protected:
     virtual void backendSetRenderTarget(RenderTexture* /*target*/) {}
     /// Filter passes ran GL commands of their own: rebind whatever the backend keeps bound.
     virtual void backendRestoreState() {}
+    /// Whether the backend can draw a see-through quad and the opaque picture beneath it in one pass.
+    virtual bool backendDrawsLayered() const { return false; }
+    /// Draws `quadCount` quads of `top` (source over) on `under` (opaque) in one pass, without
+    /// blending: the result is opaque. Returns the number of textures uploaded for it.
+    virtual int backendDrawLayered(const BatchState& /*top*/, const BatchState& /*under*/,
+                                   const LayeredVertex* /*vertices*/, size_t /*quadCount*/) {
+        return 0;
+    }
 
 private:
     class FilterHostAdapter;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -93,6 +94,31 @@ bool plainQuad(const Vertex* v, const PixelPos* p, bool flat, PlainQuad& q) {
     return true;
 }
 
+/// True when the quad is an unturned flat rectangle on screen with its texture mapped without shear
+/// (its corner colours may differ).
+bool rectangleOnScreen(const Vertex* v, const PixelPos* p) {
+    constexpr float EPS = 1e-3f, UV_EPS = 1e-5f;
+    for (int i = 0; i < 4; ++i)
+        if (v[i].z != 0.0f || v[i].w != 1.0f) return false;
+    if (std::fabs(p[0].y - p[1].y) > EPS || std::fabs(p[2].y - p[3].y) > EPS || std::fabs(p[0].x - p[2].x) > EPS ||
+        std::fabs(p[1].x - p[3].x) > EPS)
+        return false;
+    return std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) <= UV_EPS && std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) <= UV_EPS;
+}
+
+/// The pixels whose centres a quad covers, from its corners on screen.
+Box centresCovered(const PixelPos* p) {
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (int n = 1; n < 4; ++n) {
+        minX = std::min(minX, p[n].x), maxX = std::max(maxX, p[n].x);
+        minY = std::min(minY, p[n].y), maxY = std::max(maxY, p[n].y);
+    }
+    Box b;
+    centresWithin(minX, maxX, b.x0, b.x1);
+    centresWithin(minY, maxY, b.y0, b.y1);
+    return b;
+}
+
 /// The vertex of a plain quad at fraction t along its top edge and s down its left edge; the
 /// corners themselves are copied exactly, so the outer edges land where the whole quad's did.
 Vertex pointOf(const PlainQuad& q, float t, float s) {
@@ -152,6 +178,64 @@ void Painter::sendKeptFrame() {
         }
     }
 
+    // Folds: a see-through rectangle drawn right after an opaque plain picture that lies under all
+    // of it (a faded picture over the paper, the paper's gradient over the menu picture) is drawn
+    // with that picture in one pass; the picture itself then only fills what is around it.
+    struct Fold {
+        size_t under = 0;  // the opaque picture's quad
+        Box box;           // the pixels the see-through quad covers
+        LayeredVertex quad[4];
+        BatchState top, below;
+        bool skip = false;
+    };
+    std::vector<std::optional<Fold>> folds(_kept.size());
+    std::vector<std::pair<size_t, Box>> holes; // opaque quads and the fold drawn in their place
+    for (size_t i = 0; backendDrawsLayered() && i + 1 < _kept.size(); ++i) {
+        const KeptCommand& below = _kept[i];
+        const KeptCommand& top = _kept[i + 1];
+        const Clipping& k = clipping[i + 1];
+        if (below.kind != KeptCommand::Kind::Draw || top.kind != KeptCommand::Kind::Draw || below.count == 0 ||
+            top.count == 0 || k.stencil || !k.projection.is2D())
+            continue;
+        auto plainBatch = [](const BatchState& b) {
+            return b.texture && !b.program && !b.colorMatrix && !b.maskWrite;
+        };
+        if (!plainBatch(below.batch) || !plainBatch(top.batch) || top.batch.blendMode != BlendMode::Normal ||
+            (below.batch.blendMode != BlendMode::Normal && below.batch.blendMode != BlendMode::None))
+            continue;
+        const size_t u = below.first + below.count - 1, t = top.first;
+        if (!_keptOpaque[u] || _keptOpaque[t]) continue;
+        const Vertex* uv = &_keptVertices[u * VERTICES_PER_QUAD];
+        const Vertex* tv = &_keptVertices[t * VERTICES_PER_QUAD];
+        PixelPos up[4], tp[4];
+        bool onScreen = true;
+        for (int n = 0; n < 4; ++n)
+            onScreen = onScreen && toPixels(uv[n], k.viewport, k.projection, up[n]) && toPixels(tv[n], k.viewport, k.projection, tp[n]);
+        PlainQuad plain;
+        if (!onScreen || !plainQuad(uv, up, true, plain) || !rectangleOnScreen(tv, tp)) continue;
+        const Box underBox = centresCovered(up).intersect(k.clip), topBox = centresCovered(tp).intersect(k.clip);
+        if (topBox.empty() || !underBox.contains(topBox)) continue;
+        Fold f;
+        f.under = u;
+        f.box = topBox;
+        f.top = top.batch;
+        f.below = below.batch;
+        const float du = plain.p1.x - plain.p0.x, dv = plain.p2.y - plain.p0.y;
+        for (int n = 0; n < 4; ++n) {
+            const Vertex& a = tv[n];
+            LayeredVertex& o = f.quad[n];
+            o.x = a.x, o.y = a.y, o.z = a.z, o.w = a.w, o.u = a.u, o.v = a.v;
+            o.r = a.r, o.g = a.g, o.b = a.b, o.a = a.a;
+            // The picture beneath is mapped without shear: its coordinates at this corner follow.
+            const float ft = (tp[n].x - plain.p0.x) / du, fs = (tp[n].y - plain.p0.y) / dv;
+            o.u2 = uv[0].u + (uv[1].u - uv[0].u) * ft + (uv[2].u - uv[0].u) * fs;
+            o.v2 = uv[0].v + (uv[1].v - uv[0].v) * ft + (uv[2].v - uv[0].v) * fs;
+            o.r2 = uv[0].r, o.g2 = uv[0].g, o.b2 = uv[0].b, o.a2 = uv[0].a;
+        }
+        folds[i + 1] = f;
+        holes.push_back({u, topBox});
+    }
+
     // Backwards: drop or cut what later opaque rectangles hide.
     std::vector<Box> occluders;
     struct Sent {
@@ -178,6 +262,17 @@ void Painter::sendKeptFrame() {
         for (size_t q = c.count; q-- > 0;) {
             const Vertex* v = &_keptVertices[(c.first + q) * VERTICES_PER_QUAD];
             const bool opaque = _keptOpaque[c.first + q] != 0;
+            if (q == 0 && folds[i]) {
+                // The folded pair is opaque over the see-through quad's pixels.
+                Fold& f = *folds[i];
+                f.skip = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(f.box); });
+                if (!f.skip && f.box.area() >= MIN_OCCLUDER_PIXELS && occluders.size() < MAX_OCCLUDERS)
+                    occluders.push_back(f.box);
+                continue;
+            }
+            // An opaque picture with a fold over it only fills what is around the fold.
+            const auto hole = std::find_if(holes.begin(), holes.end(), [&](const auto& h) { return h.first == c.first + q; });
+            const bool holed = hole != holes.end();
             auto keepWhole = [&] {
                 _sentVertices.insert(_sentVertices.end(), v, v + VERTICES_PER_QUAD);
                 out.opaque = out.opaque && opaque;
@@ -214,8 +309,11 @@ void Painter::sendKeptFrame() {
             }
             const Box clipped = covered.intersect(k.clip);
             if (clipped.empty()) continue; // covers no pixel centre: draws nothing
-            if (std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(clipped); }))
+            if (holed) occluders.push_back(hole->second); // taken out again below, before this quad hides others
+            if (std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(clipped); })) {
+                if (holed) occluders.pop_back();
                 continue;
+            }
             bool cut = false;
             if (isPlain) {
                 pieces.assign(1, clipped);
@@ -248,6 +346,7 @@ void Painter::sendKeptFrame() {
                 }
             }
             if (!cut) keepWhole();
+            if (holed) occluders.pop_back();
             // What this quad paints opaquely hides everything drawn before it there.
             if (opaque && isPlain && !k.stencil && clipped.area() >= MIN_OCCLUDER_PIXELS) {
                 if (occluders.size() < MAX_OCCLUDERS) {
@@ -280,6 +379,16 @@ void Painter::sendKeptFrame() {
             if (!sent[i].skip) backendClear(c.rect, c.rgb);
             break;
         case KeptCommand::Kind::Draw: {
+            if (folds[i] && !folds[i]->skip) {
+                const Fold& f = *folds[i];
+                Vertex outline[4];
+                for (int n = 0; n < 4; ++n) outline[n] = {f.quad[n].x, f.quad[n].y, f.quad[n].z, f.quad[n].w, 0, 0, 0, 0, 0, 0};
+                const PixelRect clip{k.clip.x0, k.clip.y0, std::max(0, k.clip.x1 - k.clip.x0), std::max(0, k.clip.y1 - k.clip.y0)};
+                _stats.fragments += static_cast<int64_t>(std::llround(coveredPixels(outline, 1, clip, k.viewport, k.projection, false)));
+                _stats.textureUploads += backendDrawLayered(f.top, f.below, f.quad, 1);
+                _stats.drawCalls += 1;
+                _stats.vertices += VERTICES_PER_QUAD;
+            }
             const Sent& out = sent[i];
             if (out.end == out.first) break;
             BatchState batch = c.batch;

@@ -23,6 +23,17 @@ struct Vertex {
 };
 static_assert(sizeof(Vertex) == 28, "the GPU vertex layout is 28 bytes");
 
+/// A vertex of a quad drawn over an opaque picture in the same pass: its own texture coordinates
+/// and colour, then those of the picture beneath at the same point.
+struct LayeredVertex {
+    float x, y, z, w;
+    float u, v;
+    uint8_t r, g, b, a;
+    float u2, v2;
+    uint8_t r2, g2, b2, a2;
+};
+static_assert(sizeof(LayeredVertex) == 40, "the layered vertex layout is 40 bytes");
+
 /// Quads are four vertices in the order top-left, top-right, bottom-left, bottom-right, drawn as
 /// the triangles (0, 1, 2) and (1, 3, 2).
 inline constexpr int VERTICES_PER_QUAD = 4;

@@ -182,6 +182,53 @@ TEST_F(PainterFilters, ColourMatrixDrawnLayerByLayerLooksAsThroughItsPasses) {
     expectRgb(80, 20, {lum, lum, lum}, 1);
 }
 
+TEST_F(PainterFilters, SeeThroughPictureOverAnOpaqueOneIsDrawnWithItInOnePass) {
+    // A faded picture over an opaque one (a backdrop over the paper, a gradient over the menu
+    // picture): drawn with the picture beneath in one pass where they overlap, it looks the same as
+    // drawn over it, and each of those pixels is shaded once.
+    struct Case {
+        const char* name;
+        float x, y, w, h;
+        bool folds;
+    };
+    const Case cases[] = {
+        {"inside the picture", 30, 20, 100, 60, true},
+        {"over all of it", 0, 0, 130, H, true},
+        {"reaching past its edge", 100, 20, 100, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto frameWith = [&](bool speckBetween, int64_t& fragments) {
+            stage->removeChildren();
+            auto picture = std::make_shared<Image>(colourful(130, H, [](int, int) { return 255; }));
+            stage->addChild(picture);
+            // Anything drawn between the two keeps them apart.
+            if (speckBetween) {
+                auto speck = std::make_shared<Quad>(1, 1, 0xFFFFFF);
+                speck->setPosition(-5, -5);
+                stage->addChild(speck);
+            }
+            auto faded = std::make_shared<Image>(colourful(40, 30, [](int x, int) { return x * 255 / 39; }));
+            faded->setPosition(c.x, c.y);
+            faded->setSize(c.w, c.h);
+            faded->setAlpha(0.6f);
+            faded->setVertexColor(3, 0x00FFFF);
+            faded->setVertexAlpha(3, 0);
+            stage->addChild(faded);
+            frame();
+            fragments = painter->frameStats().fragments;
+            return pixels;
+        };
+        int64_t folded = 0, apart = 0;
+        const std::vector<uint8_t> one = frameWith(false, folded), two = frameWith(true, apart);
+        int worst = 0;
+        for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::abs(int(one[i]) - int(two[i])));
+        EXPECT_LE(worst, 1);
+        const int64_t overlap = int64_t(std::min(c.x + c.w, 130.0f) - c.x) * int64_t(std::min(c.y + c.h, float(H)) - c.y);
+        EXPECT_EQ(apart - folded, c.folds ? overlap : 0);
+    }
+}
+
 TEST_F(PainterFilters, BlackAndWhitePanelInAScaledLayer) {
     auto layer = std::make_shared<Sprite>();
     layer->setScale(2);
