@@ -46,10 +46,22 @@ bool toPixels(const Vertex& v, const PixelRect& viewport, const Matrix3D& projec
     return true;
 }
 
-/// The pixels whose centres lie in [a, b) along one axis.
-void centresWithin(float a, float b, int& first, int& end) {
-    first = static_cast<int>(std::ceil(a - 0.5f));
-    end = static_cast<int>(std::ceil(b - 0.5f));
+/// How near a pixel centre an edge may pass and still leave the rasteriser a choice: a centre on an
+/// edge is drawn by one of the two triangles that share it, which one is up to the GPU (and GL's rows
+/// run bottom-up), and vertices are snapped to a subpixel grid before that.
+constexpr float EDGE_EPS = 1.0f / 16;
+
+/// The pixels along one axis whose centres a span [a, b] may cover: every pixel it could draw.
+void centresMaybeWithin(float a, float b, int& first, int& end) {
+    first = static_cast<int>(std::ceil(a - 0.5f - EDGE_EPS));
+    end = static_cast<int>(std::floor(b - 0.5f + EDGE_EPS)) + 1;
+}
+
+/// The pixels along one axis whose centres lie well inside a span [a, b]: drawn whichever way the
+/// rasteriser settles edges, so only these may be taken as hidden by it.
+void centresSurelyWithin(float a, float b, int& first, int& end) {
+    first = static_cast<int>(std::floor(a - 0.5f + EDGE_EPS)) + 1;
+    end = static_cast<int>(std::ceil(b - 0.5f - EDGE_EPS));
 }
 
 /// Cuts `hole` out of `piece`: up to four pieces around it.
@@ -106,16 +118,17 @@ bool rectangleOnScreen(const Vertex* v, const PixelPos* p) {
     return std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) <= UV_EPS && std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) <= UV_EPS;
 }
 
-/// The pixels whose centres a quad covers, from its corners on screen.
-Box centresCovered(const PixelPos* p) {
+/// The pixels an unturned rectangle on screen may draw (`surely` false) or surely draws, from its corners.
+Box centresCovered(const PixelPos* p, bool surely) {
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (int n = 1; n < 4; ++n) {
         minX = std::min(minX, p[n].x), maxX = std::max(maxX, p[n].x);
         minY = std::min(minY, p[n].y), maxY = std::max(maxY, p[n].y);
     }
     Box b;
-    centresWithin(minX, maxX, b.x0, b.x1);
-    centresWithin(minY, maxY, b.y0, b.y1);
+    auto along = surely ? centresSurelyWithin : centresMaybeWithin;
+    along(minX, maxX, b.x0, b.x1);
+    along(minY, maxY, b.y0, b.y1);
     return b;
 }
 
@@ -183,7 +196,8 @@ void Painter::sendKeptFrame() {
     // with that picture in one pass; the picture itself then only fills what is around it.
     struct Fold {
         size_t under = 0;  // the opaque picture's quad
-        Box box;           // the pixels the see-through quad covers
+        Box box;           // the pixels the see-through quad surely covers: the hole in the picture
+        Box reach;         // the pixels it may cover
         LayeredVertex quad[4];
         BatchState top, below;
         bool skip = false;
@@ -213,11 +227,15 @@ void Painter::sendKeptFrame() {
             onScreen = onScreen && toPixels(uv[n], k.viewport, k.projection, up[n]) && toPixels(tv[n], k.viewport, k.projection, tp[n]);
         PlainQuad plain;
         if (!onScreen || !plainQuad(uv, up, true, plain) || !rectangleOnScreen(tv, tp)) continue;
-        const Box underBox = centresCovered(up).intersect(k.clip), topBox = centresCovered(tp).intersect(k.clip);
-        if (topBox.empty() || !underBox.contains(topBox)) continue;
+        // The pair is drawn wherever the see-through quad may draw, so the picture must surely be
+        // there; the picture is left out only where the pair surely draws.
+        const Box underBox = centresCovered(up, true).intersect(k.clip);
+        const Box topBox = centresCovered(tp, true).intersect(k.clip), topReach = centresCovered(tp, false).intersect(k.clip);
+        if (topBox.empty() || !underBox.contains(topReach)) continue;
         Fold f;
         f.under = u;
         f.box = topBox;
+        f.reach = topReach;
         f.top = top.batch;
         f.below = below.batch;
         const float du = plain.p1.x - plain.p0.x, dv = plain.p2.y - plain.p0.y;
@@ -265,7 +283,7 @@ void Painter::sendKeptFrame() {
             if (q == 0 && folds[i]) {
                 // The folded pair is opaque over the see-through quad's pixels.
                 Fold& f = *folds[i];
-                f.skip = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(f.box); });
+                f.skip = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(f.reach); });
                 if (!f.skip && f.box.area() >= MIN_OCCLUDER_PIXELS && occluders.size() < MAX_OCCLUDERS)
                     occluders.push_back(f.box);
                 continue;
@@ -300,8 +318,8 @@ void Painter::sendKeptFrame() {
             const bool isPlain = plainQuad(v, p, flat, plain);
             Box covered;
             if (isPlain) {
-                centresWithin(minX, maxX, covered.x0, covered.x1);
-                centresWithin(minY, maxY, covered.y0, covered.y1);
+                centresMaybeWithin(minX, maxX, covered.x0, covered.x1);
+                centresMaybeWithin(minY, maxY, covered.y0, covered.y1);
             } else {
                 // Any pixel whose centre the quad covers lies in its bounding box.
                 covered = {static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
@@ -347,14 +365,20 @@ void Painter::sendKeptFrame() {
             }
             if (!cut) keepWhole();
             if (holed) occluders.pop_back();
-            // What this quad paints opaquely hides everything drawn before it there.
-            if (opaque && isPlain && !k.stencil && clipped.area() >= MIN_OCCLUDER_PIXELS) {
-                if (occluders.size() < MAX_OCCLUDERS) {
-                    occluders.push_back(clipped);
-                } else {
-                    auto smallest = std::min_element(occluders.begin(), occluders.end(),
-                                                     [](const Box& a, const Box& b) { return a.area() < b.area(); });
-                    if (smallest->area() < clipped.area()) *smallest = clipped;
+            // What this quad surely paints opaquely hides everything drawn before it there.
+            if (opaque && isPlain && !k.stencil) {
+                Box hides;
+                centresSurelyWithin(minX, maxX, hides.x0, hides.x1);
+                centresSurelyWithin(minY, maxY, hides.y0, hides.y1);
+                hides = hides.intersect(k.clip);
+                if (hides.area() >= MIN_OCCLUDER_PIXELS) {
+                    if (occluders.size() < MAX_OCCLUDERS) {
+                        occluders.push_back(hides);
+                    } else {
+                        auto smallest = std::min_element(occluders.begin(), occluders.end(),
+                                                         [](const Box& a, const Box& b) { return a.area() < b.area(); });
+                        if (smallest->area() < hides.area()) *smallest = hides;
+                    }
                 }
             }
         }

@@ -189,12 +189,14 @@ TEST_F(PainterFilters, SeeThroughPictureOverAnOpaqueOneIsDrawnWithItInOnePass) {
     struct Case {
         const char* name;
         float x, y, w, h;
-        bool folds;
+        int64_t shadedOnce; // pixels the picture beneath no longer shades
     };
     const Case cases[] = {
-        {"inside the picture", 30, 20, 100, 60, true},
-        {"over all of it", 0, 0, 130, H, true},
-        {"reaching past its edge", 100, 20, 100, 60, false},
+        {"inside the picture", 30, 20, 100, 60, 100 * 60},
+        {"over all of it", 0, 0, 130, H, 130 * H},
+        {"reaching past its edge", 100, 20, 100, 60, 0},
+        // The rows and columns its edges run through may go either way: the picture keeps them.
+        {"edges through pixel centres", 30.5f, 20.5f, 99, 60, 98 * 59},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,8 +226,32 @@ TEST_F(PainterFilters, SeeThroughPictureOverAnOpaqueOneIsDrawnWithItInOnePass) {
         int worst = 0;
         for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::abs(int(one[i]) - int(two[i])));
         EXPECT_LE(worst, 1);
-        const int64_t overlap = int64_t(std::min(c.x + c.w, 130.0f) - c.x) * int64_t(std::min(c.y + c.h, float(H)) - c.y);
-        EXPECT_EQ(apart - folded, c.folds ? overlap : 0);
+        EXPECT_EQ(apart - folded, c.shadedOnce);
+    }
+}
+
+TEST_F(PainterFilters, AnOpaqueCoverWhoseEdgesRunThroughPixelCentresLeavesNoGap) {
+    // The background is cut around the cover; the rows and columns the cover's edges run through
+    // are drawn by one of the two, whichever way the rasteriser settles them.
+    for (const float offset : {0.0f, 0.5f, 0.25f}) {
+        SCOPED_TRACE(offset);
+        stage->removeChildren();
+        auto background = std::make_shared<Quad>(float(W), float(H), 0x0000FF);
+        stage->addChild(background);
+        auto cover = std::make_shared<Quad>(90, 60, 0xFF0000);
+        cover->setPosition(20 + offset, 15 + offset);
+        stage->addChild(cover);
+        frame();
+        int gaps = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Rgb c = at(x, y);
+                const bool inside = x >= 21 && x < 110 && y >= 16 && y < 75;
+                const bool outside = x < 20 || x > 110 || y < 15 || y > 75;
+                if (c.g != 0 || (c.r != 255 && c.b != 255) || (inside && c.r != 255) || (outside && c.b != 255))
+                    ++gaps;
+            }
+        EXPECT_EQ(gaps, 0);
     }
 }
 
