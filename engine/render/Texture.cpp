@@ -116,10 +116,13 @@ bool Texture::isOpaque() const {
     // The root pixels the picture samples: its region, one pixel wider on every side for filtering.
     const Point a = mapUV({0, 0}), b = mapUV({1, 1});
     const float w = static_cast<float>(r._pixelWidth), h = static_cast<float>(r._pixelHeight);
-    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) * w)) - 1);
-    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) * h)) - 1);
-    const int x1 = std::min(r._pixelWidth, static_cast<int>(std::ceil(std::max(a.x, b.x) * w)) + 1);
-    const int y1 = std::min(r._pixelHeight, static_cast<int>(std::ceil(std::max(a.y, b.y) * h)) + 1);
+    // Texture coordinates are floats: a region edge on a pixel border may come out a hair past it,
+    // which must not pull in one more row or column of the sheet.
+    constexpr float SLACK = 1.0f / 256;
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) * w + SLACK)) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) * h + SLACK)) - 1);
+    const int x1 = std::min(r._pixelWidth, static_cast<int>(std::ceil(std::max(a.x, b.x) * w - SLACK)) + 1);
+    const int y1 = std::min(r._pixelHeight, static_cast<int>(std::ceil(std::max(a.y, b.y) * h - SLACK)) + 1);
     bool opaque = x1 > x0 && y1 > y0;
     for (int y = y0; opaque && y < y1; ++y) {
         const uint8_t* p = r._pixels.data() + (static_cast<size_t>(y) * r._pixelWidth + x0) * 4 + 3;

@@ -72,3 +72,23 @@ TEST(Texture, TheRootLivesAsLongAsItsLastSubTexture) {
     sub.reset();
     EXPECT_EQ(Texture::liveRootCount(), before);
 }
+
+TEST(Texture, APictureIsOpaqueWhenItAndTheRingOfPixelsAroundItAre) {
+    // A 4 × 1101 sheet with a picture in its top 999 rows: 999 / 1101 as a float lands a hair past
+    // row 999, which must not pull row 1000 (the next picture's transparent margin) into the ring.
+    struct Case {
+        const char* what;
+        int transparentRow;
+        bool opaque;
+    } cases[] = {
+        {"two rows below the picture", 1000, true},
+        {"the row just below it, which filtering reaches", 999, false},
+        {"a row of the picture", 500, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> px(4 * 1101 * 4, 255);
+        for (int x = 0; x < 4; ++x) px[(size_t(c.transparentRow) * 4 + x) * 4 + 3] = 0;
+        auto sheet = Texture::fromPixels(4, 1101, px);
+        EXPECT_EQ(Texture::fromTexture(sheet, Rectangle(0, 0, 4, 999))->isOpaque(), c.opaque) << c.what;
+    }
+}
