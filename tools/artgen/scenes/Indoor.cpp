@@ -69,7 +69,7 @@ void witchKitchen(SceneBuilder& b) {
         {"spoon", 0x1F944, tbl}, {"knife", 0x1F52A, tbl}, {"candle", 0x1F56F, sill},
         {"egg", 0x1F95A, tbl}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
         {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor},  {"lizard", 0x1F98E, floor},
-        {"basket", 0x1F9FA, floor},  {"pumpkin", 0x1F383, floor, 50}, {"spider", 0x1F577, thread},
+        {"basket", 0x1F9FA, floor},  {"spider", 0x1F577, thread},
         {"plant", 0x1FAB4, sill, 30},
     });
     b.addGhost("steam", decor::wisp(b.seed("steam"), 173, 620, 70, hex(0x8CFFB0)));
@@ -157,12 +157,12 @@ void potionShop(SceneBuilder& b) {
         {"vase", 0x1F3FA, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
         {"gem", 0x1F48E, s1},     {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
         {"tube", 0x1F9EA, s2},   {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
-        {"jar", 0x1FAD9, s2},    {"snake", 0x1F40D, s2},    {"bone", 0x1F9B4, s2},
-        {"urn", 0x26B1, s3},     {"dagger", 0x1F5E1, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3},     {"herb", 0x1F33F, s3},
+        {"jar", 0x1FAD9, s2},    {"snake", 0x1F40D, s2, 50}, {"bone", 0x1F9B4, s2},
+        {"urn", 0x26B1, s3},     {"dagger", 0x1F5E1, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3, 25}, {"herb", 0x1F33F, s3},
         {"beads", 0x1F4FF, s3},   {"scroll", 0x1F4DC, counter}, {"key", 0x1F5DD, s1},
         {"coin", 0x1FA99, counter}, {"feather", 0x1FAB6, counter}, {"ring", 0x1F48D, counter},
         {"wand", 0x1FA84, counter}, {"mirror", 0x1FA9E, counter}, {"bell", 0x1F514, counter},
-        {"book", 0x1F4D5, floor}, {"lizard", 0x1F98E, counter},
+        {"moneybag", 0x1F4B0, floor}, {"lizard", 0x1F98E, counter},
         {"bat", 0x1F987, air}, {"broom", 0x1F9F9, floor},
     });
     b.addGhost("spirit", decor::spirit(640, 560, 110, hx(0xE8E0FF), true));
@@ -208,17 +208,16 @@ void hauntedLibrary(SceneBuilder& b) {
     b.unit = 27;
     b.sizeExponent = 0.38;
     b.place({
-        {"books", 0x1F4DA, s1}, {"globe", 0x1F30D, s1, 45},   {"hourglass", 0x23F3, s1},
+        {"books", 0x1F4DA, s1}, {"pawn", 0x265F, s1, 12},   {"hourglass", 0x23F3, s1},
         {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2, 40},     {"clock", 0x1F570, s2},
         {"lamp", 0x1FA94, s2},   {"crystal", 0x1F52E, s2},  {"notebook", 0x1F4D3, s3},
         {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
-        {"letter", 0x1F48C, s3}, {"teacup", 0x1F375, s3},  {"map", 0x1F5FA, desk},
+        {"hat", 0x1F3A9, s2, 30}, {"teacup", 0x1F375, s3},  {"lock", 0x1F512, desk},
         {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
         {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"telescope", 0x1F52D, floor},
         {"book", 0x1F4D6, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, desk},
         {"cat", 0x1F408, floor},   {"feather", 0x1FAB6, s3}, {"urn", 0x26B1, floor},
         {"rat", 0x1F400, floor},   {"vase", 0x1F3FA, floor}, {"bat", 0x1F987, air},
-        {"ruler", 0x1F4CF, floor},
     });
     b.addGhost("spirit", decor::spirit(560, 520, 120, hx(0xBFE3FF), true));
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 150, 480, 60, hx(0x9FC8FF)));
@@ -325,7 +324,7 @@ void attic(SceneBuilder& b) {
         {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},      {"hat", 0x1F3A9, beam},
         {"mirror", 0x1FA9E, box},     {"boot", 0x1F462, box},      {"candle", 0x1F56F, box},
         {"book", 0x1F4D5, box},       {"guitar", 0x1F3B8, floor},  {"violin", 0x1F3BB, floor},
-        {"drum", 0x1F941, floor},     {"banjo", 0x1FA95, floor},   {"broom", 0x1F9F9, floor},
+        {"drum", 0x1F941, floor},     {"sled", 0x1F6F7, floor},   {"broom", 0x1F9F9, floor},
         {"suitcase", 0x1F9F3, front}, {"mouse", 0x1F401, front},   {"mousetrap", 0x1FAA4, front},
         {"kite", 0x1FA81, beam},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
     });
@@ -691,7 +690,9 @@ void toyRoom(SceneBuilder& b) {
     indoor::shaft(b, 480, 690, 670, 280, 700, 990, hx(0xFFF4C0, 0.16), b.seed("sun"));
     const int s1 = room::shelf(b, s, 16, 712, 210, 160);
     indoor::books(b, 30, 700, 210, 120, b.seed("picture books"), 0.35);
-    const int s2 = room::shelf(b, s, 16, 712, 440, 190);
+    const int s2 = room::shelf(b, s, 16, 428, 440, 190);
+    // A picture of a ship at sea over the window, where the shelf stops short of the curtains.
+    indoor::painting(b, 500, 258, 170, 132, hx(0xE84A5F), 2, b.seed("ship picture"));
     const int s3 = room::shelf(b, s, 16, 420, 640, 160);
     const int floor = b.addGround(16, 712, 740, 990, 0.6, 0.95, 0.85, 1.1);
     const int air = b.addAir(460, 480, 710, 640, 0.25);
@@ -707,13 +708,13 @@ void toyRoom(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"scooter", 0x1F6F4, s1},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
+        {"scooter", 0x1F6F4, floor},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
         {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"abacus", 0x1F9EE, s1},
-        {"horse", 0x1F3A0, s2, 80},    {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
-        {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s2},
+        {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
+        {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s1},
         {"brush", 0x1F58C, s3},       {"bus", 0x1F68C, s3},       {"pinata", 0x1FA85, s3},
         {"wand", 0x1FA84, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
-        {"skates", 0x1F6FC, floor},  {"skittles", 0x1F3B3, floor, 25},   {"boomerang", 0x1FA83, floor, 40},
+        {"skates", 0x1F6FC, floor},  {"skittles", 0x1F3B3, floor, 25},   
         {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor, 25}, {"helicopter", 0x1F681, floor},
         {"skateboard", 0x1F6F9, floor}, {"firetruck", 0x1F692, floor, 25}, {"drum", 0x1F941, floor},
         {"trumpet", 0x1F3BA, floor, 30}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor, 30},
@@ -775,7 +776,6 @@ void candyShop(SceneBuilder& b) {
     const int counter = room::table(b, s, 6, 722, 860, &cloth);
     indoor::hem(b, 6, 722, 860, true);
     const int floor = b.addGround(16, 712, 958, 992, 0.86, 0.95, 1.0, 1.08);
-    const int air = b.addAir(560, 90, 710, 250, 0.4);
     room::light(b, 364, 500, 520, hx(0xFFF0F8, 0.2));
     room::light(b, 364, 880, 400, hx(0xFFE0F0, 0.12));
     indoor::darkness(b, 364, 520, 340, 860, 0.3, Colour(0.3, 0.05, 0.2));
@@ -794,8 +794,8 @@ void candyShop(SceneBuilder& b) {
         {"juice", 0x1F9C3, counter},  {"soda", 0x1F964, counter},   {"fortune", 0x1F960, counter},
         {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter}, {"jar", 0x1FAD9, counter},
         {"cocoa", 0x2615, counter},
-        {"teddy", 0x1F9F8, floor},    {"basket", 0x1F9FA, floor},   {"gift", 0x1F381, floor},
-        {"balloon", 0x1F388, air},    {"candy", 0x1F36C, s3},
+        {"scale", 0x2696, counter},   {"basket", 0x1F9FA, floor},   {"waffle", 0x1F9C7, s1},
+        {"croissant", 0x1F950, counter}, {"candy", 0x1F36C, s3},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
 }
@@ -850,7 +850,9 @@ void wizardStudy(SceneBuilder& b) {
     indoor::painting(b, 300, 536, 170, 112, hx(0xB8902A), 2, b.seed("voyage"));
     indoor::painting(b, 520, 520, 120, 130, hx(0xB8902A), 0, b.seed("far hills"));
     indoor::rug(b, 420, 930, 300, 60, hx(0x2A2060), hx(0xC8A040), hx(0x5A2A7A), b.seed("rug"));
-    const int desk = room::table(b, s, 30, 698, 760);
+    room::table(b, s, 30, 698, 760);
+    // The desk's top clear of the curtain's folds.
+    const int desk = b.addGround(140, 684, 724, 768, 0.5, 0.66, 0.95, 1.05);
     indoor::candle(b, 60, 728, 48, 0.6, 1.3);
     indoor::candle(b, 80, 732, 32, 0.6, 0.8);
     indoor::candle(b, 672, 730, 40, 0.6, 1.1);
@@ -858,7 +860,7 @@ void wizardStudy(SceneBuilder& b) {
     // A beam under the vault with charms hanging from it.
     paint::verticalGradient(b.cr(), 0, 14, SCENE_W, 16, hx(0x4A3A5A), hx(0x231A30));
     b.depthRect(0, 14, SCENE_W, 16, 0.3);
-    const int beam = b.addRail(140, 420, 30, 0.3);
+    const int beam = b.addRail(140, 700, 30, 0.3);
     Random r(b.seed("sparks"));
     for (int i = 0; i < 40; ++i)
         paint::glow(b.cr(), r.range(0, SCENE_W), r.range(0, 700), r.range(4, 12), hx(0xC8B0FF, 0.5), true);
@@ -870,16 +872,16 @@ void wizardStudy(SceneBuilder& b) {
     b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
-        {"amulet", 0x1F9FF, sill, 10},     {"candle", 0x1F56F, sill},     {"globe", 0x1F30D, s1},
+        {"amulet", 0x1F9FF, sill, 10},     {"candle", 0x1F56F, sill},     {"magnifier", 0x1F50D, sill},
         {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},     {"skull", 0x1F480, s1},
         {"book", 0x1F4D6, s2},         {"potion", 0x1F9EA, s2},       {"alembic", 0x2697, s2},
         {"microscope", 0x1F52C, s2},   {"owl", 0x1F989, s2},          {"scales", 0x2696, s2},
         {"wand", 0x1FA84, desk},       {"scroll", 0x1F4DC, desk},     {"compass", 0x1F9ED, desk},
         {"feather", 0x1FAB6, desk},    {"key", 0x1F511, desk},        {"lamp", 0x1FA94, desk},
         {"clock", 0x1F570, desk},     {"cat", 0x1F408, floor},       {"books", 0x1F4DA, floor},
-        {"broom", 0x1F9F9, floor},     {"dragon", 0x1F409, floor},    {"telescope", 0x1F52D, floor},
+        {"broom", 0x1F9F9, floor},     {"planet", 0x1FA90, s1},     {"telescope", 0x1F52D, floor},
         {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor},     {"vase", 0x1F3FA, floor},
-        {"bell", 0x1F514, beam},       {"star", 0x2B50, beam},        {"snake", 0x1F40D, floor},
+        {"bell", 0x1F514, beam},       {"star", 0x2B50, beam},        {"moon", 0x1F319, beam, 30},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
     b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
@@ -972,16 +974,16 @@ void castleHall(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.4;
     b.place({
-        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trident", 0x1F531, s1, 100},
+        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trophy", 0x1F3C6, s1},
         {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1, 12},     {"dragon", 0x1F409, s1},
         {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},      {"candle", 0x1F56F, s2},
         {"scroll", 0x1F4DC, s2},      {"axe", 0x1FA93, s2},         {"key", 0x1F5DD, s2, 12},
         {"bell", 0x1F514, s2},        {"horn", 0x1F4EF, tbl},       {"goblet", 0x1F377, tbl},
         {"drumstick", 0x1F357, tbl},  {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},
-        {"apple", 0x1F34E, tbl},      {"grapes", 0x1F347, tbl},     {"pie", 0x1F967, tbl},
+        {"honey", 0x1F36F, tbl},      {"grapes", 0x1F347, tbl},     {"pie", 0x1F967, tbl},
         {"meat", 0x1F356, tbl, 25},      {"dog", 0x1F415, floor},      {"rat", 0x1F400, floor},
-        {"bone", 0x1F9B4, floor},     {"chain", 0x26D3, floor},     {"bow", 0x1F3F9, floor},
-        {"drum", 0x1F941, floor},     {"cat", 0x1F408, floor},      {"bat", 0x1F987, air},
+        {"bone", 0x1F9B4, floor},     {"moneybag", 0x1F4B0, floor},     {"bow", 0x1F3F9, floor},
+        {"hourglass", 0x23F3, s2},    {"urn", 0x26B1, floor},          {"bat", 0x1F987, air},
     });
     b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }
@@ -1216,12 +1218,12 @@ void harvestBarn(SceneBuilder& b) {
         {"basket", 0x1F9FA, loft},   {"feather", 0x1FAB6, loft},   {"rope", 0x1FAA2, rail, 40},
         {"cowbell", 0x1F514, rail},  {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
         {"saw", 0x1FA9A, rail},      {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
-        {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR},     {"pig", 0x1F416, floor},
+        {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR, 12},     {"pig", 0x1F416, floor},
         {"sheep", 0x1F411, floor},   {"goat", 0x1F410, floor},     {"goose", 0x1FABF, floor},
         {"bucket", 0x1FAA3, floor},  {"cabbage", 0x1F96C, floor},  {"carrot", 0x1F955, floor},
         {"chick", 0x1F424, floor},   {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
         {"apple", 0x1F34E, floor},   {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
-        {"dog", 0x1F415, floor},    {"log", 0x1FAB5, floor},      {"nest", 0x1FABA, floor, 25},
+        {"dog", 0x1F415, floor},    {"cow", 0x1F404, floor, 180},      {"nest", 0x1FABA, floor, 25},
         {"mousetrap", 0x1FAA4, floor}, {"duck", 0x1F986, floor},
     });
     b.addGhost("dust", decor::mist(b.seed("dust"), 380, 400, hx(0xFFE8B0), 0.22));
@@ -1399,7 +1401,7 @@ void frozenCabin(SceneBuilder& b) {
         {"teddy", 0x1F9F8, shelf},     {"thermometer", 0x1F321, shelf}, {"bread", 0x1F35E, table},
         {"basket", 0x1F9FA, floor},    {"milk", 0x1F95B, table},       {"soup", 0x1F372, table},
         {"pie", 0x1F967, table},       {"boots", 0x1F97E, floor},      {"axe", 0x1FA93, floor},
-        {"logs", 0x1FAB5, floor},      {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
+        {"cookie", 0x1F36A, table},      {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
         {"gift", 0x1F381, floor},      {"radio", 0x1F4FB, floor},      {"dog", 0x1F415, floor},
         {"cat", 0x1F408, floor},       {"sled", 0x1F6F7, floor},       {"skates", 0x26F8, pegs},
     });
