@@ -47,7 +47,7 @@ void witchKitchen(SceneBuilder& b) {
     decor::cobweb(b.cr(), 712, 30, 90, true, 0.35);
     const int tbl = room::table(b, s, 306, 722, 770);
     indoor::candle(b, 690, 736, 40, 0.55);
-    const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 0.92, 1.12);
+    const int floor = b.addGround(20, 708, 905, 985, 0.82, 0.94, 1.0, 1.3);
     // Firelight from the hearth, moonlight at the window; the far corners in shadow.
     room::light(b, 173, 740, 420, hex(0xFF9A40, 0.3));
     room::light(b, 180, 160, 200, hex(0x9AB0FF, 0.12));
@@ -68,9 +68,9 @@ void witchKitchen(SceneBuilder& b) {
         {"carrot", 0x1F955, floor},  {"bread", 0x1F35E, tbl},    {"cheese", 0x1F9C0, tbl},
         {"spoon", 0x1F944, tbl}, {"knife", 0x1F52A, tbl}, {"candle", 0x1F56F, sill},
         {"egg", 0x1F95A, tbl}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
-        {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor},  {"lizard", 0x1F98E, floor},
-        {"basket", 0x1F9FA, floor},  {"spider", 0x1F577, thread},
-        {"plant", 0x1FAB4, sill, 30},
+        {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor, 100}, {"lizard", 0x1F98E, floor},
+        {"basket", 0x1F9FA, floor, 55}, {"spider", 0x1F577, thread},
+        {"plant", 0x1FAB4, sill, 40},
     });
     b.addGhost("steam", decor::wisp(b.seed("steam"), 173, 620, 70, hex(0x8CFFB0)));
     b.setForeground(decor::vines(b.seed("vines"), hex(0x4F7D3A), true, false, 150));
@@ -694,7 +694,7 @@ void toyRoom(SceneBuilder& b) {
     // A picture of a ship at sea over the window, where the shelf stops short of the curtains.
     indoor::painting(b, 500, 258, 170, 132, hx(0xE84A5F), 2, b.seed("ship picture"));
     const int s3 = room::shelf(b, s, 16, 420, 640, 160);
-    const int floor = b.addGround(16, 712, 740, 990, 0.6, 0.95, 0.85, 1.1);
+    const int floor = b.addGround(16, 712, 740, 990, 0.6, 0.95, 0.85, 1.25);
     const int air = b.addAir(460, 480, 710, 640, 0.25);
     // Toy planes on threads from the curtain pole, the way a child's mobile hangs.
     paint::verticalGradient(cr, 440, 446, 288, 8, hx(0xF4F0E8), hx(0xA89A88));
@@ -708,7 +708,7 @@ void toyRoom(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"scooter", 0x1F6F4, floor},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
+        {"scooter", 0x1F6F4, floor, 80},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
         {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"abacus", 0x1F9EE, s1},
         {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
         {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s1},
