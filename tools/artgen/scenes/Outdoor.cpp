@@ -513,6 +513,10 @@ void graveyard(SceneBuilder& b) {
     };
     oldStone(676, 780, 150, 0.12, true);
     oldStone(700, 900, 90, -0.08, false);
+    // What stands on the grass stands clear of the old stones and of the broken wall.
+    b.block({628, 618, 100, 168});
+    b.block({664, 808, 64, 96});
+    b.block({0, 948, 322, 51});
     for (int i = 0; i < 9; ++i) {
         const double bx = -10 + i * 34, by = 985 - (i % 3) * 4 - (i > 6 ? 20 : 0);
         paint::roundedRect(cr, bx, by - 30, 32, 30, 5);
@@ -590,7 +594,7 @@ void graveyard(SceneBuilder& b) {
     outdoor::grade(cr, hx(0x4A70B0), 0.15);
     outdoor::vignette(cr, hx(0x020610), 0.7);
     // Cold moonlight: the items lose some of their colour, as things do at night.
-    b.keyLight(moonX, moonY, hx(0x9AB8F0), 0.42);
+    b.keyLight(moonX, moonY, hx(0x7088C0), 0.5);
     b.saturation = 0.6;
     b.modelling = 0.42;
     b.itemHaze = hx(0x2E4A6A, 0.4);
@@ -599,11 +603,11 @@ void graveyard(SceneBuilder& b) {
     b.place({
         {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground, 130},    {"skull", 0x1F480, ground},
         {"bone", 0x1F9B4, ground},      {"candle", 0x1F56F, ground},   {"candle", 0x1F56F, ground},
-        {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},      {"rose", 0x1F339, ground},
+        {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},      {"lamp", 0x1FA94, ground},
         {"spider", 0x1F577, branch},    {"urn", 0x26B1, ground},       {"key", 0x1F5DD, ground},
         {"bell", 0x1F514, branch},      {"web", 0x1F578, branch, 25},  {"cat", 0x1F408, ground},
         {"wilted", 0x1F940, ground},    {"pumpkin", 0x1F383, ground},  {"rat", 0x1F400, ground},
-        {"beetle", 0x1FAB2, ground, 9},      {"snake", 0x1F40D, ground},    {"worm", 0x1FAB1, ground},
+        {"beetle", 0x1FAB2, ground, 9},      {"lizard", 0x1F98E, ground},   {"worm", 0x1FAB1, ground},
         {"broom", 0x1F9F9, ground},     {"scroll", 0x1F4DC, ground},   {"mushroom", 0x1F344, ground},
         {"hourglass", 0x231B, ground},  {"bouquet", 0x1F490, ground},  {"leaf", 0x1F342, ground},
         {"feather", 0x1FAB6, ground},   {"bat", 0x1F987, sky},         {"bat", 0x1F987, sky},
@@ -1589,11 +1593,11 @@ void enchantedForest(SceneBuilder& b) {
         {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
         {"herb", 0x1F33F, log},       {"crystal", 0x1F52E, ground},     {"rabbit", 0x1F407, ground},
         {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
-        {"turtle", 0x1F422, ground},  {"bat", 0x1F987, air},        {"feather", 0x1FAB6, ground},
+        {"turtle", 0x1F422, ground},  {"tulip", 0x1F337, ground},        {"feather", 0x1FAB6, ground},
         {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
         {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, log},
         {"maple", 0x1F341, ground},    {"apple", 0x1F34E, ground},   {"owl", 0x1F989, perch},
-        {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"fairy", 0x1F9DA, air},
+        {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"dove", 0x1F54A, air},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 520, 200, hx(0xD8FFE8), 0.3));
@@ -1987,7 +1991,7 @@ void moonlitLake(SceneBuilder& b) {
     const int sky = b.addAir(40, 230, 700, 380, 0.08);
     outdoor::grade(cr, hx(0x6A8AD0), 0.15);
     outdoor::vignette(cr, hx(0x02040E), 0.6);
-    b.keyLight(moonX, moonY, hx(0xA8C0F8), 0.42);
+    b.keyLight(moonX, moonY, hx(0x7890C8), 0.5);
     b.saturation = 0.6;
     b.modelling = 0.42;
     b.itemHaze = hx(0x2E4A78, 0.4);
@@ -2165,7 +2169,7 @@ void carnivalNight(SceneBuilder& b) {
     b.depthRect(kx - 72, ky - 130, 144, 130, 0.34);
     // The ground: trodden earth and sawdust, a boardwalk down the middle.
     const double top = 600;
-    outdoor::groundTexture(cr, b.seed("ground"), top, SCENE_H, hx(0x3A2436), hx(0x6A4A48), 0.14);
+    outdoor::groundTexture(cr, b.seed("ground"), top, SCENE_H, hx(0x4A3040), hx(0x8A6452), 0.14);
     b.depthGradient(top, 0.3, SCENE_H, 0.95);
     cairo_move_to(cr, 300, top + 40);
     cairo_line_to(cr, 430, top + 40);
@@ -2197,17 +2201,18 @@ void carnivalNight(SceneBuilder& b) {
     outdoor::bulbs(cr, 360, 60, 740, 10, 60, 26, bulbRow, 4.5);
     outdoor::lampPost(b, 16, 760, 220, hx(0x1A1020), hx(0xFFC080), 0.6);
     // The prize booth: a striped awning on posts, a lit back wall, the counter lined with prizes.
-    const double bx0 = 400, bx1 = SCENE_W, btop = 560;
-    cairo_rectangle(cr, bx0 + 10, btop, bx1 - bx0, 170);
+    const double bx0 = 380, bx1 = 702, btop = 560;
+    cairo_rectangle(cr, bx0 + 10, btop, bx1 - bx0 - 20, 170);
     hx(0x4A1A4A).use(cr);
     cairo_fill(cr);
     paint::glow(cr, (bx0 + bx1) / 2, btop + 100, 180, hx(0xFFD090, 0.35), true);
+    const double stripeW = (bx1 - bx0) / 8;
     for (int k = 0; k < 8; ++k) {
-        const double x = bx0 + k * 42;
+        const double x = bx0 + k * stripeW;
         cairo_move_to(cr, x, btop - 50);
-        cairo_line_to(cr, x + 42, btop - 50);
-        cairo_line_to(cr, x + 42, btop);
-        cairo_curve_to(cr, x + 36, btop + 20, x + 6, btop + 20, x, btop);
+        cairo_line_to(cr, x + stripeW, btop - 50);
+        cairo_line_to(cr, x + stripeW, btop);
+        cairo_curve_to(cr, x + stripeW - 6, btop + 20, x + 6, btop + 20, x, btop);
         cairo_close_path(cr);
         (k % 2 ? hx(0xF4F0E8) : hx(0x2A8AD0)).use(cr);
         cairo_fill(cr);
@@ -2224,9 +2229,13 @@ void carnivalNight(SceneBuilder& b) {
     booth.wood = hx(0x8A3A5A);
     booth.floorY = 860;
     const Colour stripe = hx(0xF4D040);
-    const int counter = room::table(b, booth, 400, 722, 720, &stripe);
+    const int counter = room::table(b, booth, 372, 710, 720, &stripe);
+    // The booth's light spilling on the ground in front of it.
+    outdoor::lightPool(cr, (bx0 + bx1) / 2, 880, 240, 70, hx(0xFFC870, 0.22));
     const int ground = b.addGround(16, 712, 660, 990, 0.5, 0.95, 0.8, 1.1);
     const int sky = b.addAir(440, 190, 710, 420, 0.08);
+    // Nothing stands in front of the counter's cloth: what is on the ground stands clear of the booth.
+    b.block({372, 731, 338, 105});
     outdoor::grade(cr, hx(0xFF70C0), 0.12);
     outdoor::vignette(cr, hx(0x08020E), 0.55);
     b.keyLight(364, 420, hx(0xFFC8E8), 0.2, 900);
@@ -2239,12 +2248,12 @@ void carnivalNight(SceneBuilder& b) {
         {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
         {"medal", 0x1F3C5, counter},   {"yoyo", 0x1FA80, ground},   {"gift", 0x1F381, counter},
         {"cookie", 0x1F36A, ground},   {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
-        {"lollipop", 0x1F36D, ground}, {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
+        {"rosette", 0x1F3F5, ground},  {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
         {"saxophone", 0x1F3B7, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
         {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
         {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},      {"bowling", 0x1F3B3, ground},
         {"pretzel", 0x1F968, ground},  {"popper", 0x1F389, ground},   {"firecracker", 0x1F9E8, ground},
-        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"carousel", 0x1F3A0, ground},
+        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"crystal", 0x1F52E, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
     b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));

@@ -35,7 +35,7 @@ constexpr Entry SIZES[] = {
     {"crate", 50},     {"crayon", 9},     {"croissant", 14}, {"crown", 22},     {"crystal", 15},
     {"cup", 9},        {"cupcake", 9},    {"custard", 12},   {"dagger", 35},    {"daisy", 10},
     {"dango", 14},     {"deer", 170},     {"dice", 2},       {"dinosaur", 30},  {"dog", 65},
-    {"doll", 30},      {"dolphin", 250},  {"donut", 10},     {"dragon", 40},    {"dress", 110},
+    {"doll", 30},      {"dolphin", 250},  {"donut", 10},     {"dove", 30},     {"dragon", 40},    {"dress", 110},
     {"drum", 45},      {"drumstick", 18}, {"duck", 40},      {"egg", 6},        {"eightball", 6},
     {"fairy", 25},     {"fan", 30},       {"feather", 25},   {"ferris", 60},    {"fire", 60},
     {"firecracker", 25}, {"fish", 30},      {"flask", 25},     {"flipflop", 26},  {"flower", 10},
@@ -89,7 +89,7 @@ constexpr Entry SIZES[] = {
 
 // Things seen with nothing under them.
 constexpr std::string_view FLYERS[] = {
-    "balloon", "bat", "gull", "fairy",   "bee",  "bird",   "butterfly", "comet", "dragonfly", "firefly", "ghost", "kite",
+    "balloon", "bat", "gull", "dove", "fairy",   "bee",  "bird",   "butterfly", "comet", "dragonfly", "firefly", "ghost", "kite",
     "moon",    "owl",   "plane", "rocket", "snowflake", "star",  "sun",       "ufo",     "parrot", "planet",
 };
 
