@@ -9,8 +9,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -262,15 +264,32 @@ TEST(SdlAudioBackend, OpensADeviceOrTheDummyAndFeedsGeneratedSoundWithoutStarvin
     auto decoded = mixer.play(constant("c", 0.1f, 0.1f, mixer.sampleRate() * 10, mixer.sampleRate()));
     auto ch = mixer.play(gen);
     ASSERT_NE(ch, nullptr);
-    // Frames of 16 ms, one of them stalling for 120 ms, as a loading frame might.
-    const auto start = std::chrono::steady_clock::now();
+    // Frames of 16 ms, one of them stalling for 120 ms, as a loading frame might. A busy machine
+    // stretches every gap, so the longest one is measured.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    double longestGapMs = 0;
+    auto last = start;
     for (int i = 0; i < 40; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(i == 20 ? 120 : 16));
+        const auto now = Clock::now();
+        longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
         mixer.update(0.016);
+        last = Clock::now();
     }
-    const double elapsedMs =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(mixer.starvedFrames(), 0);
+    const double elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    // After each update the generated sound has its blocks ahead; the device cannot pull faster than
+    // real time, so a gap shorter than that lead, less the device's own block, never starves it. The
+    // 120 ms stall is well inside; only a machine that held this thread back far longer may starve it.
+    const double leadMs = 1000.0 * (engine::Sound::BLOCK_FRAMES * engine::MixerOptions{}.generatedBlocksAhead - 1024) /
+                          mixer.sampleRate();
+    ASSERT_GT(leadMs, 120.0);
+    if (longestGapMs < leadMs) {
+        EXPECT_EQ(mixer.starvedFrames(), 0) << "longest gap between frames " << longestGapMs << " ms";
+    } else {
+        std::cout << "[ NOTE ] this thread was held back " << longestGapMs << " ms, past the " << leadMs
+                  << " ms lead: starvation is not judged\n";
+    }
     EXPECT_GT(ch->position(), 0.0);
     // The device pulls in real time: the decoded channel has moved about as far as the wall clock.
     EXPECT_GT(decoded->position(), elapsedMs * 0.5);

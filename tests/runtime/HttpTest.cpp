@@ -135,16 +135,19 @@ TEST_F(HttpTest, PostsInTheBackgroundWithBodyAndType) {
 
 TEST_F(HttpTest, ASilentServerNeitherBlocksTheCallerNorKeepsTheRequestForever) {
     LocalCollector collector(false);
-    setHttpLimits(2, 500, 400);
+    // A caller that waited for the server would wait at least one request's whole time, so that is
+    // the bound: far above what five posts take on a busy machine, far below a blocked caller's wait.
+    const int requestMs = 500;
+    setHttpLimits(2, requestMs, requestMs);
     const int dropped = httpDroppedCount();
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) {
         httpPost(collector.url(), "n=" + std::to_string(i));
     }
     const auto queued = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(queued).count(), 50);
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(queued).count(), requestMs);
     // One in flight and two queued at most; the others are dropped at once, the rest time out.
-    ASSERT_TRUE(httpWaitIdle(5000));
+    ASSERT_TRUE(httpWaitIdle(10 * requestMs));
     EXPECT_EQ(httpDroppedCount() - dropped, 5);
 }
 

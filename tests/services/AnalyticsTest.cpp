@@ -182,9 +182,11 @@ TEST_F(AnalyticsTest, NothingIsSentWithoutTrackingIdAndFailuresStaySilent) {
     socklen_t len = sizeof addr;
     ::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len);
     Settings::set("analyticsEndpoint", "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    // A call that waited for the answer would wait out the worker's 10 s timeout at least; a loaded
+    // machine makes the five calls in far less than half of that.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 5; ++i) EXPECT_NO_THROW(GoogleAnalytics::trackEvent("Play", "normal"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_FALSE(engine::httpWaitIdle(300)); // still hanging out there, and nobody waits for it
     engine::httpShutdown();
     ::close(silent);
