@@ -1,5 +1,6 @@
 // Brindlewicks: full screen on the desktop. `brindlewicks --help` lists the options.
 #include "CommandLine.h"
+#include "GameIdentity.h"
 #include "Startup.h"
 #include "StartupReport.h"
 
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
         break;
     }
 
+    GameIdentity::tellEngine();
     engine::ApplicationOptions options;
+    options.title = GameIdentity::NAME;
     options.windowIcon = "icons/brindlewicks-64.png";
     // The window: what the command line asks for, else what the player chose last time (F11 or
     // Alt+Enter), else full screen. The choice is kept beside the store, not in it.

@@ -71,7 +71,7 @@ int main() {
     engine::Application app(options);
     Globals::gameWidth = Globals::visibleGameWidth = 1280;
     engine::seedRandom(7);
-    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr())); // as while the game runs
+    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler)); // as while the game runs
 
     auto root = std::make_shared<engine::Sprite>();
     app.stage().addChild(root);
@@ -115,7 +115,7 @@ int main() {
         if (layer->numChildren() != 30) std::fprintf(stderr, "hearts left early: %d\n", layer->numChildren());
 
         Shake::stop();
-        EffectsHost::sharedClock().purge();
+        Main::juggler->purge();
         root->removeChildren(0, -1, true);
         app.runFrame(kFrame);
     }

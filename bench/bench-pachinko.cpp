@@ -107,7 +107,7 @@ int main() {
     auto& sc = SoundController::getInstance();
     for (const auto& g : Assets::soundGroups()) sc.addGroup(g.name, g.slots);
     for (const auto& s : Assets::soundEffects()) sc.addLibrarySound(engine::Sound::silent(s.id), s.defaultVolume, s.groups);
-    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+    engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
     engine::seedRandom(42);
 
     auto table = openTable(app);

@@ -1,5 +1,6 @@
 #include "BSOD.h"
 
+#include "DisplayHelper.h"
 #include "engine/display/Quad.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Platform.h"
@@ -38,12 +39,7 @@ void BSOD::build() {
         addChild(bar);
     }
 
-    engine::TextFormat format;
-    format.size = 30;
-    format.color = 0xFFFFFF;
-    format.bold = true;
-    format.hAlign = engine::HAlign::Center;
-    format.vAlign = engine::VAlign::Top;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 30, 0xFFFFFF, true, engine::HAlign::Center, engine::VAlign::Top);
     _text = std::make_shared<engine::TextField>(w, h / 2, MESSAGE, format);
     _text->setName("bsod_text");
     _text->setPosition(0, h / 2);

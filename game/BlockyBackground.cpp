@@ -1,7 +1,7 @@
 #include "BlockyBackground.h"
 
-#include "EffectsHost.h"
 #include "Globals.h"
+#include "Main.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/Quad.h"
 #include "engine/runtime/Random.h"
@@ -15,7 +15,7 @@ BlockyBackground::BlockyBackground(int a_width, int a_height, bool a_reverse) {
     const int rowStep = a_reverse ? -SQUARE : SQUARE;
     constexpr float half = SQUARE / 2.0f;
 
-    engine::Juggler& clock = EffectsHost::sharedClock();
+    engine::Juggler& clock = *Main::juggler;
     double delay = 0;
     for (int row = 0; row < rows; ++row) {
         const int y = firstRowY + row * rowStep;

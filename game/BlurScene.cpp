@@ -41,13 +41,7 @@ void BlurScene::unBlur() {
         _shield.reset();
     }
     if (auto scene = _scene.lock()) {
-        if (const auto& filter = scene->filter()) {
-            try {
-                filter->dispose();
-            } catch (...) {
-                // Releasing the render textures may fail when the GPU context is gone; nothing to keep.
-            }
-        }
+        if (const auto& filter = scene->filter()) filter->dispose();
         scene->setFilter(nullptr);
     }
     _scene.reset();

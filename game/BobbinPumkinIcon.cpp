@@ -15,10 +15,8 @@
 
 namespace {
 
-RoundsData* roundsData() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
-
 bool playableNow() {
-    RoundsData* progress = roundsData();
+    RoundsData* progress = Globals::roundsData();
     return !progress || progress->secondsRemainingUntilBobbin() == 0;
 }
 
@@ -97,13 +95,7 @@ void BobbinPumkinIcon::drawAttention() {
     _attentionSign = std::make_shared<engine::Sprite>();
     _attentionSign->setName("attentionSign");
     _attentionSign->setTouchable(false);
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 20;
-    format.color = 0xFFFFFF;
-    format.bold = true;
-    format.hAlign = engine::HAlign::Right;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 20, 0xFFFFFF, true, engine::HAlign::Right);
     auto text = std::make_shared<engine::TextField>(10.f, 10.f, Translations::string("win_prizes"), format);
     text->setAutoSize(engine::AutoSize::Both);
     text->setPivot(text->fieldWidth(), text->fieldHeight() / 2);
@@ -120,7 +112,7 @@ void BobbinPumkinIcon::drawAttention() {
     _attentionSign->setPosition(-100, 0);
     addChild(_attentionSign);
 
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     engine::TweenOptions bob;
     bob.transition = "easeOut";
     bob.repeatCount = 0;
@@ -141,7 +133,7 @@ void BobbinPumkinIcon::drawAttention() {
 
 void BobbinPumkinIcon::removeSign() {
     if (!_attentionSign) return;
-    Main::jugglerPtr()->removeTweens(_attentionSign);
+    Main::juggler->removeTweens(_attentionSign);
     _attentionSign->removeFromParent(true);
 }
 
@@ -152,7 +144,7 @@ void BobbinPumkinIcon::startPulse() {
     pulse.transition = "easeInOut";
     pulse.repeatCount = 0;
     pulse.reverse = true;
-    Main::jugglerPtr()->tween(std::static_pointer_cast<BobbinPumkinIcon>(sharedFromThis()), 0.5, std::move(pulse)).scaleTo(1.1);
+    Main::juggler->tween(std::static_pointer_cast<BobbinPumkinIcon>(sharedFromThis()), 0.5, std::move(pulse)).scaleTo(1.1);
 }
 
 void BobbinPumkinIcon::makeOffer() {
@@ -174,7 +166,7 @@ void BobbinPumkinIcon::makeOffer() {
         OFFER_PRICE, item, Translations::string("bobbin_pumkin_store_description", std::to_string(OFFER_PRICE)));
     overlay->setName("pumpkinOffer");
     overlay->grant = [] {
-        if (RoundsData* progress = roundsData()) progress->buyBobbinPumpkin();
+        if (RoundsData* progress = Globals::roundsData()) progress->buyBobbinPumpkin();
     };
     // When the wait runs out while the offer is open, it closes by itself and spends nothing.
     std::weak_ptr<engine::DisplayObject> weakOverlay = overlay->weak_from_this();
@@ -188,9 +180,9 @@ void BobbinPumkinIcon::makeOffer() {
 }
 
 void BobbinPumkinIcon::dispose() {
-    if (_attentionSign) Main::jugglerPtr()->removeTweens(_attentionSign);
-    Main::jugglerPtr()->removeTweens(weak_from_this());
-    Main::jugglerPtr()->removeDelayedCalls(weak_from_this());
+    if (_attentionSign) Main::juggler->removeTweens(_attentionSign);
+    Main::juggler->removeTweens(weak_from_this());
+    Main::juggler->removeDelayedCalls(weak_from_this());
     _timer.reset();
     engine::Sprite::dispose();
 }

@@ -9,7 +9,7 @@
 namespace {
 
 int secondsLeft() {
-    RoundsData* progress = Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     return progress ? progress->secondsRemainingUntilBobbin() : 0;
 }
 
@@ -30,7 +30,7 @@ BobbinPumpkinTimer::BobbinPumpkinTimer(double a_width, Callback a_readyCallback)
 }
 
 BobbinPumpkinTimer::~BobbinPumpkinTimer() {
-    if (_updateCall != -1) Main::jugglerPtr()->removeByID(_updateCall);
+    if (_updateCall != -1) Main::juggler->removeByID(_updateCall);
 }
 
 std::string BobbinPumpkinTimer::formatTime(int a_seconds) {
@@ -51,10 +51,10 @@ void BobbinPumpkinTimer::setAutoUpdate(bool a_value) {
     if (a_value == _autoUpdate) return;
     _autoUpdate = a_value;
     if (a_value) {
-        _updateCall = Main::jugglerPtr()->repeatCall(engine::ClockTarget(_life), [this] { update(); }, 1.0);
+        _updateCall = Main::juggler->repeatCall(engine::ClockTarget(_life), [this] { update(); }, 1.0);
         return;
     }
-    if (_updateCall != -1) Main::jugglerPtr()->removeByID(_updateCall);
+    if (_updateCall != -1) Main::juggler->removeByID(_updateCall);
     _updateCall = -1;
     if (_readyCallback) {
         // The callback may close what holds this timer.
@@ -64,7 +64,7 @@ void BobbinPumpkinTimer::setAutoUpdate(bool a_value) {
 }
 
 void BobbinPumpkinTimer::dispose() {
-    if (_updateCall != -1) Main::jugglerPtr()->removeByID(_updateCall);
+    if (_updateCall != -1) Main::juggler->removeByID(_updateCall);
     _updateCall = -1;
     _autoUpdate = false;
     _readyCallback = nullptr;

@@ -70,13 +70,13 @@ Cauldron::Cauldron(std::function<void()> a_callback) : _callback(std::move(a_cal
 }
 
 Cauldron::~Cauldron() {
-    if (_shakeId) Main::jugglerPtr()->removeByID(_shakeId);
+    if (_shakeId) Main::juggler->removeByID(_shakeId);
 }
 
 void Cauldron::begin() {
     if (_started || !parent()) return;
     _started = true;
-    auto& clock = (*Main::jugglerPtr());
+    auto& clock = (*Main::juggler);
     auto self = std::static_pointer_cast<Cauldron>(sharedFromThis());
     const float x0 = static_cast<float>(Globals::leftBorder());
 
@@ -95,12 +95,12 @@ void Cauldron::begin() {
     clock.tween(_caption, 0.3, {.transition = engine::Transition::EaseOut, .delay = 0.5}).scaleTo(1);
     clock.tween(_caption, 0.3, {.delay = 2.3}).scaleTo(0);
 
-    clock.delayCall(self, [this] { _shakeId = Main::jugglerPtr()->addOwned(std::make_shared<ShakeTicker>(sharedFromThis())); },
+    clock.delayCall(self, [this] { _shakeId = Main::juggler->addOwned(std::make_shared<ShakeTicker>(sharedFromThis())); },
                     1.5);
     clock.delayCall(self, [this] { release(); }, 2.5);
     clock.delayCall(self, [this] {
         auto me = sharedFromThis();
-        Main::jugglerPtr()->tween(me, 0.8, {.transition = engine::Transition::EaseInBack})
+        Main::juggler->tween(me, 0.8, {.transition = engine::Transition::EaseInBack})
             .animate(&DisplayObject::x, &DisplayObject::setX, Globals::leftBorder() - width());
     }, 3.2);
     clock.delayCall(self, [this] { finish(); }, DURATION);
@@ -113,7 +113,7 @@ void Cauldron::shakeStep() {
 }
 
 void Cauldron::stopShaking() {
-    if (_shakeId) Main::jugglerPtr()->removeByID(_shakeId);
+    if (_shakeId) Main::juggler->removeByID(_shakeId);
     _shakeId = 0;
     _back->setPosition(0, 0);
     _cauldron->setPosition(0, 0);
@@ -122,7 +122,7 @@ void Cauldron::stopShaking() {
 void Cauldron::release() {
     stopShaking();
     SoundController::getInstance().playSound("snd_magic2", 1, 2);
-    auto& clock = (*Main::jugglerPtr());
+    auto& clock = (*Main::juggler);
     if (_fade) {
         clock.tween(_fade, 0.1).fadeTo(0);
         auto fade = _fade;
@@ -145,7 +145,7 @@ void Cauldron::finish() {
 }
 
 void Cauldron::dispose() {
-    if (_shakeId) Main::jugglerPtr()->removeByID(_shakeId);
+    if (_shakeId) Main::juggler->removeByID(_shakeId);
     _shakeId = 0;
     engine::Sprite::dispose();
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "DisplayHelper.h"
 #include "Globals.h"
 #include "Main.h"
 #include "RoundsData.h"
@@ -16,13 +17,7 @@ CoinDisplay::CoinDisplay(double a_height, bool a_backdrop, std::optional<double>
     _spinningCoin->setScale(h / _spinningCoin->quadHeight());
     _spinningCoin->setPosition(0, 0);
 
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 0.8f * h;
-    format.color = 0xFFFFFF;
-    format.bold = true;
-    format.hAlign = engine::HAlign::Left;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 0.8f * h, 0xFFFFFF, true, engine::HAlign::Left);
     // (width() of an object without a parent ignores its own scale: compute the coin's width here.)
     const float textX = _spinningCoin->quadWidth() * _spinningCoin->scaleX() + 0.1f * h;
     _text = engine::TextField::create(3 * h, h, "", format);
@@ -45,8 +40,8 @@ CoinDisplay::CoinDisplay(double a_height, bool a_backdrop, std::optional<double>
         start = 50.0 * engine::randomInt(40);
     else if (a_value)
         start = *a_value;
-    else if (Globals::gameConfig && Globals::gameConfig->roundsData)
-        start = Globals::gameConfig->roundsData->coins();
+    else if (const RoundsData* progress = Globals::roundsData())
+        start = progress->coins();
     setValue(start);
 }
 
@@ -72,7 +67,7 @@ void CoinDisplay::setValue(double a_value) {
 
 void CoinDisplay::countTogether(const std::shared_ptr<CoinDisplay>& a_other, double a_otherEnd,
                                 std::function<void()> a_callback, double a_callbackDelay) {
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     engine::TweenOptions counting;
     counting.transition = "easeIn";
     auto self = std::static_pointer_cast<CoinDisplay>(sharedFromThis());

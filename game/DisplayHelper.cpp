@@ -134,6 +134,18 @@ void DisplayHelper::changeParent(const engine::DisplayObjectPtr& a_object, engin
     a_object->setPosition(local.x, local.y);
 }
 
+engine::TextFormat DisplayHelper::textFormat(const std::string& a_font, float a_size, std::uint32_t a_color, bool a_bold,
+                                             engine::HAlign a_hAlign, engine::VAlign a_vAlign) {
+    engine::TextFormat format;
+    format.font = a_font;
+    format.size = a_size;
+    format.color = a_color;
+    format.bold = a_bold;
+    format.hAlign = a_hAlign;
+    format.vAlign = a_vAlign;
+    return format;
+}
+
 int DisplayHelper::registerFonts() {
     const auto manifest = engine::packagePath("fonts/fonts.xml");
     if (!manifest) {

@@ -1,12 +1,15 @@
 #pragma once
 // Pictures from named textures in one call: look the texture up in the current asset store, make an
 // image, place, scale, turn and insert it. Also moves objects between containers without moving them
-// on screen, and a keyboard placement tool for laying out screens during development.
+// on screen, text formats in one call, and a keyboard placement tool for laying out screens during
+// development.
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
+#include "engine/display/TextField.h"
 
 namespace engine {
 class AssetManager;
@@ -44,6 +47,12 @@ public:
     /// an object without a parent.
     static void changeParent(const engine::DisplayObjectPtr& a_object, engine::DisplayObjectContainer& a_newParent,
                              int a_addAt = -1);
+
+    /// A text format in one call: face, size, 0xRRGGBB colour, bold and alignment; the rest (leading,
+    /// kerning) as TextFormat has them.
+    static engine::TextFormat textFormat(const std::string& a_font, float a_size, std::uint32_t a_color,
+                                         bool a_bold = false, engine::HAlign a_hAlign = engine::HAlign::Center,
+                                         engine::VAlign a_vAlign = engine::VAlign::Center);
 
     /// Makes the game's vector typefaces ("OpenSans" regular and bold, "Roboto", "Qokijo") known to
     /// every text field, from the package's font list; "OpenSans" becomes the default face. Called

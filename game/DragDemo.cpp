@@ -11,7 +11,7 @@ DragDemo::DragDemo(const std::shared_ptr<RoundSelectScreen>& a_screen) : _screen
     setName("dragDemo");
     setTouchable(false);
     // The demo is not yet held by anyone here, so the calls find it through the screen.
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     std::weak_ptr<RoundSelectScreen> screen = a_screen;
     clock.delayCall(
         [screen] {
@@ -32,7 +32,7 @@ void DragDemo::showFinger() {
     try {
         _finger = DisplayHelper::createCenterAddImage("finger", *this, int(centre), 900, 1.2, 1.2);
         _finger->setX(centre);
-        Main::jugglerPtr()->tween(_finger, 0.18, {.transition = "easeOut"})
+        Main::juggler->tween(_finger, 0.18, {.transition = "easeOut"})
             .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 660);
     } catch (const std::exception& e) {
         engine::log(std::string("DragDemo - ") + e.what());
@@ -48,7 +48,7 @@ void DragDemo::showFinger() {
 void DragDemo::sweep() {
     auto screen = _screen.lock();
     if (!screen) return;
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     const double p = screen->roundSpritesPos();
     const double centre = Globals::gameWidth / 2.0;
     const double d = SWEEP;
@@ -74,7 +74,7 @@ void DragDemo::sweep() {
 }
 
 void DragDemo::finish() {
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     if (_finger)
         clock.tween(_finger, 0.18, {.transition = "easeIn"})
             .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 900);

@@ -1,7 +1,6 @@
 #include "EffectsHost.h"
 
 #include "Globals.h"
-#include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObject.h"
 
 #include "Main.h"
@@ -12,8 +11,6 @@ engine::DisplayObject* g_root = nullptr;
 }
 
 namespace EffectsHost {
-
-engine::Juggler& sharedClock() { return *Main::juggler; }
 
 engine::DisplayObject* screenRoot() {
     if (g_root) return g_root;

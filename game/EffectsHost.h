@@ -1,17 +1,14 @@
 #pragma once
-// Where the fire-and-forget effects find the game's shared tween clock (Main's), the root of the display
-// tree (shaken by Shake) and the scene on show (blurred by BlurScene).
+// Where the fire-and-forget effects find the root of the display tree (shaken by Shake) and the scene
+// on show (blurred by BlurScene); they run on the shared clock, Main::juggler.
 #include <functional>
 
 namespace engine {
-class Juggler;
 class DisplayObject;
 class DisplayObjectContainer;
 } // namespace engine
 
 namespace EffectsHost {
-/// The shared tween clock: star flights, the screen shake, object-shake endings, blocky squares.
-engine::Juggler& sharedClock();
 /// The object the screen shake moves: Globals::main unless another root was set.
 engine::DisplayObject* screenRoot();
 /// Shakes `a_root` instead of Globals::main (nullptr goes back to Globals::main).

@@ -56,7 +56,7 @@ void GameTitles::growEndTitle(const char* a_key, float a_x, double a_delay) {
     _title->setPosition(a_x, 200);
     _title->setScale(0);
     addChild(_title);
-    Main::jugglerPtr()->tween(_title, 0.5, eased(engine::Transition::EaseIn, a_delay)).scaleTo(1);
+    Main::juggler->tween(_title, 0.5, eased(engine::Transition::EaseIn, a_delay)).scaleTo(1);
 }
 
 void GameTitles::burst(float a_x, float a_y, double a_multiplier) {
@@ -66,7 +66,7 @@ void GameTitles::burst(float a_x, float a_y, double a_multiplier) {
 
 void GameTitles::after(double a_delay, std::function<void()> a_call) {
     // Nothing pending runs once the titles have been disposed with the level.
-    Main::jugglerPtr()->delayCall(sharedFromThis(), [this, call = std::move(a_call)] {
+    Main::juggler->delayCall(sharedFromThis(), [this, call = std::move(a_call)] {
         if (!isDisposed()) call();
     }, a_delay);
 }
@@ -89,7 +89,7 @@ void GameTitles::finish() {
 }
 
 void GameTitles::normalStart(float a_centreX, int a_differences, bool a_blackAndWhite, bool a_mirrored, bool a_timed) {
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
     float y = 100;
 
     _title = makeText(Translations::string("brindlewicks"), 110, 1);
@@ -153,7 +153,7 @@ void GameTitles::normalStart(float a_centreX, int a_differences, bool a_blackAnd
 }
 
 void GameTitles::win(double a_delay, const TimePtr& a_timer) {
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
     const float x = endTitlesX(a_timer);
     growEndTitle("levelcomplete", x, a_delay);
 
@@ -173,7 +173,7 @@ void GameTitles::win(double a_delay, const TimePtr& a_timer) {
         auto onPaid = [weak] {
             auto self = weak.lock();
             if (!self || self->_finished) return;
-            auto& c = *Main::jugglerPtr();
+            auto& c = *Main::juggler;
             c.tween(self->_title, 0.5, eased(engine::Transition::EaseIn, 1.0))
                 .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, -200)
                 .fadeTo(0);
@@ -195,7 +195,7 @@ void GameTitles::win(double a_delay, const TimePtr& a_timer) {
 }
 
 void GameTitles::lose(double a_delay, const TimePtr& a_timer) {
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
     const float x = endTitlesX(a_timer);
     growEndTitle("gameover", x, a_delay);
 

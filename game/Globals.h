@@ -34,6 +34,8 @@ public:
     static int rightBorder() { return gameWidth - leftBorder(); }
     static int center() { return gameWidth / 2; }
     static int currentRound() { return gameConfig ? gameConfig->getRoundForLevel(currentLevel) : 0; }
+    /// The progress record, `gameConfig->roundsData`, or null before the configuration exists.
+    static RoundsData* roundsData() { return gameConfig ? gameConfig->roundsData.get() : nullptr; }
 
     // Singletons and hooks, set by their owners.
     static inline Main* main = nullptr;

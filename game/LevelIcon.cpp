@@ -95,7 +95,7 @@ void LevelIcon::done(bool a_force) {
     _greenDot->setScale(2);
     _greenDot->setAlpha(0);
     std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    Main::jugglerPtr()->tween(_greenDot, 1.0, {.transition = "easeIn", .onComplete = [self] {
+    Main::juggler->tween(_greenDot, 1.0, {.transition = "easeIn", .onComplete = [self] {
         auto icon = std::static_pointer_cast<LevelIcon>(self.lock());
         if (!icon || icon->isDisposed()) return;
         burstStars(*icon, 50, 50, 10);
@@ -120,7 +120,7 @@ void LevelIcon::tapped() {
     if (grid && grid->parent()) grid->parent()->setChildIndex(grid, grid->parent()->numChildren() - 1);
     if (_immediateCallback) _immediateCallback();
 
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     if (grid) {
         if (auto blast = addCentred("blast", *grid, x(), y(), 0)) {
             blast->setTint(0x000000);

@@ -13,28 +13,11 @@
 class AtlasMerger;
 class Scene;
 
-/// The shared tween and delay clock, reached as `Main::juggler()`, `*Main::juggler` or
-/// `Main::juggler->…`: every form is the same clock.
-class SharedClock {
-public:
-    engine::Juggler& operator()() const { return *_clock; }
-    engine::Juggler& operator*() const { return *_clock; }
-    engine::Juggler* operator->() const { return _clock.get(); }
-    operator const std::shared_ptr<engine::Juggler>&() const { return _clock; }
-    operator std::shared_ptr<engine::Animatable>() const { return _clock; }
-    operator std::weak_ptr<engine::Animatable>() const { return _clock; }
-    const std::shared_ptr<engine::Juggler>& ptr() const { return _clock; }
-
-private:
-    std::shared_ptr<engine::Juggler> _clock = std::make_shared<engine::Juggler>();
-};
-
 class Main : public engine::Sprite {
 public:
     /// The shared clock of every game animation and delayed call; hangs from the root clock while a
-    /// Main exists, and is purged at every scene switch.
-    static inline const SharedClock juggler;
-    static const std::shared_ptr<engine::Juggler>& jugglerPtr() { return juggler.ptr(); }
+    /// Main exists, and is purged at every scene switch. It lives as long as the process.
+    static inline const std::shared_ptr<engine::Juggler> juggler = std::make_shared<engine::Juggler>();
 
     /// One row of the scene table: the scene name, the state the crash log records, and how the
     /// scene is made (empty while the game has no such scene: the name then creates nothing).

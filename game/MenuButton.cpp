@@ -1,5 +1,6 @@
 #include "MenuButton.h"
 
+#include "DisplayHelper.h"
 #include "Globals.h"
 #include "Main.h"
 #include "Startup.h"
@@ -10,12 +11,7 @@
 namespace {
 
 engine::TextFormat captionFormat(double a_textSize) {
-    engine::TextFormat format;
-    format.font = "font1_0";
-    format.size = static_cast<float>(a_textSize);
-    format.color = 0xFFFFFF;
-    format.bold = true;
-    return format;
+    return DisplayHelper::textFormat("font1_0", static_cast<float>(a_textSize), 0xFFFFFF, true);
 }
 
 } // namespace
@@ -54,6 +50,6 @@ void MenuButton::onTouch(engine::Event& e) {
     if (Globals::startUp) Globals::startUp->mouseAction = _nativeAction;
     SoundController::getInstance().playSound("snd_ping");
 
-    engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::jugglerPtr();
+    engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::juggler;
     squeezeThenCall(*this, clock, &MenuButton::_callback);
 }

@@ -9,15 +9,15 @@
 
 #include "BlockyBackground.h"
 #include "DisplayHelper.h"
-#include "EffectsHost.h"
 #include "Globals.h"
 #include "HintBar.h"
+#include "Main.h"
 #include "SceneData.h"
+#include "Snowfall.h"
 #include "StarParticlePool.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/Snowfall.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "engine/runtime/Random.h"
 
@@ -121,8 +121,7 @@ void Panel::buildPicture() {
 
 void Panel::startGhost(const engine::ImagePtr& a_image) {
     // Fades out over 5 s, rests 5 s, fades back in over 5 s, rests 5 s, for ever; first after 10 s.
-    EffectsHost::sharedClock()
-        .tween(a_image, 5.0,
+    Main::juggler->tween(a_image, 5.0,
                {.transition = "easeInOutBounce", .delay = 10.0, .repeatCount = 0, .repeatDelay = 5.0, .reverse = true})
         .fadeTo(0.0);
 }
@@ -213,8 +212,7 @@ void Panel::addErrorCircle(engine::Point a_point) {
         blast->setAlpha(0.8f);
         _innerPanel->addChild(blast);
         std::weak_ptr<engine::Image> weak = blast;
-        EffectsHost::sharedClock()
-            .tween(blast, 2.0, {.transition = "easeIn"})
+        Main::juggler->tween(blast, 2.0, {.transition = "easeIn"})
             .scaleTo(0.2)
             .fadeTo(0.0)
             .onComplete([weak] {
@@ -228,7 +226,7 @@ void Panel::addErrorCircle(engine::Point a_point) {
 }
 
 void Panel::addCircle(float a_x, float a_y, float a_width, int /*a_score*/) {
-    auto& clock = EffectsHost::sharedClock();
+    auto& clock = *Main::juggler;
     if (auto ring = centredImage("blastring")) {
         ring->setPosition(a_x, a_y);
         ring->setScale(0);
@@ -278,7 +276,7 @@ void Panel::addBlocks() {
 
 void Panel::paidHint(const std::vector<engine::ImagePtr>& a_images, std::function<void()> a_onComplete) {
     auto& sheet = *_innerPanel;
-    auto& clock = EffectsHost::sharedClock();
+    auto& clock = *Main::juggler;
     int index = sheet.numChildren() - 1;
     for (const auto& image : a_images) {
         if (!image || image->name().empty()) continue;
@@ -302,7 +300,7 @@ void Panel::paidHint(const std::vector<engine::ImagePtr>& a_images, std::functio
             if (auto b = weakBar.lock()) b->removeFromParent(true);
             auto panel = weakSelf.lock();
             if (!panel) return;
-            if (panel->_foreground) EffectsHost::sharedClock().tween(panel->_foreground, 2.5).fadeTo(1);
+            if (panel->_foreground) Main::juggler->tween(panel->_foreground, 2.5).fadeTo(1);
             panel->snowToFront();
             if (onComplete) onComplete();
         });
@@ -316,7 +314,7 @@ void Panel::setSaturation(float a_value) {
 
 void Panel::desaturate(double a_delay, bool a_force) {
     setFilter(_colorFilter);
-    auto& clock = EffectsHost::sharedClock();
+    auto& clock = *Main::juggler;
     // Only the running fade is replaced: a spin on the same panel carries on.
     if (_saturationTween) clock.removeByID(_saturationTween);
     _saturationTween = 0;
@@ -342,8 +340,7 @@ void Panel::mirror(double a_delay, bool a_force) {
         setRotationY(-std::numbers::pi_v<float>);
         return;
     }
-    EffectsHost::sharedClock()
-        .tween(me, 2.0, {.transition = "easeOut", .delay = a_delay})
+    Main::juggler->tween(me, 2.0, {.transition = "easeOut", .delay = a_delay})
         .animate(&Panel::rotationY, &Panel::setRotationY, -5.0 * std::numbers::pi);
 }
 
@@ -351,20 +348,20 @@ void Panel::snow() {
     if (_snow) return;
     auto texture = sharedTexture("particle");
     if (!texture) return;
-    _snow = engine::ParticleSystem::fromPex(engine::particles::snowfallPex(), texture);
+    _snow = engine::ParticleSystem::fromPex(snowfallPex(), texture);
     _snow->setName("snow");
     _snow->setTouchable(false);
     _snow->setEmitterX(panelWidth * 0.5f);
     _snow->setEmitterXVariance(panelWidth * 0.5f);
     _innerPanel->addChild(_snow);
-    EffectsHost::sharedClock().add(std::weak_ptr<engine::Animatable>(_snow));
+    Main::juggler->add(std::weak_ptr<engine::Animatable>(_snow));
     _snow->start();
     _snow->advanceTime(7.0);
 }
 
 void Panel::dispose() {
-    if (_snow) EffectsHost::sharedClock().remove(_snow.get());
-    if (_saturationTween) EffectsHost::sharedClock().removeByID(_saturationTween);
+    if (_snow) Main::juggler->remove(_snow.get());
+    if (_saturationTween) Main::juggler->removeByID(_saturationTween);
     _saturationTween = 0;
     engine::Sprite3D::dispose();
 }

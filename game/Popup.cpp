@@ -1,5 +1,6 @@
 #include "Popup.h"
 
+#include "DisplayHelper.h"
 #include "Globals.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
@@ -31,12 +32,7 @@ void Popup::showMessage(const std::string& a_message) {
     engine::Application* app = engine::Application::current();
     if (!app) return;
 
-    engine::TextFormat format;
-    format.font = "Roboto";
-    format.size = 30;
-    format.color = 0xFFFFFF;
-    format.hAlign = engine::HAlign::Center;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("Roboto", 30, 0xFFFFFF);
     auto text = engine::TextField::create(10, 10, a_message + " ", format);
     text->setAutoSize(engine::AutoSize::Both);
     const float w = text->fieldWidth();

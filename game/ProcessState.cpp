@@ -39,8 +39,8 @@ void resetProcessState() {
     // What runs on the shared clock and the effects hung from the screen go first, while what they
     // point at still exists.
     Main::afterGlobalsInit = nullptr;
-    Main::jugglerPtr()->purge();
-    Main::jugglerPtr()->setTimeScale(1);
+    Main::juggler->purge();
+    Main::juggler->setTimeScale(1);
     Shake::stop();
     BlurScene::unBlur();
     EffectsHost::setScreenRoot(nullptr);

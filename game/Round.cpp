@@ -18,7 +18,7 @@ constexpr double kTwoPi = 2 * kPi;
 Round::Round(int a_id, LockButton a_onLockButton, CenterRound a_onCenterRound)
     : id(a_id), _onLockButton(std::move(a_onLockButton)), _onCenterRound(std::move(a_onCenterRound)), _a(-kPi / 2) {
     setName("round" + std::to_string(a_id));
-    RoundsData* progress = Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     _isLocked = progress && progress->isRoundLocked(a_id);
     _isForSale = progress && progress->isRoundForSale(a_id);
 
@@ -45,7 +45,7 @@ Round::Round(int a_id, LockButton a_onLockButton, CenterRound a_onCenterRound)
     addEventListener(engine::Event::ADDED, [this](engine::Event& e) {
         if (e.target() != this || _clockId) return;
         if (auto self = std::dynamic_pointer_cast<Round>(sharedFromThis()))
-            _clockId = Main::jugglerPtr()->add(std::weak_ptr<engine::Animatable>(self));
+            _clockId = Main::juggler->add(std::weak_ptr<engine::Animatable>(self));
     });
 }
 
@@ -53,7 +53,7 @@ Round::~Round() = default;
 
 void Round::dispose() {
     if (_clockId) {
-        Main::jugglerPtr()->removeByID(_clockId);
+        Main::juggler->removeByID(_clockId);
         _clockId = 0;
     }
     onPlay = nullptr;
@@ -143,13 +143,13 @@ void Round::advanceTime(double a_seconds) {
 
 void Round::select() {
     _selected = true;
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     for (const LevelIconPtr& thumb : _thumbnails) {
         std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
         clock.tween(thumb, 0.5, {.transition = "easeIn", .onComplete = [weak] {
             auto self = std::static_pointer_cast<Round>(weak.lock());
             if (!self || self->isDisposed()) return;
-            engine::Juggler& c = *Main::jugglerPtr();
+            engine::Juggler& c = *Main::juggler;
             try {
                 auto blast = DisplayHelper::createCenterAddImage("blast", *self, 0, 0, 0, 0);
                 blast->setTint(0x000000);

@@ -31,7 +31,7 @@ RoundProgress::RoundProgress(int a_round, bool a_showWallpaperInfo) : _round(cla
     _bar->setTouchable(false);
     addChild(_bar);
 
-    RoundsData* progress = config ? config->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     std::vector<int> unlockedWallpapers;
     if (a_showWallpaperInfo) unlockedWallpapers = WallpaperInfo::getUnlockedWallpapers();
 

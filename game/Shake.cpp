@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "EffectsHost.h"
+#include "Main.h"
 #include "engine/animation/Juggler.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/runtime/Random.h"
@@ -29,7 +30,7 @@ void Ticker::advanceTime(double a_seconds) { shared().advanceTime(a_seconds); }
 
 std::shared_ptr<Ticker> runningTicker() {
     auto t = g_ticker.lock();
-    return t && EffectsHost::sharedClock().contains(t.get()) ? t : nullptr;
+    return t && Main::juggler->contains(t.get()) ? t : nullptr;
 }
 } // namespace
 
@@ -44,12 +45,12 @@ void Shake::start(double a_seconds, double a_amplitude) {
     auto ticker = std::make_shared<Ticker>();
     if (engine::DisplayObject* root = EffectsHost::screenRoot()) ticker->root = root->sharedFromThis();
     g_ticker = ticker;
-    EffectsHost::sharedClock().addOwned(ticker);
+    Main::juggler->addOwned(ticker);
 }
 
 void Shake::stop() {
     instance()._time = 0;
-    if (auto t = runningTicker()) EffectsHost::sharedClock().remove(t.get());
+    if (auto t = runningTicker()) Main::juggler->remove(t.get());
     if (engine::DisplayObject* root = EffectsHost::screenRoot()) root->setPosition(0, 0);
 }
 

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "EffectsHost.h"
 #include "Globals.h"
+#include "Main.h"
 #include "engine/animation/Juggler.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Random.h"
@@ -28,7 +28,7 @@ StarParticle::StarParticle() : engine::MovieClip(starFrames(), 30) {
 void StarParticle::start(double a_x, double a_y, double a_ttlMultiplier, double a_distanceMultiplier, double a_a) {
     using engine::randomUnit;
     constexpr double twoPi = 2 * std::numbers::pi;
-    engine::Juggler& clock = EffectsHost::sharedClock();
+    engine::Juggler& clock = *Main::juggler;
     auto self = std::static_pointer_cast<StarParticle>(sharedFromThis());
     clock.removeTweens(self);
 
@@ -52,7 +52,7 @@ void StarParticle::start(double a_x, double a_y, double a_ttlMultiplier, double 
             if (auto s = weak.lock()) {
                 // Landed: out of sight, so its frames need not turn until its next flight.
                 s->removeFromParent();
-                EffectsHost::sharedClock().remove(s.get());
+                Main::juggler->remove(s.get());
             }
         });
 

@@ -166,8 +166,7 @@ void ThreeDeeView::build() {
 
     engine::TweenOptions slide;
     slide.transition = "easeOutBack";
-    Main::jugglerPtr()
-        ->tween(_window, 0.5, slide)
+    Main::juggler->tween(_window, 0.5, slide)
         .animate(&engine::DisplayObject::x, &engine::DisplayObject::setX, Globals::gameWidth / 2.0);
 }
 
@@ -249,7 +248,7 @@ void ThreeDeeView::buildButtons(double a_pictureWidth) {
         _window->addChild(_closeImageButton);
         engine::TweenOptions spin;
         spin.transition = "easeOutElastic";
-        Main::jugglerPtr()->tween(_closeImageButton, 3.0, spin).rotateTo(0);
+        Main::juggler->tween(_closeImageButton, 3.0, spin).rotateTo(0);
     }
 }
 
@@ -321,7 +320,7 @@ void ThreeDeeView::close() {
     shrink.onComplete = [weak] {
         if (auto self = weak.lock()) self->removeFromParent(true);
     };
-    Main::jugglerPtr()->tween(_window, 0.5, shrink).scaleTo(0.2);
+    Main::juggler->tween(_window, 0.5, shrink).scaleTo(0.2);
 }
 
 void ThreeDeeView::dispose() {
@@ -329,16 +328,10 @@ void ThreeDeeView::dispose() {
     _disposing = true;
     BlurScene::unBlur();
     removeEventListeners(engine::Event::ENTER_FRAME);
-    if (_window) Main::jugglerPtr()->removeTweens(_window);
-    if (_closeImageButton) Main::jugglerPtr()->removeTweens(_closeImageButton);
+    if (_window) Main::juggler->removeTweens(_window);
+    if (_closeImageButton) Main::juggler->removeTweens(_closeImageButton);
     if (_pictureHolder) _pictureHolder->setFilter(nullptr);
-    if (_filter) {
-        try {
-            _filter->dispose();
-        } catch (...) {
-            // Releasing render textures can fail once the GPU context is gone; nothing to keep.
-        }
-    }
+    if (_filter) _filter->dispose();
     auto callback = std::move(_onCloseCallback);
     _onCloseCallback = nullptr;
     engine::Sprite::dispose();

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "EffectsHost.h"
 #include "Globals.h"
+#include "Main.h"
 #include "engine/animation/Juggler.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runtime/Application.h"
@@ -107,8 +107,7 @@ void TouchSheet::resetZoom(double a_seconds) {
         setZoom(1);
         return;
     }
-    EffectsHost::sharedClock()
-        .tween(self, a_seconds, {.transition = "easeIn"})
+    Main::juggler->tween(self, a_seconds, {.transition = "easeIn"})
         .animate(&TouchSheet::zoom, [](TouchSheet& a_sheet, double a_v) { a_sheet.setZoom(static_cast<float>(a_v)); },
                  1.0);
 }

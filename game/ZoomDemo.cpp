@@ -27,17 +27,17 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
     int step = 0;
 
     void moveFinger(const engine::ImagePtr& a_finger, float a_x, float a_y) {
-        Main::jugglerPtr()->tween(a_finger, MOVE_TIME, {.transition = engine::Transition::EaseInOut}).moveTo(a_x, a_y);
+        Main::juggler->tween(a_finger, MOVE_TIME, {.transition = engine::Transition::EaseInOut}).moveTo(a_x, a_y);
     }
     void zoomTo(double a_zoom) {
         if (auto s = sheet.lock())
-            (*Main::jugglerPtr())
+            (*Main::juggler)
                 .tween(s, MOVE_TIME, {.transition = engine::Transition::EaseInOut})
                 .animate(&TouchSheet::zoom, [](TouchSheet& t, double v) { t.setZoom(static_cast<float>(v)); }, a_zoom);
     }
     void panTo(double a_x, double a_y) {
         if (auto s = sheet.lock())
-            (*Main::jugglerPtr())
+            (*Main::juggler)
                 .tween(s, MOVE_TIME, {.transition = engine::Transition::EaseInOut})
                 .animate(&TouchSheet::unlinkedX, [](TouchSheet& t, double v) { t.setUnlinkedX(static_cast<float>(v)); },
                          a_x)
@@ -46,7 +46,7 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
     }
     void after(double a_delay, void (State::*a_move)()) {
         auto self = shared_from_this();
-        Main::jugglerPtr()->delayCall([self, a_move] { ((*self).*a_move)(); }, a_delay);
+        Main::juggler->delayCall([self, a_move] { ((*self).*a_move)(); }, a_delay);
     }
 
     void zoomIn() {
@@ -81,7 +81,7 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
         after(0.6, step < 6 ? &State::moveUp : &State::zoomOut);
     }
     void end() {
-        auto& clock = (*Main::jugglerPtr());
+        auto& clock = (*Main::juggler);
         clock.tween(caption, 0.3).fadeTo(0);
         clock.tween(finger1, 0.3, {.delay = 0.6}).fadeTo(0);
         clock.tween(finger2, 0.3, {.delay = 0.6}).fadeTo(0);
@@ -127,7 +127,7 @@ ZoomDemo::ZoomDemo(const std::shared_ptr<Panel>& a_panel, std::function<void()> 
     engine::DisplayObjectContainer* second = a_panel.get();
     if (auto linked = sheet->linkedPanel(); linked && linked->parent()) second = linked->parent();
     second->addChild(s.caption);
-    Main::jugglerPtr()->tween(s.caption, 0.3).fadeTo(1);
+    Main::juggler->tween(s.caption, 0.3).fadeTo(1);
 
     s.after(1.0, &State::zoomIn);
 }

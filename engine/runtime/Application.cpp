@@ -13,7 +13,7 @@
 #include "engine/assets/WorkerPool.h"
 #include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
-#include "engine/runtime/DriverAllocations.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
@@ -71,7 +71,7 @@ Application::Application(ApplicationOptions options) : _options(std::move(option
         _overlay = std::make_shared<Sprite>();
         _touches = std::make_unique<TouchProcessor>(*_stage);
         if (!_options.headless && _glContext != nullptr) {
-            const DriverAllocations driver;
+            const DriverAllocationScope driver;
             auto painter = std::make_unique<GLPainter>();
             // The window's painter is the only one: what it has uploaded needs no CPU copy.
             painter->setReleasesUploadedPixels(true);
@@ -150,7 +150,7 @@ static void setGlAttributes() {
 }
 
 void Application::initWindow() {
-    const DriverAllocations driver;
+    const DriverAllocationScope driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
@@ -252,7 +252,7 @@ void Application::initOffscreenGl() {
     if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
-    const DriverAllocations driver;
+    const DriverAllocationScope driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start offscreen video: ") + SDL_GetError());
     }

@@ -44,7 +44,8 @@ struct ApplicationOptions {
     /// Screen size in device pixels when headless.
     int screenWidth = 1280;
     int screenHeight = 800;
-    std::string title = "Brindlewicks";
+    /// The window's title.
+    std::string title;
     /// Open an audio mixer (the SDL device on desktop, the null output advanced by the frame's time
     /// when headless). Skipped when a mixer exists already.
     bool audio = true;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +24,8 @@ namespace {
 std::mutex g_mutex; // the asset loader's workers read package files too
 fs::path g_packageDir;
 fs::path g_storageDir;
+std::string g_organisation;
+std::string g_application;
 
 fs::path defaultPackageDir() {
     fs::path found = findPackageBesideExecutable();
@@ -30,12 +33,18 @@ fs::path defaultPackageDir() {
 }
 
 fs::path defaultStorageDir() {
-    if (char* pref = SDL_GetPrefPath("Marrowby", "Brindlewicks")) {
+    if (g_application.empty()) {
+        return fs::temp_directory_path() / "storage";
+    }
+    if (char* pref = SDL_GetPrefPath(g_organisation.c_str(), g_application.c_str())) {
         fs::path dir(pref);
         SDL_free(pref);
         return dir;
     }
-    return fs::temp_directory_path() / "brindlewicks-storage";
+    std::string folder = g_application;
+    std::transform(folder.begin(), folder.end(), folder.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return fs::temp_directory_path() / (folder + "-storage");
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -184,6 +193,12 @@ fs::path storageDir() {
 void setStorageDir(const fs::path& dir) {
     std::lock_guard lock(g_mutex);
     g_storageDir = dir;
+}
+
+void setStorageFolderNames(const std::string& organisation, const std::string& application) {
+    std::lock_guard lock(g_mutex);
+    g_organisation = organisation;
+    g_application = application;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {

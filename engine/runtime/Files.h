@@ -44,6 +44,12 @@ std::vector<std::string> listPackageFolder(std::string_view relPath);
 std::filesystem::path storageDir();
 void setStorageDir(const std::filesystem::path& dir);
 
+/// Names the default storage folder: the user's preference folder for `organisation` and
+/// `application` (<data home>/<organisation>/<application>/ on Linux), or, where there is none, the
+/// temporary folder's "<application in lower case>-storage". The game names itself before the
+/// storage folder is first asked for; unnamed, the default is the temporary folder's "storage".
+void setStorageFolderNames(const std::string& organisation, const std::string& application);
+
 /// Reads any file whole; nothing (and no log line) when it is missing.
 std::optional<std::string> readFile(const std::filesystem::path& path);
 

@@ -34,6 +34,7 @@ struct HttpWorker {
     int maxQueued = 64;
     int connectTimeoutMs = 5000;
     int totalTimeoutMs = 10000;
+    std::string userAgent;
     std::atomic<int> completed{0};
     std::atomic<int> dropped{0};
 
@@ -77,7 +78,7 @@ int progressAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<HttpWorker*>(user)->abort.load() ? 1 : 0;
 }
 
-void send(HttpWorker& w, const Request& request, int connectMs, int totalMs) {
+void send(HttpWorker& w, const Request& request, int connectMs, int totalMs, const std::string& userAgent) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) {
         ++w.dropped;
@@ -96,7 +97,9 @@ void send(HttpWorker& w, const Request& request, int connectMs, int totalMs) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &w);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brindlewicks");
+    if (!userAgent.empty()) {
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    }
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK) {
         ++w.completed;
@@ -114,6 +117,7 @@ void run(HttpWorker* w) {
         Request request;
         int connectMs = 0;
         int totalMs = 0;
+        std::string userAgent;
         {
             std::unique_lock lock(w->mutex);
             w->busy = false;
@@ -129,8 +133,9 @@ void run(HttpWorker* w) {
             w->busy = true;
             connectMs = w->connectTimeoutMs;
             totalMs = w->totalTimeoutMs;
+            userAgent = w->userAgent;
         }
-        send(*w, request, connectMs, totalMs);
+        send(*w, request, connectMs, totalMs, userAgent);
     }
 }
 
@@ -174,6 +179,12 @@ void setHttpLimits(int maxQueued, int connectTimeoutMs, int totalTimeoutMs) {
     w.maxQueued = maxQueued > 0 ? maxQueued : 1;
     w.connectTimeoutMs = connectTimeoutMs > 0 ? connectTimeoutMs : 1;
     w.totalTimeoutMs = totalTimeoutMs > 0 ? totalTimeoutMs : 1;
+}
+
+void setHttpUserAgent(const std::string& userAgent) {
+    HttpWorker& w = worker();
+    std::lock_guard lock(w.mutex);
+    w.userAgent = userAgent;
 }
 
 int httpCompletedCount() { return worker().completed.load(); }

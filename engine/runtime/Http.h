@@ -21,6 +21,9 @@ bool isHttpSending();
 /// Limits of the worker (defaults: 64 queued, 5000 ms to connect, 10000 ms in total).
 void setHttpLimits(int maxQueued, int connectTimeoutMs, int totalTimeoutMs);
 
+/// The User-Agent every later request carries; empty (the default) sends none.
+void setHttpUserAgent(const std::string& userAgent);
+
 /// Requests finished (answered with any status) and dropped (queue full or transfer failed) so far.
 int httpCompletedCount();
 int httpDroppedCount();

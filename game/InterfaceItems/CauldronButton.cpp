@@ -19,8 +19,6 @@
 
 namespace {
 
-RoundsData* record() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
-
 /// The level scene the tile sits in, or null.
 Scene* sceneOf(engine::DisplayObject& a_tile) {
     for (auto* p = a_tile.parent(); p; p = p->parent())
@@ -39,13 +37,7 @@ engine::DisplayObjectContainer* rootOf(engine::DisplayObject& a_object) {
 CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStarter(std::move(a_hintStarter)) {
     _button = addTileButton("cauldron_icon", [this] { onPress(); });
 
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 90;
-    format.color = Globals::COLOUR1;
-    format.bold = true;
-    format.hAlign = engine::HAlign::Center;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 90, Globals::COLOUR1, true);
     // The count in the game's teal over the dark cauldron, lifted off it by a soft dark shadow.
     auto makeCounter = [&](uint32_t a_colour, float a_offset) {
         engine::TextFormat f = format;
@@ -68,7 +60,7 @@ CauldronButton::CauldronButton(std::function<void()> a_hintStarter) : _hintStart
 }
 
 CauldronButton::~CauldronButton() {
-    if (_attentionId) Main::jugglerPtr()->removeByID(_attentionId);
+    if (_attentionId) Main::juggler->removeByID(_attentionId);
 }
 
 void CauldronButton::onPress() {
@@ -78,14 +70,14 @@ void CauldronButton::onPress() {
 }
 
 void CauldronButton::updateCounter() {
-    const RoundsData* data = record();
+    const RoundsData* data = Globals::roundsData();
     const std::string count = std::to_string(data ? data->cauldrons() : 0);
     _counter->setText(count);
     _counterShadow->setText(count);
 }
 
 void CauldronButton::resetAttentionTimer() {
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
     if (_attentionId) clock.removeByID(_attentionId);
     // Runs from the constructor too, before anyone holds the tile: the call is taken off the clock
     // by id when the tile goes, and a scene switch drops it with everything else.
@@ -112,13 +104,7 @@ void CauldronButton::showSign() {
     auto sign = std::make_shared<engine::Sprite>();
     sign->setName("cauldron_hint");
     sign->setTouchable(false);
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 20;
-    format.color = 0xFFFFFF;
-    format.bold = true;
-    format.hAlign = engine::HAlign::Right;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 20, 0xFFFFFF, true, engine::HAlign::Right);
     auto text = engine::TextField::create(500, 50, Translations::string("game_cauldron_hint"), format);
     text->setAutoScale(true);
     text->setPivot(500, 25);
@@ -132,7 +118,7 @@ void CauldronButton::showSign() {
     scene->addChild(sign);
     _sign = sign;
 
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
     engine::TweenOptions nudge;
     nudge.transition = engine::Transition::EaseOut;
     nudge.repeatCount = 0;
@@ -151,7 +137,7 @@ engine::DisplayObjectPtr CauldronButton::attentionSign() const {
 void CauldronButton::buy() {
     if (_overlay.lock()) return;
     DisplayHelper::SharedStoreScope shared;
-    auto& clock = *Main::jugglerPtr();
+    auto& clock = *Main::juggler;
 
     auto picture = std::make_shared<engine::Sprite>();
     DisplayHelper::createCenterAddImage("cauldron_back", *picture);
@@ -184,7 +170,7 @@ void CauldronButton::buy() {
         },
         PACK_PRICE, picture, Translations::string("cauldron_store_name"));
     overlay->grant = [] {
-        if (RoundsData* data = record()) data->setCauldrons(data->cauldrons() + PACK_SIZE);
+        if (RoundsData* data = Globals::roundsData()) data->setCauldrons(data->cauldrons() + PACK_SIZE);
     };
     _overlay = overlay;
     // Over everything: on the game's root, or on the top of this tile's tree outside the game.
@@ -206,7 +192,7 @@ void CauldronButton::onBuyClosed(bool a_success) {
 }
 
 void CauldronButton::dispose() {
-    if (_attentionId) Main::jugglerPtr()->removeByID(_attentionId);
+    if (_attentionId) Main::juggler->removeByID(_attentionId);
     _attentionId = 0;
     if (auto sign = _sign.lock()) sign->removeFromParent(true);
     InterfaceItem::dispose();

@@ -2,15 +2,12 @@
 
 #include <string>
 
+#include "DisplayHelper.h"
 #include "TextfieldWithFilters.h"
 #include "utils/Translations.h"
 
 ItemsLeft::ItemsLeft() {
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 30;
-    format.color = 0xFFFFFF;
-    format.bold = true;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 30, 0xFFFFFF, true);
     _caption = engine::TextField::create(150, 50, Translations::string("game_left_to_find"), format);
     _caption->setScale(2);
     _caption->setPosition((SIZE - 150 * 2) / 2, 10);

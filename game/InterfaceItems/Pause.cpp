@@ -15,9 +15,9 @@ namespace {
 void attachSharedClock(bool a_attach) {
     auto& root = engine::rootClock();
     if (a_attach) {
-        if (!root.contains(Main::jugglerPtr().get())) root.add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+        if (!root.contains(Main::juggler.get())) root.add(std::weak_ptr<engine::Animatable>(Main::juggler));
     } else {
-        root.remove(Main::jugglerPtr().get());
+        root.remove(Main::juggler.get());
     }
 }
 

@@ -49,14 +49,14 @@ void Time::start(double a_seconds, std::function<void()> a_callback) {
 }
 
 void Time::stop() {
-    if (_clockId) Main::jugglerPtr()->removeByID(_clockId);
+    if (_clockId) Main::juggler->removeByID(_clockId);
     _clockId = 0;
 }
 
 void Time::resume() {
     // A scene switch purges the clock: the old id may have gone with it.
-    if (_clockId && Main::jugglerPtr()->containsByID(_clockId)) return;
-    _clockId = Main::jugglerPtr()->addOwned(std::make_shared<Ticker>(this));
+    if (_clockId && Main::juggler->containsByID(_clockId)) return;
+    _clockId = Main::juggler->addOwned(std::make_shared<Ticker>(this));
 }
 
 void Time::advanceTime(double a_seconds) {
@@ -94,12 +94,12 @@ void Time::transferBonus(const CoinDisplayPtr& a_counter, std::function<void()> 
     const double duration = _time / 25;
     engine::TweenOptions drain;
     drain.transition = engine::Transition::EaseIn;
-    Main::jugglerPtr()->tween(_mask, duration, drain)
+    Main::juggler->tween(_mask, duration, drain)
         .animate(&engine::Quad::y, &engine::Quad::setY, static_cast<double>(Globals::gameHeight));
     engine::TweenOptions count;
     count.transition = engine::Transition::EaseIn;
     count.onComplete = std::move(a_callback);
-    Main::jugglerPtr()->tween(a_counter, duration, count)
+    Main::juggler->tween(a_counter, duration, count)
         .animate(&CoinDisplay::value, &CoinDisplay::setValue, a_counter->value() + coins);
 }
 

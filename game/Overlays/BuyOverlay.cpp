@@ -11,8 +11,6 @@
 
 namespace {
 
-RoundsData* roundsData() { return Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr; }
-
 /// The questions on screen, oldest first; each leaves when it is disposed (just before its buyer hears).
 std::vector<BuyOverlay*>& openOverlays() {
     static std::vector<BuyOverlay*> overlays;
@@ -69,11 +67,11 @@ BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayOb
             (this->*action)();
         };
     };
-    const int coins = roundsData() ? roundsData()->coins() : 0;
+    const int coins = Globals::roundsData() ? Globals::roundsData()->coins() : 0;
     if (coins < a_price) {
         _window->addBasicTextField(Translations::string("notenoughcoins", a_itemName), 150, 100);
         std::vector<Window::Button> buttons;
-        if (roundsData() && roundsData()->secondsRemainingUntilBobbin() == 0)
+        if (Globals::roundsData() && Globals::roundsData()->secondsRemainingUntilBobbin() == 0)
             buttons.emplace_back(Translations::string("buy_button_pumkin"), act(&BuyOverlay::onWinPrizes));
         buttons.emplace_back(Translations::string("close"), act(&BuyOverlay::close));
         _buttonCount = static_cast<int>(_window->addBasicButtons(buttons).size());
@@ -90,7 +88,7 @@ BuyOverlay::BuyOverlay(Callback a_callback, int a_price, const engine::DisplayOb
     _window->setScale(0);
     engine::TweenOptions grow;
     grow.transition = "easeOutBack";
-    Main::jugglerPtr()->tween(_window, 0.5, grow).scaleTo(1);
+    Main::juggler->tween(_window, 0.5, grow).scaleTo(1);
 }
 
 BuyOverlay::~BuyOverlay() { forget(this); }
@@ -123,7 +121,7 @@ void BuyOverlay::onYes() {
         // The purchase first: should it fail, nothing is paid.
         LocalCookie::Batch oneWrite;
         if (grant) grant();
-        if (RoundsData* rd = roundsData()) rd->setCoins(rd->coins() - _price);
+        if (RoundsData* rd = Globals::roundsData()) rd->setCoins(rd->coins() - _price);
     }
     success = true;
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
@@ -139,7 +137,7 @@ void BuyOverlay::close() {
     if (_closing) return;
     _closing = true;
     disableButtons();
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
 
     engine::TweenOptions shrink;

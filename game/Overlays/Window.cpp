@@ -60,11 +60,7 @@ void Window::disableButton(int a_index) {
 }
 
 engine::TextFieldPtr Window::addBasicTextField(const std::string& a_text, double a_height, double a_y) {
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 40;
-    format.color = 0xFFFFFF;
-    format.bold = true;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 40, 0xFFFFFF, true);
     auto field = engine::TextField::create(_innerWindowRect.width - 30, static_cast<float>(a_height), a_text, format);
     field->setAutoScale(true);
     field->setPivot(field->fieldWidth() / 2, field->fieldHeight() / 2);

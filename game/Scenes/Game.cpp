@@ -34,12 +34,6 @@
 
 namespace {
 
-engine::Juggler& sharedClock() { return *Main::jugglerPtr(); }
-
-RoundsData* progress() {
-    return Globals::gameConfig && Globals::gameConfig->roundsData ? Globals::gameConfig->roundsData.get() : nullptr;
-}
-
 void playSound(const std::string& a_id, double a_volume = -1) {
     SoundController::getInstance().playSound(a_id, 1, a_volume);
 }
@@ -173,11 +167,11 @@ void Game::onSceneLoaded() {
     engine::emitEvent({{"ev", "level_ready"}, {"level", _level}});
 
     std::weak_ptr<Game> weak = self();
-    sharedClock().delayCall(
+    Main::juggler->delayCall(
         [weak] {
             auto g = weak.lock();
             if (!g || g->_disposed) return;
-            RoundsData* record = progress();
+            RoundsData* record = Globals::roundsData();
             if (record && record->totalLevelsDone() == 0) {
                 g->_zoomDemo = std::make_unique<ZoomDemo>(g->_panel1, [weak] {
                     if (auto game = weak.lock(); game && !game->_disposed) game->startTitles();
@@ -384,7 +378,7 @@ void Game::guessCorrect(const engine::ImagePtr& a_image) {
     auto white = std::make_shared<engine::ColorMatrixFilter>();
     white->adjustBrightness(1);
     a_image->setFilter(white);
-    sharedClock().tween(a_image, 1.0, {.delay = 1.0}).fadeTo(0);
+    Main::juggler->tween(a_image, 1.0, {.delay = 1.0}).fadeTo(0);
 
     ++_foundDifferences;
     _itemsLeft->update(_foundDifferences, _targetDifferences);
@@ -397,7 +391,7 @@ void Game::guessCorrect(const engine::ImagePtr& a_image) {
         const float x = _timer->x();
         for (int i = 0; i < 20; ++i) {
             const float y = Globals::gameHeight - i * Globals::gameHeight / 20.0f;
-            sharedClock().delayCall(
+            Main::juggler->delayCall(
                 [weak, x, y] {
                     auto g = weak.lock();
                     if (!g || g->_disposed || StarParticlePool::particles().empty()) return;
@@ -424,7 +418,7 @@ void Game::win() {
     _timer->stop();
     _locked = _lockedBeforePause = true;
     GoogleAnalytics::trackEvent("LevelEnd", "win", "level " + std::to_string(_level));
-    if (RoundsData* record = progress()) {
+    if (RoundsData* record = Globals::roundsData()) {
         if (!record->isLevelDone(_level)) Globals::justCompletedLevel = true;
         record->setLevelAsDone(_level);
     }
@@ -455,14 +449,14 @@ void Game::gameOver() {
 }
 
 void Game::endLevel() {
-    RoundsData* record = progress();
+    RoundsData* record = Globals::roundsData();
     if (record) {
         record->setTotalLevelsPlayed(record->totalLevelsPlayed() + 1);
         GoogleAnalytics::trackEvent("CoinsPerLevelsPlayed", "levels " + std::to_string(record->totalLevelsPlayed()),
                                     std::to_string(record->coins()));
     }
     std::weak_ptr<Game> weak = self();
-    sharedClock().delayCall(
+    Main::juggler->delayCall(
         [weak] {
             auto g = weak.lock();
             if (!g || g->_disposed) return;

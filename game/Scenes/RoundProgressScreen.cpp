@@ -67,7 +67,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
     showMute();
     back("menu");
 
-    RoundsData* progress = config ? config->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     auto pumpkin = std::make_shared<BobbinPumkinIcon>();
     _pumpkinIconHolder->addChild(pumpkin);
     if (progress && progress->isCurrentRoundComplete() && Globals::justCompletedLevel) {
@@ -84,7 +84,7 @@ RoundProgressScreen::~RoundProgressScreen() = default;
 
 void RoundProgressScreen::dispose() {
     _alive.reset();
-    Main::jugglerPtr()->purge();
+    Main::juggler->purge();
     Scene::dispose();
 }
 
@@ -92,7 +92,7 @@ void RoundProgressScreen::roundComplete() {
     _celebrating = true;
     _grid->setTouchable(false);
     _grid->setAlpha(0.8f);
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
 
     _line1 = makeLine(700, 70, Translations::string("roundcomplete1"), 60);
     _line1->setPosition(float(Globals::gameWidth) / 2, 1000);
@@ -121,7 +121,7 @@ void RoundProgressScreen::roundComplete() {
 
 void RoundProgressScreen::launchFanfare() {
     // 99 rockets from the bottom edge, one after another at random intervals of up to 0.01 s.
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     std::weak_ptr<void> self = _alive;
     double at = 0;
     for (int i = 0; i < 99; ++i) {

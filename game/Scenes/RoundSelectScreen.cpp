@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BlurScene.h"
+#include "DisplayHelper.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
 #include "Main.h"
@@ -51,11 +52,7 @@ void RoundSelectScreen::build() {
     _caption->setTouchable(false);
     addChild(_caption);
 
-    engine::TextFormat messageFormat;
-    messageFormat.font = "OpenSans";
-    messageFormat.size = 30;
-    messageFormat.color = 0xFFFFFF;
-    messageFormat.bold = true;
+    const engine::TextFormat messageFormat = DisplayHelper::textFormat("OpenSans", 30, 0xFFFFFF, true);
     _unlockMessage = engine::TextField::create(700, 160, Translations::string("round_unlock_message"), messageFormat);
     _unlockMessage->setWordWrap(true);
     _unlockMessage->setPivot(350, 80);
@@ -92,7 +89,7 @@ void RoundSelectScreen::build() {
     back("menu");
     showCoins();
 
-    RoundsData* progress = config ? config->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     if (progress && !progress->roundSelectDemoShown()) {
         // Stored before the lesson starts, so that leaving midway never shows it again.
         progress->setRoundSelectDemoShown(true);
@@ -164,7 +161,7 @@ void RoundSelectScreen::tweenToNearest() {
     const double offset = _maxX - roundSpritesPos();
     // Halves go to the later round.
     const int index = std::clamp(int(std::floor(offset / _spaceBetweenRounds + 0.5)), 0, _numberOfRounds - 1);
-    Main::jugglerPtr()->tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.2)
+    Main::juggler->tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.2)
         .animate(&RoundSelectScreen::roundSpritesPos, &RoundSelectScreen::setRoundSpritesPos,
                  _maxX - index * _spaceBetweenRounds);
     snapTo(index);
@@ -193,7 +190,7 @@ void RoundSelectScreen::onTouch(engine::Event& e) {
         const double dy = moved->globalY() - _dragStart.y;
         if (std::hypot(dx, dy) > Globals::clickDragDistance) {
             // The finger holds the strip: a snap still on its way gives up.
-            Main::jugglerPtr()->removeTweens(weak_from_this());
+            Main::juggler->removeTweens(weak_from_this());
             _dragMoved = true;
             _speed = moved->getMovement(this).x;
             setRoundSpritesPos(roundSpritesPos() + _speed);
@@ -225,7 +222,7 @@ void RoundSelectScreen::centerRound(std::function<void()> a_callback, int a_id) 
     if (_locked) return;
     const int index = std::clamp(a_id, 0, _numberOfRounds - 1);
     _speed = 0;
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     clock.removeTweens(weak_from_this());
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     clock.tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.3,
@@ -240,7 +237,7 @@ void RoundSelectScreen::centerRound(std::function<void()> a_callback, int a_id) 
 }
 
 void RoundSelectScreen::showUnlockMessage() {
-    engine::Juggler& clock = *Main::jugglerPtr();
+    engine::Juggler& clock = *Main::juggler;
     if (_messageHide) clock.removeByID(_messageHide);
     clock.removeTweens(_unlockMessage);
     _unlockMessage->setY(860);
@@ -253,8 +250,7 @@ void RoundSelectScreen::showUnlockMessage() {
         [message] {
             auto m = message.lock();
             if (!m || m->alpha() < 1) return;
-            Main::jugglerPtr()
-                ->tween(m, 0.3, {.transition = "easeIn"})
+            Main::juggler->tween(m, 0.3, {.transition = "easeIn"})
                 .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 860)
                 .fadeTo(0);
         },
@@ -269,7 +265,7 @@ void RoundSelectScreen::playRound(Round& a_round) {
     setChildIndex(_strip.get(), numChildren() - 1);
     a_round.select();
     const int id = a_round.id;
-    Main::jugglerPtr()->delayCall(
+    Main::juggler->delayCall(
         weak_from_this(),
         [id] {
             if (Globals::main) Globals::main->setScene("progress", id);
@@ -307,7 +303,7 @@ void RoundSelectScreen::buyRound(Round& a_round) {
         },
         1000 + 100 * id, std::make_shared<RoundProgress>(id), Translations::string("round_store_name", id + 1));
     overlay->grant = [id] {
-        if (Globals::gameConfig) Globals::gameConfig->roundsData->unlockRound(id);
+        if (RoundsData* progress = Globals::roundsData()) progress->unlockRound(id);
     };
     if (Globals::main)
         Globals::main->addChild(overlay);

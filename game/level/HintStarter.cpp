@@ -30,7 +30,7 @@ bool HintStarter::running() const { return !Cauldron::available; }
 void HintStarter::start() {
     if (_disposed || running()) return;
     if (_level.locked && _level.locked()) return;
-    RoundsData* record = Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr;
+    RoundsData* record = Globals::roundsData();
     if (!record) return;
     if (record->cauldrons() <= 0) {
         if (auto button = _button.lock()) button->buy();
@@ -54,7 +54,7 @@ void HintStarter::start() {
     sound.playSound("snd_chimes");
     sound.changeSoundVolume("music", MUSIC_DIP_VOLUME, false, MUSIC_DIP_MS);
     _musicDipped = true;
-    Main::jugglerPtr()->delayCall(shared_from_this(), [this] { musicBack(); }, MUSIC_BACK_AFTER);
+    Main::juggler->delayCall(shared_from_this(), [this] { musicBack(); }, MUSIC_BACK_AFTER);
 }
 
 void HintStarter::startSweep() {

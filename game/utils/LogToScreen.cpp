@@ -1,5 +1,6 @@
 #include "utils/LogToScreen.h"
 
+#include "DisplayHelper.h"
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/TextField.h"
 #include "engine/render/filters/GlowFilter.h"
@@ -14,11 +15,7 @@ void LogToScreen::print(const std::string& a_str) {
         engine::Application* app = engine::Application::current();
         const float w = app ? float(app->screenWidth()) : 800.0f;
         const float h = app ? float(app->screenHeight()) : 600.0f;
-        engine::TextFormat format;
-        format.size = 12;
-        format.color = 0xFFFFFF;
-        format.hAlign = engine::HAlign::Left;
-        format.vAlign = engine::VAlign::Top;
+        const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 12, 0xFFFFFF, false, engine::HAlign::Left, engine::VAlign::Top);
         s_field = engine::TextField::create(w, h, "", format);
         // A black glow keeps the white text readable on any picture.
         s_field->setFilter(std::make_shared<engine::GlowFilter>(0x000000, 2.0f, 1.0f));

@@ -60,7 +60,7 @@ protected:
     void resetAll() {
         resetProcessState();
         // The shared clock hangs from the root clock as it does while the game's root exists.
-        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
     }
 
     engine::Stage& stage() { return app->stage(); }

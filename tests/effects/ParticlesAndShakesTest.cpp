@@ -75,7 +75,7 @@ TEST_F(EffectsTest, StarsFlyAgainAfterTheirContainerWasDisposed) {
     stage().addChild(box);
     for (int i = 0; i < 40; ++i) box->addChild(StarParticlePool::getParticle(100, 100));
     box->removeFromParent(true); // a scene switch disposes everything in it
-    EffectsHost::sharedClock().purge();
+    Main::juggler->purge();
     for (const auto& s : StarParticlePool::particles()) EXPECT_TRUE(s->isDisposed());
 
     auto next = std::make_shared<Sprite>();
@@ -142,7 +142,7 @@ TEST_F(EffectsTest, ScreenShakeJiggesTheRootAndPutsItBackAtTheOrigin) {
     Shake::start(5, 40);
     advance(0.1);
     ASSERT_TRUE(root->x() != 0 || root->y() != 0);
-    EffectsHost::sharedClock().purge();
+    Main::juggler->purge();
     advance(0.1);
     EXPECT_FALSE(Shake::isShaking());
     EXPECT_EQ(root->x(), 0);
@@ -208,7 +208,7 @@ TEST_F(EffectsTest, HeartModes) {
 
     // Purging the shared clock (a scene switch) does not stop a spinning heart.
     spinner->setMode(SpinningHeart::MODE_SPINNING);
-    EffectsHost::sharedClock().purge();
+    Main::juggler->purge();
     const int before = spinner->currentFrame();
     advance(0.1);
     EXPECT_NE(spinner->currentFrame(), before);

@@ -16,7 +16,7 @@
 
 #include "ProcessState.h"
 #include "DisplayHelper.h"
-#include "EffectsHost.h"
+#include "Main.h"
 #include "Globals.h"
 #include "Panel.h"
 #include "SceneData.h"
@@ -94,13 +94,13 @@ protected:
     void resetAll() {
         resetProcessState();
         // Resetting the root clock took the shared clock off it: hang it back on.
-        if (!engine::rootClock().contains(&EffectsHost::sharedClock()))
+        if (!engine::rootClock().contains(Main::juggler.get()))
             engine::rootClock().addOwned(std::make_shared<SharedClockDriver>());
     }
 
     /// Advances the shared clock with the root clock.
     struct SharedClockDriver : engine::Animatable {
-        void advanceTime(double a_seconds) override { EffectsHost::sharedClock().advanceTime(a_seconds); }
+        void advanceTime(double a_seconds) override { Main::juggler->advanceTime(a_seconds); }
     };
 
     /// Writes scene `a_scene`'s atlas (pieces stacked in one column) and optionally its depth map.

@@ -47,7 +47,7 @@ TEST_F(BarTilesTest, PauseFreezesTheSharedClockAndResumesWhereItStopped) {
     EXPECT_EQ(textureName(*pause->button()->image, "button_"), "button_pause");
 
     auto moving = std::make_shared<engine::Quad>(10, 10);
-    Main::jugglerPtr()->tween(moving, 2.0).animate(&engine::Quad::x, &engine::Quad::setX, 200.0);
+    Main::juggler->tween(moving, 2.0).animate(&engine::Quad::x, &engine::Quad::setX, 200.0);
     double rootTicks = 0;
     engine::rootClock().repeatCall([&] { rootTicks += 1; }, 1.0 / 60);
     advance(0.5);
@@ -92,7 +92,7 @@ TEST_F(BarTilesTest, RepeatedPauseStateWritesChangeNothing) {
     pause->setIsPaused(false);
     pause->setIsPaused(false);
     EXPECT_EQ(engine::rootClock().size(), clocks);
-    const double t0 = Main::jugglerPtr()->elapsedTime();
+    const double t0 = Main::juggler->elapsedTime();
     advance(1.0);
-    EXPECT_NEAR(Main::jugglerPtr()->elapsedTime() - t0, 1.0, 1e-6);
+    EXPECT_NEAR(Main::juggler->elapsedTime() - t0, 1.0, 1e-6);
 }

@@ -107,7 +107,7 @@ TEST_F(CauldronTest, PauseFreezesTheSequenceAndLeavingTheLevelDropsIt) {
     auto second = std::make_shared<Cauldron>([this] { ++calls; });
     scene->addChild(second);
     until(2.0);
-    Main::jugglerPtr()->purge();
+    Main::juggler->purge();
     scene->removeFromParent(true);
     advance(5);
     EXPECT_EQ(calls, 0);

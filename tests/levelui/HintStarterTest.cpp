@@ -202,7 +202,7 @@ TEST_F(HintStarterTest, LeavingTheLevelMidHintGivesTheMusicItsVolumeBack) {
     tile->onPress();
     advance(2);
     // The scene switch drops every pending call of the level, the music's return among them.
-    Main::jugglerPtr()->purge();
+    Main::juggler->purge();
     hint->dispose();
     advance(1.2);
     EXPECT_NEAR(channel->level, full, full * 0.02);

@@ -92,7 +92,7 @@ protected:
             sc.addLibrarySound(engine::Sound::silent(id), 1, {"sfx"});
         sc.addLibrarySound(engine::Sound::silent("music"), 1, {"music"});
         Globals::gameConfig = std::make_unique<GameConfig>();
-        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
         StarParticlePool::init();
     }
 
@@ -112,7 +112,7 @@ protected:
 
     RoundsData& progress() { return *Globals::gameConfig->roundsData; }
     engine::Stage& stage() { return app->stage(); }
-    bool sharedClockAttached() const { return engine::rootClock().contains(Main::jugglerPtr().get()); }
+    bool sharedClockAttached() const { return engine::rootClock().contains(Main::juggler.get()); }
 
     /// Runs frames of 1/60 s for `seconds`.
     void advance(double seconds) {

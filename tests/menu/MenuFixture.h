@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EffectsHost.h"
+#include "Main.h"
 #include "engine/runtime/Platform.h"
 #include "tests/widgets/WidgetFixture.h"
 #include "utils/Settings.h"
@@ -12,15 +12,15 @@
 class MenuTest : public WidgetTest {
 protected:
     struct SharedClockDriver : engine::Animatable {
-        void advanceTime(double a_seconds) override { EffectsHost::sharedClock().advanceTime(a_seconds); }
+        void advanceTime(double a_seconds) override { Main::juggler->advanceTime(a_seconds); }
     };
 
     void SetUp() override {
         WidgetTest::SetUp();
         SoundController::getInstance().addLibrarySound(engine::Sound::silent("snd_woosh"), 1, {"sfx"});
         // Without a scene manager nobody hangs the game's shared clock from the root clock.
-        EffectsHost::sharedClock().purge();
-        if (!engine::rootClock().contains(&EffectsHost::sharedClock()))
+        Main::juggler->purge();
+        if (!engine::rootClock().contains(Main::juggler.get()))
             engine::rootClock().addOwned(std::make_shared<SharedClockDriver>());
     }
     void TearDown() override {

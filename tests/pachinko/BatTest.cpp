@@ -32,7 +32,7 @@ TEST_F(PachinkoTest, BatFliesUpThenOutOverAnEdgeAndGoesIdle) {
         BezierSegment path = bat->path();
         float scale = bat->scaleX();
         // Leaving the launcher straight upwards, the picture facing up.
-        clock().advanceTime(0.05);
+        Main::juggler->advanceTime(0.05);
         EXPECT_LT(bat->y(), 740);
         EXPECT_NEAR(std::remainder(bat->rotation(), 2 * M_PI), 0, 0.15);
         // A second start mid-flight changes nothing.
@@ -45,14 +45,14 @@ TEST_F(PachinkoTest, BatFliesUpThenOutOverAnEdgeAndGoesIdle) {
                       d.y >= 0 && d.y <= 800;
         EXPECT_TRUE(onEdge) << d.x << "," << d.y;
         // Still flying just before two seconds, idle again by four.
-        clock().advanceTime(1.9);
+        Main::juggler->advanceTime(1.9);
         EXPECT_FALSE(bat->ready());
-        clock().advanceTime(2.1);
+        Main::juggler->advanceTime(2.1);
         EXPECT_TRUE(bat->ready());
         EXPECT_FALSE(bat->visible());
         EXPECT_FLOAT_EQ(bat->y(), -1000);
         EXPECT_EQ(bat->t(), 1.0);
-        EXPECT_FALSE(clock().contains(bat.get()));
+        EXPECT_FALSE(Main::juggler->contains(bat.get()));
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(PachinkoTest, FlyingBatFlapsAndFacesItsWay) {
     bool flapped = false;
     for (int i = 0; i < 30; ++i) {
         float x = bat->x(), y = bat->y();
-        clock().advanceTime(1.0 / 30);
+        Main::juggler->advanceTime(1.0 / 30);
         flapped |= bat->currentFrame() != frame;
         float expected = std::atan2(bat->y() - y, bat->x() - x) + M_PI / 2;
         EXPECT_NEAR(std::remainder(bat->rotation() - expected, 2 * M_PI), 0, 1e-3);

@@ -28,14 +28,14 @@ TEST_F(PachinkoTest, ArrowsNarrowDownwardsAndLightOneAtATimeRunningDown) {
         EXPECT_EQ(visible, 1);
         lit.push_back(arrows->litArrow());
         EXPECT_TRUE(arrows->getChildAt(arrows->litArrow())->visible());
-        clock().advanceTime(0.05);
+        Main::juggler->advanceTime(0.05);
     }
     // Down the column and round again: 1, 2, … 6, 0, 1, …
     for (size_t i = 1; i < lit.size(); ++i) EXPECT_EQ(lit[i], (lit[i - 1] + 1) % 7);
     // Gone with its owner: the clock lets go of it.
     std::weak_ptr<Arrows> weak = arrows;
     arrows.reset();
-    clock().advanceTime(0.2);
+    Main::juggler->advanceTime(0.2);
     EXPECT_TRUE(weak.expired());
 }
 
@@ -56,7 +56,7 @@ TEST_F(PachinkoTest, BoomBurstsOnceAndLeavesNothingBehind) {
     advance(0.1);
     EXPECT_EQ(holder->numChildren(), 0);
     EXPECT_TRUE(weak.expired());
-    EXPECT_EQ(clock().size(), 0u);
+    EXPECT_EQ(Main::juggler->size(), 0u);
 }
 
 TEST_F(PachinkoTest, CauldronsBubbleOutOfStep) {

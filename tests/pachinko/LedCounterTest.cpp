@@ -56,8 +56,8 @@ TEST_F(PachinkoTest, LedSwitchedOffIsBlankAndAValueWrittenThenShowsAtOnce) {
 // The display sampled at 0.05 s, 0.15 s, … (between the 0.2 s steps): true = on.
 std::vector<bool> samples(LedCounter& led, double seconds) {
     std::vector<bool> out;
-    Main::jugglerPtr()->advanceTime(0.05);
-    for (double t = 0.05; t < seconds; t += 0.1, Main::jugglerPtr()->advanceTime(0.1)) out.push_back(led.displayEnabled());
+    Main::juggler->advanceTime(0.05);
+    for (double t = 0.05; t < seconds; t += 0.1, Main::juggler->advanceTime(0.1)) out.push_back(led.displayEnabled());
     return out;
 }
 
@@ -82,7 +82,7 @@ TEST_F(PachinkoTest, FlashMakesOneSwitchFewerThanItsCountAndEndsOn) {
 TEST_F(PachinkoTest, ANewFlashRestartsTheCount) {
     auto led = LedCounter::create(2);
     led->flash(10);
-    clock().advanceTime(0.5);
+    Main::juggler->advanceTime(0.5);
     led->flash(2); // one 0.2 s blank from now, then on for good
     EXPECT_FALSE(led->displayEnabled());
     std::vector<bool> expected(30, true);
@@ -97,7 +97,7 @@ TEST_F(PachinkoTest, CountersWithoutTheirFramesRenderNothing) {
     auto led = LedCounter::create(2);
     led->setValue(12);
     led->flash(3);
-    clock().advanceTime(1);
+    Main::juggler->advanceTime(1);
     EXPECT_EQ(led->numChildren(), 0);
     EXPECT_EQ(led->value(), 12);
 }

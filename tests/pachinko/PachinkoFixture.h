@@ -93,11 +93,9 @@ protected:
 
     void resetAll() { resetProcessState(); }
 
-    /// The game's shared clock, which runs everything on the table.
-    engine::Juggler& clock() { return *Main::jugglerPtr(); }
     /// Advances the shared clock in frames of 1/60 s.
     void advance(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) clock().advanceTime(1.0 / 60);
+        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) Main::juggler->advanceTime(1.0 / 60);
     }
 
     int soundsPlayed(const std::string& prefix) const {

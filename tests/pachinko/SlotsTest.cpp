@@ -35,15 +35,15 @@ TEST_F(PachinkoTest, WheelTurnsTheStepsOfItsWalkAndTakesTheirTime) {
         EXPECT_EQ(wheel->currentIndex, turn.to); // set at once, while it still turns
         double duration = turn.steps * 0.05;
         if (duration > 0) {
-            clock().advanceTime(duration - 0.02);
+            Main::juggler->advanceTime(duration - 0.02);
             EXPECT_FALSE(finished);
             EXPECT_TRUE(wheel->isMoving());
             // A second order while turning is ignored.
             wheel->moveTo(turn.direction, (turn.to + 1) % 4, false, 3);
             EXPECT_EQ(wheel->currentIndex, turn.to);
-            clock().advanceTime(0.04);
+            Main::juggler->advanceTime(0.04);
         } else {
-            clock().advanceTime(1.0 / 60);
+            Main::juggler->advanceTime(1.0 / 60);
         }
         EXPECT_TRUE(finished);
         EXPECT_FALSE(wheel->isMoving());
@@ -70,7 +70,7 @@ TEST_F(PachinkoTest, SlotsGreetWithCherryOrangeLemonAndAWitchOnTheNextFrame) {
     auto slots = Slots::create([&] { ++wins; });
     EXPECT_TRUE(slots->isMoving());
     EXPECT_EQ(soundsPlayed("snd_pachinko_witch"), 0);
-    clock().advanceTime(1.0 / 60);
+    Main::juggler->advanceTime(1.0 / 60);
     EXPECT_FALSE(slots->isMoving());
     EXPECT_EQ(slots->wheel(0)->currentIndex, Slots::ICON_CHERRY);
     EXPECT_EQ(slots->wheel(1)->currentIndex, Slots::ICON_ORANGE);
@@ -86,7 +86,7 @@ TEST_F(PachinkoTest, SlotsGreetWithCherryOrangeLemonAndAWitchOnTheNextFrame) {
 TEST_F(PachinkoTest, FirstRollEverWinsWithFourRingsAndStopsMiddleLeftRight) {
     int wins = 0;
     auto slots = Slots::create([&] { ++wins; });
-    clock().advanceTime(1.0 / 60);
+    Main::juggler->advanceTime(1.0 / 60);
     events.clear();
     // Odds that would lose a normal roll: the first roll wins regardless.
     engine::seedRandom(7);
@@ -126,7 +126,7 @@ TEST_F(PachinkoTest, FirstRollEverWinsWithFourRingsAndStopsMiddleLeftRight) {
 TEST_F(PachinkoTest, LaterRollsWinAboutOneInSevenAndLossesNeverShowThreeEqual) {
     int wins = 0;
     auto slots = Slots::create([&] { ++wins; });
-    clock().advanceTime(1.0 / 60);
+    Main::juggler->advanceTime(1.0 / 60);
     Globals::gameConfig->roundsData->isFirstPachinkoRoll();
     std::map<int, int> winsPerFruit;
     const int rolls = 2000;
@@ -135,7 +135,7 @@ TEST_F(PachinkoTest, LaterRollsWinAboutOneInSevenAndLossesNeverShowThreeEqual) {
         int before = wins;
         events.clear(); // count this roll's sounds only, so the check stays linear in the rolls
         slots->start();
-        for (int k = 0; k < 3; ++k) clock().advanceTime(0.5);
+        for (int k = 0; k < 3; ++k) Main::juggler->advanceTime(0.5);
         for (auto& c : sound->live()) c->finish(); // the sounds have played out by the next roll
         ASSERT_FALSE(slots->isMoving());
         int a = slots->wheel(0)->currentIndex, b = slots->wheel(1)->currentIndex, c = slots->wheel(2)->currentIndex;

@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         PachinkoTest::SetUp();
         Globals::assets = s_gui;
-        clockId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+        clockId = engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
     }
     void TearDown() override {
         closeTable();
@@ -67,7 +67,7 @@ protected:
         table->removeFromParent();
         table->dispose();
         table.reset();
-        clock().purge();
+        Main::juggler->purge();
     }
 
     /// A fresh table, loaded, on the stage; started unless asked otherwise.

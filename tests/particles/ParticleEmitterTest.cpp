@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleQuads.h"
-#include "engine/particles/Snowfall.h"
 #include "engine/runtime/Random.h"
+
+#include "Snowfall.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@ engine::MovieClip& tile(const engine::SpritePtr& a_layer, int a_index) {
 } // namespace
 
 TEST(FlickerBackground, TwoLayersOfTilesCoverTheirCellsAndDrift) {
-    Main::jugglerPtr()->purge();
+    Main::juggler->purge();
     FlickerBackground background(frames(20));
     ASSERT_TRUE(background.layer1() && background.layer2());
     ASSERT_EQ(background.layer1()->numChildren(), 28);
@@ -46,8 +46,8 @@ TEST(FlickerBackground, TwoLayersOfTilesCoverTheirCellsAndDrift) {
     EXPECT_EQ(tile(background.layer1(), 0).currentFrame(), 10);
     EXPECT_EQ(tile(background.layer2(), 0).currentFrame(), 0);
     // Every tile plays on the shared clock.
-    EXPECT_EQ(Main::jugglerPtr()->size(), 56u);
-    Main::jugglerPtr()->advanceTime(0.11);
+    EXPECT_EQ(Main::juggler->size(), 56u);
+    Main::juggler->advanceTime(0.11);
     EXPECT_EQ(tile(background.layer1(), 5).currentFrame(), 12);
     EXPECT_EQ(tile(background.layer2(), 5).currentFrame(), 3);
 
@@ -61,7 +61,7 @@ TEST(FlickerBackground, TwoLayersOfTilesCoverTheirCellsAndDrift) {
         EXPECT_NEAR(background.layer2()->x(), std::sin(t / 2) * 30, 1e-4) << t;
         EXPECT_EQ(background.layer2()->y(), 0) << t;
     }
-    Main::jugglerPtr()->purge();
+    Main::juggler->purge();
 }
 
 TEST(FlickerBackground, WithoutFramesStaysEmpty) {

@@ -191,9 +191,9 @@ TEST_F(ProgressTest, RoundLastShownIsUsedWithoutARoundAndBadRoundsAreClamped) {
 TEST_F(ProgressTest, DisposalClearsTheSharedClock) {
     auto screen = std::make_shared<RoundProgressScreen>(main(), 0);
     int fired = 0;
-    Main::jugglerPtr()->delayCall([&fired] { ++fired; }, 0.1);
+    Main::juggler->delayCall([&fired] { ++fired; }, 0.1);
     screen->dispose();
-    EXPECT_EQ(Main::jugglerPtr()->size(), 0u);
+    EXPECT_EQ(Main::juggler->size(), 0u);
     advance(0.2);
     EXPECT_EQ(fired, 0);
 }

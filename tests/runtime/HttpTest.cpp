@@ -110,6 +110,7 @@ protected:
     void TearDown() override {
         httpShutdown();
         setHttpLimits(64, 5000, 10000);
+        setHttpUserAgent("");
         setEventSink(nullptr);
     }
 };
@@ -131,6 +132,17 @@ TEST_F(HttpTest, PostsInTheBackgroundWithBodyAndType) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0]["ev"], "http");
     EXPECT_EQ(events[0]["url"], collector.url());
+}
+
+TEST_F(HttpTest, RequestsCarryTheUserAgentTheApplicationNamesAndNoneUnnamed) {
+    LocalCollector collector(true);
+    httpPost(collector.url(), "x=1");
+    ASSERT_TRUE(httpWaitIdle(5000));
+    EXPECT_EQ(collector.lastRequest().find("User-Agent:"), std::string::npos) << collector.lastRequest();
+    setHttpUserAgent("Tester/2");
+    httpPost(collector.url(), "x=2");
+    ASSERT_TRUE(httpWaitIdle(5000));
+    EXPECT_NE(collector.lastRequest().find("\r\nUser-Agent: Tester/2\r\n"), std::string::npos) << collector.lastRequest();
 }
 
 TEST_F(HttpTest, ASilentServerNeitherBlocksTheCallerNorKeepsTheRequestForever) {

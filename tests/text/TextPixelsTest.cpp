@@ -1,13 +1,13 @@
 // Text and particles through the GL painter into an offscreen framebuffer: glyph pixels land where
 // the layout puts them, in the field's colour, for vector fonts and for the package's bitmap fonts.
 #include "FontTestSupport.h"
+#include "Snowfall.h"
 
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Quad.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/Snowfall.h"
 #include "engine/render/GLPainter.h"
 #include "engine/runtime/Files.h"
 
@@ -157,7 +157,7 @@ TEST_F(TextPixels, PackageCaptionsAndParticlesDraw) {
 
     auto particle = assets.getTexture("particle");
     if (particle) {
-        auto ps = ParticleSystem::fromPex(particles::snowfallPex(), particle);
+        auto ps = ParticleSystem::fromPex(snowfallPex(), particle);
         ps->setEmitterX(400);
         ps->setEmitterY(-10);
         ps->setEmitterXVariance(400);

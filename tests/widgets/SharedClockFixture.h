@@ -10,16 +10,16 @@ protected:
 
     void SetUp() override {
         WidgetTest::SetUp();
-        Main::jugglerPtr()->purge();
-        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::jugglerPtr()));
+        Main::juggler->purge();
+        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
         main = std::make_shared<Main>();
         Globals::main = main.get();
     }
     void TearDown() override {
-        Main::jugglerPtr()->purge();
+        Main::juggler->purge();
         WidgetTest::TearDown();
     }
     /// A paused level: the shared clock is off the root clock.
-    void detachSharedClock() { engine::rootClock().remove(Main::jugglerPtr()); }
+    void detachSharedClock() { engine::rootClock().remove(Main::juggler); }
     std::string lastSceneAsked() const { return main->scene; }
 };

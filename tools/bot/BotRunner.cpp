@@ -1,6 +1,7 @@
 #include "BotRunner.h"
 
 #include "GameBot.h"
+#include "GameIdentity.h"
 #include "Startup.h"
 #include "TestScene.h"
 #include "Tree.h"
@@ -11,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Context.h"
-#include "engine/runtime/DriverAllocations.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
@@ -166,6 +167,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
         const std::filesystem::path full = std::filesystem::absolute(dir, ec);
         return ec ? std::filesystem::path(dir) : full;
     };
+    GameIdentity::tellEngine();
     if (!_options.packageDir.empty()) {
         engine::setPackageDir(absolute(_options.packageDir));
     }
@@ -175,6 +177,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
 
     engine::ApplicationOptions app;
     app.headless = true;
+    app.title = GameIdentity::NAME;
     app.offscreenGl = _options.gl;
     app.screenWidth = _options.screenWidth;
     app.screenHeight = _options.screenHeight;
@@ -290,12 +293,12 @@ std::optional<int> BotRunner::shot(const std::string& file) {
         return EXIT_MALFORMED;
     }
     if (!_glPainter) {
-        const engine::DriverAllocations driver;
+        const engine::DriverAllocationScope driver;
         _glPainter = std::make_unique<engine::GLPainter>();
     }
     {
         // The first frame drawn compiles and uploads inside the driver.
-        const engine::DriverAllocations driver;
+        const engine::DriverAllocationScope driver;
         _app->renderWith(*_glPainter);
     }
     std::error_code ec;

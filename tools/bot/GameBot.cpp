@@ -60,8 +60,8 @@ void dumpGame(nlohmann::json& out) {
     out["mute_state"] = Globals::muteState();
     out["music_playing"] = SoundController::getInstance().isSoundPlaying("music");
     out["paused"] = Globals::startUp != nullptr && Globals::startUp->isPaused;
-    if (Globals::gameConfig && Globals::gameConfig->roundsData) {
-        const RoundsData& r = *Globals::gameConfig->roundsData;
+    if (const RoundsData* progress = Globals::roundsData()) {
+        const RoundsData& r = *progress;
         out["coins"] = r.coins();
         out["cauldrons"] = r.cauldrons();
         out["completed_levels"] = r.completedLevels();

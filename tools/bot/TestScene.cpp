@@ -1,5 +1,7 @@
 #include "TestScene.h"
 
+#include "Snowfall.h"
+
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -11,7 +13,6 @@
 #include "engine/animation/Juggler.h"
 #include "engine/display/TextField.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/particles/Snowfall.h"
 #include "engine/text/FontRegistry.h"
 #include "engine/runtime/Files.h"
 #include "engine/render/filters/BlurFilter.h"
@@ -158,7 +159,7 @@ void addTextAndSnow(engine::Stage& stage) {
     window->setPosition(860, 420);
     auto sky = std::make_shared<engine::Quad>(300, 200, 0x10305A);
     window->addChild(sky);
-    auto snow = engine::ParticleSystem::fromPex(engine::particles::snowfallPex(),
+    auto snow = engine::ParticleSystem::fromPex(snowfallPex(),
                                                 engine::Texture::fromPixels(16, 16, dot));
     snow->setName("snow");
     snow->setEmitterX(150);

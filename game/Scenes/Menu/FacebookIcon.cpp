@@ -1,8 +1,8 @@
 #include "Scenes/Menu/FacebookIcon.h"
 
-#include "EffectsHost.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
+#include "Main.h"
 #include "engine/animation/Juggler.h"
 #include "engine/runtime/Random.h"
 #include "utils/Settings.h"
@@ -23,7 +23,7 @@ FacebookIcon::FacebookIcon(double a_rightOffset, double a_bottomOffset, double a
         drop.transition = "easeOutElastic";
         drop.delay = a_delay;
         auto self = std::static_pointer_cast<FacebookIcon>(sharedFromThis());
-        EffectsHost::sharedClock().tween(self, 2.0, std::move(drop)).moveTo(_targetX, _targetY);
+        Main::juggler->tween(self, 2.0, std::move(drop)).moveTo(_targetX, _targetY);
         scheduleTwitch();
     });
 }
@@ -32,7 +32,7 @@ double FacebookIcon::nextTwitchDelay() { return TWITCH_MIN_GAP + engine::randomU
 
 void FacebookIcon::scheduleTwitch() {
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    EffectsHost::sharedClock().delayCall(
+    Main::juggler->delayCall(
         engine::ClockTarget(weak),
         [weak] {
             if (auto self = std::static_pointer_cast<FacebookIcon>(weak.lock())) self->twitch();
@@ -51,7 +51,7 @@ void FacebookIcon::twitch() {
     for (const Step& step : STEPS) {
         engine::TweenOptions options;
         options.delay = delay;
-        EffectsHost::sharedClock().tween(image, step.time, std::move(options)).rotateTo(step.angle);
+        Main::juggler->tween(image, step.time, std::move(options)).rotateTo(step.angle);
         delay += 0.1;
     }
     ++_twitches;
@@ -64,10 +64,10 @@ void FacebookIcon::onTap() {
 }
 
 void FacebookIcon::dispose() {
-    EffectsHost::sharedClock().removeTweens(weak_from_this());
-    EffectsHost::sharedClock().removeDelayedCalls(weak_from_this());
+    Main::juggler->removeTweens(weak_from_this());
+    Main::juggler->removeDelayedCalls(weak_from_this());
     if (image) {
-        EffectsHost::sharedClock().removeTweens(image);
+        Main::juggler->removeTweens(image);
     }
     ImageButton::dispose();
 }

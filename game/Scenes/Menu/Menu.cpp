@@ -103,7 +103,7 @@ Menu::Menu() {
 
     back(Action([this] { askQuit(); }), false);
 
-    if (hearts && Globals::gameConfig && Globals::gameConfig->roundsData->isRoundComplete(0) &&
+    if (hearts && Globals::roundsData() && Globals::roundsData()->isRoundComplete(0) &&
         engine::randomUnit() > 0.8)
         openHeartMenu(true);
 }
@@ -123,13 +123,13 @@ void Menu::addEntry(const engine::DisplayObjectPtr& a_entry, double a_textSize, 
     engine::TweenOptions entrance;
     entrance.transition = "easeOut";
     entrance.delay = _delay;
-    (*Main::jugglerPtr()).tween(a_entry, 0.8, std::move(entrance)).moveTo(_menuXOffset, targetY).fadeTo(1);
+    (*Main::juggler).tween(a_entry, 0.8, std::move(entrance)).moveTo(_menuXOffset, targetY).fadeTo(1);
     _delay += 0.2;
     _menuYOffset += a_textSize + 10;
 }
 
 std::string Menu::playDestination() {
-    RoundsData* progress = Globals::gameConfig ? Globals::gameConfig->roundsData.get() : nullptr;
+    RoundsData* progress = Globals::roundsData();
     if (!progress || !progress->isLevelDone(0)) {
         Globals::currentLevel = 0;
         return "game";
@@ -157,13 +157,13 @@ void Menu::play(bool a_hardMode) {
         engine::TweenOptions grow;
         grow.transition = "easeIn";
         grow.delay = 0.1;
-        (*Main::jugglerPtr()).tween(_blast, 0.3, std::move(grow)).scaleTo(15);
+        (*Main::juggler).tween(_blast, 0.3, std::move(grow)).scaleTo(15);
     }
     SoundController::getInstance().playSound("snd_woosh");
 
     const std::string destination = playDestination();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    (*Main::jugglerPtr()).delayCall(
+    (*Main::juggler).delayCall(
         engine::ClockTarget(weak),
         [weak, destination] {
             if (weak.expired() || !Globals::main) return;
@@ -194,7 +194,7 @@ void Menu::openHeartMenu(bool a_random) {
     addChild(win);
     engine::TweenOptions grow;
     grow.transition = "easeOut";
-    (*Main::jugglerPtr()).tween(win, 0.3, std::move(grow)).scaleTo(1);
+    (*Main::juggler).tween(win, 0.3, std::move(grow)).scaleTo(1);
 
     win->addBasicTextField(Translations::string("heartmenu_header"), 100, win->innerWindowRect().y + 40);
     std::vector<Window::MenuItem> items;
@@ -259,10 +259,7 @@ void Menu::openSecretMenu() {
     win->addBasicMenuItems({{Globals::cheat ? "CHEAT MODE OFF" : "CHEAT MODE ON", [this] { toggleCheat(); }, ""},
                             {"CLEAR PROGRESS", [this] { clearProgress(); }, ""},
                             {"SHOW APPLICATION.XML", [this] { showDescriptor(); }, ""}});
-    engine::TextFormat format;
-    format.font = "font1_0";
-    format.size = 40;
-    format.color = 0x000000;
+    const engine::TextFormat format = DisplayHelper::textFormat("font1_0", 40, 0x000000);
     auto id = std::make_shared<engine::TextField>(660.f, 40.f, AppUtils::getAppId().value_or(""), format);
     id->setName("appid");
     id->setPivot(330, 0);
@@ -291,7 +288,7 @@ void Menu::toggleCheat() {
 
 void Menu::clearProgress() {
     Popup::showMessage("Progress cleared");
-    if (Globals::gameConfig) Globals::gameConfig->roundsData->resetProgress();
+    if (RoundsData* progress = Globals::roundsData()) progress->resetProgress();
     closeSecretMenu();
 }
 

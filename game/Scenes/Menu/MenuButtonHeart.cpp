@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "EffectsHost.h"
+#include "DisplayHelper.h"
+#include "Main.h"
 #include "MenuButton.h"
 #include "engine/animation/Juggler.h"
 #include "engine/events/TouchEvent.h"
@@ -14,11 +15,7 @@ MenuButtonHeart::MenuButtonHeart(const std::string& /*a_caption*/, Callback a_ca
                                  const std::string& /*a_nativeAction*/, bool a_worksInPause, double a_width,
                                  int a_lines)
     : _callback(std::move(a_callback)), _worksInPause(a_worksInPause) {
-    engine::TextFormat format;
-    format.font = "font1_0";
-    format.size = static_cast<float>(a_textSize);
-    format.color = 0xFFFFFF;
-    format.bold = false;
+    const engine::TextFormat format = DisplayHelper::textFormat("font1_0", static_cast<float>(a_textSize), 0xFFFFFF);
     _textField = std::make_shared<engine::TextField>(static_cast<float>(a_width),
                                                      static_cast<float>(a_textSize * 1.5 * a_lines),
                                                      Translations::string("menu_love"), format);
@@ -49,7 +46,7 @@ void MenuButtonHeart::onTouch(engine::Event& e) {
 
     SoundController::getInstance().playSound("snd_ping");
     engine::Juggler& clock =
-        _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : EffectsHost::sharedClock();
+        _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::juggler;
     MenuButton::squeezeThenCall(*this, clock, &MenuButtonHeart::_callback);
 }
 

@@ -1,8 +1,8 @@
 #include "Arrows.h"
 
 #include "DisplayHelper.h"
+#include "Main.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 
 Arrows::Arrows() {
@@ -32,7 +32,7 @@ void Arrows::start() {
         if (auto a = weak.lock()) a->step();
     };
     run();
-    pachinko::tableClock().repeatCall(self, run, 0.05);
+    Main::juggler->repeatCall(self, run, 0.05);
 }
 
 void Arrows::step() {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "Main.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Random.h"
 
@@ -29,7 +29,7 @@ void Bat::start(engine::Point startPoint) {
     setVisible(true);
     setScale(static_cast<float>(0.6 + 0.3 * engine::randomUnit()));
     auto self = std::static_pointer_cast<Bat>(shared_from_this());
-    auto& clock = pachinko::tableClock();
+    auto& clock = *Main::juggler;
     _clockEntry = clock.add(std::weak_ptr<engine::Animatable>(self));
 
     auto r = [] { return static_cast<float>(engine::randomUnit()); };
@@ -69,7 +69,7 @@ void Bat::setT(double a_value) {
 void Bat::landed() {
     setVisible(false);
     setY(-1000);
-    if (_clockEntry) pachinko::tableClock().removeByID(_clockEntry);
+    if (_clockEntry) Main::juggler->removeByID(_clockEntry);
     _clockEntry = 0;
     _ready = true;
 }

@@ -1,7 +1,7 @@
 #include "CauldronBubbles.h"
 
+#include "Main.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Random.h"
 
@@ -9,7 +9,7 @@ std::shared_ptr<CauldronBubbles> CauldronBubbles::create() {
     if (_frames.empty() && Pachinko::assets) _frames = Pachinko::assets->getTextures("bubbles/bubbles");
     if (_frames.empty()) return nullptr;
     auto bubbles = std::make_shared<CauldronBubbles>(_frames);
-    pachinko::tableClock().add(std::weak_ptr<engine::Animatable>(bubbles));
+    Main::juggler->add(std::weak_ptr<engine::Animatable>(bubbles));
     return bubbles;
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Main.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 
 std::shared_ptr<LedCounter> LedCounter::create(int digitCount, float spaceBetweenDigits, bool useLeadingZeros) {
@@ -66,7 +66,7 @@ void LedCounter::setDisplayEnabled(bool a_value) {
 
 void LedCounter::flash(int times) {
     // A new blink restarts the count: the step still pending from the old one is dropped.
-    pachinko::tableClock().removeDelayedCalls(weak_from_this());
+    Main::juggler->removeDelayedCalls(weak_from_this());
     _flashes = times;
     flashStep();
 }
@@ -77,7 +77,7 @@ void LedCounter::flashStep() {
         setDisplayEnabled(!_displayEnabled);
         auto self = shared_from_this();
         std::weak_ptr<LedCounter> weak = std::static_pointer_cast<LedCounter>(self);
-        pachinko::tableClock().delayCall(self, [weak] {
+        Main::juggler->delayCall(self, [weak] {
             if (auto c = weak.lock()) c->flashStep();
         }, 0.2);
     } else {

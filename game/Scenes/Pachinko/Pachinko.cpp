@@ -24,7 +24,6 @@
 #include "SelfDestroyingBoom.h"
 #include "Shake.h"
 #include "Slots.h"
-#include "TableClock.h"
 #include "Window.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
@@ -137,12 +136,7 @@ constexpr float STILL_DISTANCE = 4;
 constexpr float HOP_CLEAR_DISTANCE = 60; // a hopped ball this far from where it stuck got clear
 
 std::shared_ptr<engine::TextField> label(const std::string& a_key, float x, float y) {
-    engine::TextFormat format;
-    format.font = "OpenSans";
-    format.size = 14;
-    format.bold = true;
-    format.color = 0x2D2D2D;
-    format.vAlign = engine::VAlign::Center;
+    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 14, 0x2D2D2D, true);
     auto field = std::make_shared<engine::TextField>(90, 38, Translations::string(a_key), format);
     field->setAutoScale(true);
     field->setName(a_key);
@@ -442,7 +436,7 @@ void Pachinko::onLaunchBall(bool isBonus) {
     for (int k = 0; k < n && !_batPool.empty(); ++k) {
         std::weak_ptr<Bat> bat = _batPool[_batIndex];
         _batIndex = (_batIndex + 1) % static_cast<int>(_batPool.size());
-        pachinko::tableClock().delayCall(
+        Main::juggler->delayCall(
             [bat, from] {
                 if (auto b = bat.lock()) b->start(from);
             },
@@ -559,7 +553,7 @@ void Pachinko::cupBonusHandler(Ball* a_ball, int a_cup) {
     removeBall(a_ball);
     if (!_bonusMode) {
         std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-        pachinko::tableClock().delayCall(
+        Main::juggler->delayCall(
             [weak] {
                 auto self = weak.lock();
                 if (!self || self->_disposed) return;
@@ -575,8 +569,7 @@ void Pachinko::cupBonusHandler(Ball* a_ball, int a_cup) {
     if (auto& bubbles = _cauldronBubbles[a_cup]; bubbles && !bubbles->visible()) {
         bubbles->setVisible(true);
         bubbles->setScaleY(0);
-        pachinko::tableClock()
-            .tween(bubbles, 2, {.transition = "easeOutElastic"})
+        Main::juggler->tween(bubbles, 2, {.transition = "easeOutElastic"})
             .animate([](CauldronBubbles& b) { return b.scaleY(); },
                      [](CauldronBubbles& b, double v) { b.setScaleY(static_cast<float>(v)); }, 1);
     }
@@ -595,7 +588,7 @@ void Pachinko::openHouse() {
     addBoom(533, 470);
     Shake::start(0.5, 8);
     std::weak_ptr<Arrows> arrows = _arrowsHouse;
-    pachinko::tableClock().delayCall(
+    Main::juggler->delayCall(
         [arrows] {
             if (auto a = arrows.lock()) a->start();
         },
@@ -644,7 +637,7 @@ void Pachinko::decideEnd() {
     removeArrowsHouse();
     _gameOver = true;
     std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-    pachinko::tableClock().delayCall(
+    Main::juggler->delayCall(
         [weak] {
             if (auto self = weak.lock()) self->gameOver();
         },
@@ -655,7 +648,7 @@ void Pachinko::startBonusRound() {
     _bonusMode = true;
     _pumpkin->center();
     std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-    pachinko::tableClock().repeatCall(
+    Main::juggler->repeatCall(
         [weak] {
             if (auto self = weak.lock()) self->launchBall();
         },
@@ -673,7 +666,7 @@ void Pachinko::gameOver() {
     _gameOver = true;
     _score->flash(20);
     std::weak_ptr<Pachinko> weak = std::static_pointer_cast<Pachinko>(shared_from_this());
-    pachinko::tableClock().delayCall(
+    Main::juggler->delayCall(
         [weak] {
             if (auto self = weak.lock()) self->showGameOver();
         },
@@ -741,7 +734,7 @@ void Pachinko::dispose() {
     if (_exitByBackButton) action += " (player quit)";
     GoogleAnalytics::trackEvent("PachinkoEnd", action, std::to_string(_score ? _score->value() : 0));
     // The wait starts when a game was played or left; a table that could not be built used up nothing.
-    if (!_failed && Globals::gameConfig && Globals::gameConfig->roundsData) Globals::gameConfig->roundsData->resetBobbin();
+    if (!_failed && Globals::roundsData()) Globals::roundsData()->resetBobbin();
     SoundController::getInstance().stopGroupSounds("all", 1);
 
     if (space) space->SetContactListener(nullptr);

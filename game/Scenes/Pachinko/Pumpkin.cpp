@@ -2,9 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include "Main.h"
 #include "Pachinko.h"
 #include "PhysicsScale.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/FrameLists.h"
 
@@ -29,14 +29,14 @@ Pumpkin::Pumpkin(b2World& a_world, engine::DisplayObjectContainer& a_container)
             _clip->setPivot(_clip->quadWidth() / 2, _clip->quadHeight() / 2);
             _clip->setTouchable(false);
             a_container.addChild(_clip);
-            pachinko::tableClock().add(std::weak_ptr<engine::Animatable>(_clip));
+            Main::juggler->add(std::weak_ptr<engine::Animatable>(_clip));
         }
     }
     sync();
 }
 
 Pumpkin::~Pumpkin() {
-    if (_clip) pachinko::tableClock().remove(_clip.get());
+    if (_clip) Main::juggler->remove(_clip.get());
     if (pumpkinBody) _world.DestroyBody(pumpkinBody);
 }
 
@@ -72,7 +72,7 @@ void Pumpkin::center() {
     auto tween = std::make_shared<engine::Tween>(engine::ClockTarget(_clip), 1.0,
                                                  engine::TweenOptions{.transition = "easeInOut"});
     tween->animateRaw([this](void*) { return x(); }, [this](void*, double v) { setX(static_cast<float>(v)); }, to);
-    pachinko::tableClock().add(tween);
+    Main::juggler->add(tween);
 }
 
 void Pumpkin::sync() {

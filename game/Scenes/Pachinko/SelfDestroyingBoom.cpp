@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "Main.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/runtime/Random.h"
 
@@ -11,7 +11,7 @@ std::shared_ptr<SelfDestroyingBoom> SelfDestroyingBoom::create(float x, float y)
     if (_frames.empty() && Pachinko::assets) _frames = Pachinko::assets->getTextures("boom/boom");
     if (_frames.empty()) return nullptr;
     auto boom = std::make_shared<SelfDestroyingBoom>(_frames, x, y);
-    pachinko::tableClock().add(std::weak_ptr<engine::Animatable>(boom));
+    Main::juggler->add(std::weak_ptr<engine::Animatable>(boom));
     return boom;
 }
 
@@ -31,6 +31,6 @@ void SelfDestroyingBoom::advanceTime(double seconds) {
     _gone = true;
     // Keep this alive until the end of the call: the parent may hold the last reference.
     auto self = shared_from_this();
-    pachinko::tableClock().remove(this);
+    Main::juggler->remove(this);
     removeFromParent(true);
 }

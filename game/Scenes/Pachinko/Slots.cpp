@@ -1,9 +1,9 @@
 #include "Slots.h"
 
 #include "Globals.h"
+#include "Main.h"
 #include "Pachinko.h"
 #include "Scenes/Prizes/Prizes.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/display/Quad.h"
 #include "engine/runtime/Random.h"
@@ -35,7 +35,7 @@ void Slots::build() {
 void Slots::start() {
     if (_isMoving || !_slots[0]) return;
     bell();
-    bool first = Globals::gameConfig && Globals::gameConfig->roundsData->isFirstPachinkoRoll();
+    bool first = Globals::roundsData() && Globals::roundsData()->isFirstPachinkoRoll();
     bool win = first || engine::randomUnit() > 0.85;
     if (win) {
         int icon = static_cast<int>(engine::randomUnit() * 4);
@@ -75,6 +75,6 @@ void Slots::done() {
 void Slots::bell(int a_count) {
     SoundController::getInstance().playSound("snd_pachinko_slot", 1, 2);
     for (int i = 1; i < a_count; ++i)
-        pachinko::tableClock().delayCall(
+        Main::juggler->delayCall(
             shared_from_this(), [] { SoundController::getInstance().playSound("snd_pachinko_slot", 1, 2); }, 0.25 * i);
 }

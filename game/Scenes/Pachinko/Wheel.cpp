@@ -1,10 +1,11 @@
 #include "Wheel.h"
 
+#include "Main.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "TableClock.h"
 
 Wheel::Wheel(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
              engine::TexturePtr texture)
@@ -51,8 +52,7 @@ void Wheel::moveTo(int direction, int index, bool jump, int extraRounds, std::fu
 
     auto self = std::static_pointer_cast<Wheel>(shared_from_this());
     std::weak_ptr<Wheel> weak = self;
-    pachinko::tableClock()
-        .tween(self, time, {.transition = "easeInOut"})
+    Main::juggler->tween(self, time, {.transition = "easeInOut"})
         .animate(&Wheel::offset, &Wheel::setOffset, target)
         .onComplete([weak] {
             if (auto w = weak.lock()) w->onTurned();

@@ -2,9 +2,9 @@
 
 #include "DisplayHelper.h"
 #include "Globals.h"
+#include "Main.h"
 #include "MenuButton.h"
 #include "Pachinko.h"
-#include "TableClock.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/events/TouchEvent.h"
 
@@ -63,7 +63,7 @@ void Window::build() {
     setScroll(0);
     setPosition(Globals::gameWidth / 2.0f, 1500);
     auto self = std::static_pointer_cast<Window>(shared_from_this());
-    auto& clock = tableClock();
+    auto& clock = *Main::juggler;
     clock.tween(self, 2, {.transition = "easeOutBounce", .delay = 1}).animate(&Window::scroll, &Window::setScroll, 1);
     clock.tween(self, 1, {.transition = "easeOut", .delay = 1})
         .animate([](Window& w) { return w.y(); }, [](Window& w, double v) { w.setY(static_cast<float>(v)); }, 490);
@@ -82,10 +82,7 @@ void Window::setScroll(double a_value) {
 }
 
 std::shared_ptr<engine::TextField> Window::addBasicTextField(const std::string& a_text, float a_height, float a_y) {
-    engine::TextFormat format;
-    format.font = "Qokijo";
-    format.size = 28;
-    format.color = 0x774700;
+    const engine::TextFormat format = DisplayHelper::textFormat("Qokijo", 28, 0x774700);
     auto field = std::make_shared<engine::TextField>(_innerWindowRect.width - 30, a_height, a_text, format);
     field->setAutoScale(true);
     field->setPivot(field->fieldWidth() / 2, field->fieldHeight() / 2);
@@ -135,7 +132,7 @@ void Window::close(Callback a_callback) {
     if (_closing) return;
     _closing = true;
     auto self = std::static_pointer_cast<Window>(shared_from_this());
-    auto& clock = tableClock();
+    auto& clock = *Main::juggler;
     clock.removeTweens(self);
     clock.tween(self, 0.5, {.transition = "easeIn"}).animate(&Window::scroll, &Window::setScroll, 0);
     std::weak_ptr<Window> weak = self;

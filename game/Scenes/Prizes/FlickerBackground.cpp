@@ -42,7 +42,7 @@ void FlickerBackground::build(const std::vector<engine::TexturePtr>& a_frames) {
 engine::SpritePtr FlickerBackground::makeLayer(const std::vector<engine::TexturePtr>& a_frames, float a_fps,
                                                bool a_mirrored, double a_advance) {
     auto layer = std::make_shared<engine::Sprite>();
-    const auto& juggler = Main::jugglerPtr();
+    const auto& juggler = Main::juggler;
     for (int i = 0; i < COLUMNS; ++i) {
         for (int j = 0; j < ROWS; ++j) {
             auto tile = std::make_shared<engine::MovieClip>(a_frames, a_fps);

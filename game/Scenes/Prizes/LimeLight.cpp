@@ -60,7 +60,7 @@ void LimeLight::start() {
     // With a single gift left there is nowhere else to go (the scene builds anew before that).
     if (!_prizes || _prizes->size() < 2) return;
     _lastIndex = drawIndex();
-    Main::jugglerPtr()->removeTweens(weak_from_this());
+    Main::juggler->removeTweens(weak_from_this());
     const engine::Point aim = aimPoint(*(*_prizes)[_lastIndex]);
     setPosition(aim.x, aim.y);
     roam();
@@ -75,7 +75,7 @@ void LimeLight::roam() {
 void LimeLight::stopAt(engine::MovieClip& a_gift) { glideTo(a_gift, 0.5, false); }
 
 void LimeLight::glideTo(engine::MovieClip& a_gift, double a_time, bool a_roamAfter) {
-    const auto& juggler = Main::jugglerPtr();
+    const auto& juggler = Main::juggler;
     juggler->removeTweens(weak_from_this());
     const engine::Point aim = aimPoint(a_gift);
     auto self = std::static_pointer_cast<LimeLight>(shared_from_this());
@@ -87,6 +87,6 @@ void LimeLight::glideTo(engine::MovieClip& a_gift, double a_time, bool a_roamAft
 }
 
 void LimeLight::dispose() {
-    Main::jugglerPtr()->removeTweens(weak_from_this());
+    Main::juggler->removeTweens(weak_from_this());
     engine::Image::dispose();
 }

@@ -43,10 +43,6 @@ private:
     std::shared_ptr<engine::AssetManager> _saved;
 };
 
-RoundsData* progress() {
-    return Globals::gameConfig && Globals::gameConfig->roundsData ? Globals::gameConfig->roundsData.get() : nullptr;
-}
-
 /// A centred picture of the shared store scaled to a height, or null (one log line) when it is missing.
 engine::ImagePtr sharedPicture(const std::string& a_texture) {
     if (!DisplayHelper::getTexture(a_texture)) {
@@ -113,7 +109,7 @@ std::vector<std::string> Prizes::prizeBag(bool a_bobbinPlayable, int a_nextRound
 }
 
 std::vector<std::string> Prizes::prizeBag() {
-    RoundsData* data = progress();
+    RoundsData* data = Globals::roundsData();
     if (!data) return prizeBag(false, -1, 0);
     return prizeBag(data->secondsRemainingUntilBobbin() == 0, data->nextRoundToUnlock(), data->totalLevelsDone());
 }
@@ -156,7 +152,7 @@ void Prizes::leave(const std::string& a_line) {
     if (!a_line.empty()) engine::log(a_line);
     // Never switch from inside the scene maker or the loader's callback: wait for the next frame.
     // The shared clock is purged at every switch, so the call dies with this scene.
-    Main::jugglerPtr()->delayCall([] {
+    Main::juggler->delayCall([] {
         if (Globals::main) Globals::main->setScene(Globals::main->previousScene);
     }, 0);
 }
@@ -312,13 +308,13 @@ void Prizes::chooseGift(engine::MovieClipPtr a_gift) {
     std::erase(*_prizes, a_gift);
 
     std::weak_ptr<engine::MovieClip> weakGift = a_gift;
-    Main::jugglerPtr()->delayCall(engine::ClockTarget(weak_from_this()), [this, weakGift] {
+    Main::juggler->delayCall(engine::ClockTarget(weak_from_this()), [this, weakGift] {
         if (auto gift = weakGift.lock()) openGift(gift);
     }, 2.0);
 }
 
 void Prizes::openGift(const engine::MovieClipPtr& a_gift) {
-    const auto& juggler = Main::jugglerPtr();
+    const auto& juggler = Main::juggler;
     juggler->add(std::weak_ptr<engine::Animatable>(a_gift));
     a_gift->play();
     juggler->delayCall([] {
@@ -348,7 +344,7 @@ void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
     holder->addChild(card);
     fillPrize(*card);
 
-    const auto& juggler = Main::jugglerPtr();
+    const auto& juggler = Main::juggler;
     std::weak_ptr<engine::Sprite> weakHolder = holder;
     std::weak_ptr<Window> weakCard = card;
     juggler->tween(card, 0.5, {.transition = "easeOutBack", .onComplete = [this, weakHolder, weakCard] {
@@ -358,7 +354,7 @@ void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
                                    if (!holder || !card || isDisposed() || holder != _holder) return;
                                    holder->setMask(nullptr);
                                    DisplayHelper::changeParent(holder, *this);
-                                   const auto& juggler = Main::jugglerPtr();
+                                   const auto& juggler = Main::juggler;
                                    juggler->tween(holder, 0.5, {.transition = "easeOutBack"})
                                        .moveTo(static_cast<double>(Globals::gameWidth) / 2, 400);
                                    juggler->tween(card, 0.5, {.transition = "easeOutBack"}).scaleTo(1);
@@ -370,7 +366,7 @@ void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
 
 void Prizes::fillPrize(Window& a_card) {
     const std::vector<std::string> bag = prizeBag();
-    RoundsData* data = progress();
+    RoundsData* data = Globals::roundsData();
     const int nextRound = data ? data->nextRoundToUnlock() : -1;
 
     std::weak_ptr<engine::Sprite> weakHolder = _holder;
@@ -438,7 +434,7 @@ void Prizes::claim(const std::weak_ptr<engine::Sprite>& a_holder) {
     _holder.reset();
     --prizesLeft;
 
-    const auto& juggler = Main::jugglerPtr();
+    const auto& juggler = Main::juggler;
     std::weak_ptr<engine::Sprite> weakHolder = holder;
     juggler->tween(holder, 0.5, {.transition = "easeIn", .onComplete = [weakHolder] {
                                      if (auto h = weakHolder.lock()) h->removeFromParent(true);

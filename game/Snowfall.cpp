@@ -1,6 +1,4 @@
-#include "engine/particles/Snowfall.h"
-
-namespace engine::particles {
+#include "Snowfall.h"
 
 const std::string& snowfallPex() {
     static const std::string pex = R"(<?xml version="1.0"?>
@@ -45,5 +43,3 @@ const std::string& snowfallPex() {
 )";
     return pex;
 }
-
-} // namespace engine::particles

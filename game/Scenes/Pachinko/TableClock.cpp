@@ -1,7 +1,0 @@
-#include "TableClock.h"
-
-#include "Main.h"
-
-namespace pachinko {
-engine::Juggler& tableClock() { return *Main::jugglerPtr(); }
-} // namespace pachinko
