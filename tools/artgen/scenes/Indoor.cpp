@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <vector>
 
 #include "paint/Paint.h"
 #include "scenes/Decor.h"
@@ -1260,52 +1261,148 @@ void frozenCabin(SceneBuilder& b) {
     // The fireplace: fieldstone surround, a heavy mantel, a deep hearth with a log fire.
     paint::stone(cr, 392, 440, 316, 360, hx(0x8A8078), b.seed("hearth"), 54, 34);
     paint::verticalGradient(cr, 392, 440, 316, 360, Colour(0, 0, 0, 0.25), Colour(0, 0, 0, 0.05));
+    // The firebox: sooty brick at the back, lit orange by the fire.
     paint::roundedRect(cr, 446, 562, 208, 238, 24);
-    hx(0x140A08).use(cr);
+    hx(0x1A0C08).use(cr);
     cairo_fill(cr);
-    paint::verticalGradient(cr, 446, 562, 208, 120, Colour(0, 0, 0, 0.6), Colour(0, 0, 0, 0));
-    for (int i = 0; i < 3; ++i) {
+    cairo_save(cr);
+    paint::roundedRect(cr, 446, 562, 208, 238, 24);
+    cairo_clip(cr);
+    for (double by = 570; by < 800; by += 18)
+        for (double bx = 446 - (static_cast<int>(by) / 18 % 2) * 18; bx < 654; bx += 36) {
+            paint::roundedRect(cr, bx + 1, by + 1, 34, 16, 2);
+            cairo_set_source_rgba(cr, 0.32, 0.16, 0.1, 0.55);
+            cairo_fill(cr);
+        }
+    paint::glow(cr, 550, 760, 150, hx(0xFF7020, 0.55), true);
+    paint::verticalGradient(cr, 446, 562, 208, 130, Colour(0, 0, 0, 0.75), Colour(0, 0, 0, 0));
+    cairo_restore(cr);
+    // A log in the fire: a bark-covered cylinder from (a_x0, a_y0) to (a_x1, a_y1), its cut end glowing.
+    Random fr(b.seed("fire"));
+    auto log = [&](double x0, double y0, double x1, double y1, double r, bool front) {
+        const double a = std::atan2(y1 - y0, x1 - x0), len = std::hypot(x1 - x0, y1 - y0);
         cairo_save(cr);
-        cairo_translate(cr, 500 + i * 48, 778);
-        cairo_rotate(cr, (i - 1) * 0.25);
-        paint::roundedRect(cr, -44, -11, 88, 22, 10);
-        hx(0x5A3418).use(cr);
+        cairo_translate(cr, x0, y0);
+        cairo_rotate(cr, a);
+        paint::roundedRect(cr, 0, -r, len, 2 * r, r * 0.6);
+        cairo_pattern_t* bark = cairo_pattern_create_linear(0, -r, 0, r);
+        cairo_pattern_add_color_stop_rgb(bark, 0, front ? 0.55 : 0.42, front ? 0.3 : 0.22, 0.12);
+        cairo_pattern_add_color_stop_rgb(bark, 0.45, 0.3, 0.17, 0.08);
+        cairo_pattern_add_color_stop_rgb(bark, 1, 0.1, 0.05, 0.02);
+        cairo_set_source(cr, bark);
         cairo_fill(cr);
+        cairo_pattern_destroy(bark);
+        cairo_set_line_width(cr, 1.4);
+        for (int k = 0; k < static_cast<int>(len / 7); ++k) {
+            const double sx = fr.range(4, len - 4), sy = fr.range(-r * 0.8, r * 0.8);
+            cairo_move_to(cr, sx, sy);
+            cairo_line_to(cr, sx + fr.range(8, 20), sy + fr.range(-1.5, 1.5));
+            if (fr.chance(0.25)) cairo_set_source_rgba(cr, 1, 0.45, 0.08, 0.85);
+            else cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 0.6);
+            cairo_stroke(cr);
+        }
+        // The underside glows where the embers touch it.
+        paint::verticalGradient(cr, 0, r * 0.2, len, r * 0.8, Colour(1, 0.4, 0.05, 0), Colour(1, 0.45, 0.08, 0.45));
+        // The sawn end, pale wood with rings and a charred rim.
+        cairo_save(cr);
+        cairo_translate(cr, len - r * 0.35, 0);
+        cairo_scale(cr, r * 0.45, r);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
+        hx(0x2A1408).use(cr);
+        cairo_fill(cr);
+        cairo_save(cr);
+        cairo_translate(cr, len - r * 0.35, 0);
+        cairo_scale(cr, r * 0.36, r * 0.82);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        hx(front ? 0xD8A868 : 0xB08450).use(cr);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 1);
+        for (double k = 0.3; k < 0.9; k += 0.25) {
+            cairo_save(cr);
+            cairo_translate(cr, len - r * 0.35, 0);
+            cairo_scale(cr, r * 0.36 * k, r * 0.82 * k);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 0.45, 0.28, 0.12, 0.7);
+            cairo_stroke(cr);
+        }
+        cairo_restore(cr);
+    };
+    // The iron dogs that carry the logs.
+    for (const double ax : {486.0, 614.0}) {
+        cairo_rectangle(cr, ax - 4, 768, 8, 26);
+        hx(0x1A1614).use(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, ax, 764, 7, 0, 2 * M_PI);
+        hx(0x2A2420).use(cr);
+        cairo_fill(cr);
+        cairo_arc(cr, ax - 2, 762, 2.5, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.6, 0.3, 0.6);
+        cairo_fill(cr);
     }
-    // Tongues of flame licking up from the logs, hot white-yellow at their roots, red at their tips,
-    // then the front log across them and the embers under it.
-    for (int layer = 0; layer < 2; ++layer)
-        for (int i = 0; i < 5; ++i) {
-            const double fx = 480 + i * 34 + layer * 6, k = layer ? 0.6 : 1.0;
-            const double top = 774 - (114 - (i == 2 ? -50 : (i % 2 ? 20 : 0))) * k;
-            cairo_move_to(cr, fx - 26 * k, 774);
-            cairo_curve_to(cr, fx - 28 * k, 730, fx + 6 * k, 774 - (774 - top) * 0.6, fx + (i % 2 ? -8 : 8) * k, top);
-            cairo_curve_to(cr, fx + 28 * k, 774 - (774 - top) * 0.55, fx + 28 * k, 740, fx + 26 * k, 774);
+    log(468, 784, 632, 778, 13, false);
+    // Tongues of flame rising between the logs: red at their edges, orange, then a hot yellow-white
+    // core, each one its own height and lean.
+    struct Tongue { double x, w, h, lean; };
+    std::vector<Tongue> tongues;
+    for (int i = 0; i < 11; ++i) {
+        const double t = i / 10.0;
+        const double x = 474 + t * 152 + fr.range(-6, 6);
+        const double h = (46 + 74 * std::sin(t * M_PI)) * fr.range(0.7, 1.15);
+        tongues.push_back({x, fr.range(11, 19), h, fr.range(-10, 10)});
+    }
+    const double base = 776;
+    for (int layer = 0; layer < 3; ++layer) {
+        const double k = layer == 0 ? 1.0 : layer == 1 ? 0.72 : 0.42;
+        for (const Tongue& tg : tongues) {
+            const double w = tg.w * k, top = base - tg.h * k;
+            cairo_move_to(cr, tg.x - w, base);
+            cairo_curve_to(cr, tg.x - w * 1.1, base - tg.h * k * 0.45, tg.x + tg.lean * 0.3 - w * 0.4, top + tg.h * k * 0.3,
+                           tg.x + tg.lean, top);
+            cairo_curve_to(cr, tg.x + tg.lean * 0.3 + w * 0.5, top + tg.h * k * 0.35, tg.x + w * 1.1, base - tg.h * k * 0.4,
+                           tg.x + w, base);
             cairo_close_path(cr);
-            cairo_pattern_t* f = cairo_pattern_create_linear(0, top, 0, 774);
-            if (layer) {
-                cairo_pattern_add_color_stop_rgba(f, 0, 1, 0.85, 0.3, 0.9);
-                cairo_pattern_add_color_stop_rgba(f, 1, 1, 1, 0.85, 1);
+            cairo_pattern_t* f = cairo_pattern_create_linear(0, top, 0, base);
+            if (layer == 0) {
+                cairo_pattern_add_color_stop_rgba(f, 0, 0.8, 0.15, 0.02, 0.0);
+                cairo_pattern_add_color_stop_rgba(f, 0.3, 0.9, 0.25, 0.04, 0.75);
+                cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.45, 0.08, 0.95);
+            } else if (layer == 1) {
+                cairo_pattern_add_color_stop_rgba(f, 0, 1, 0.55, 0.1, 0.0);
+                cairo_pattern_add_color_stop_rgba(f, 0.35, 1, 0.62, 0.15, 0.85);
+                cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.8, 0.3, 1);
             } else {
-                cairo_pattern_add_color_stop_rgba(f, 0, 0.85, 0.2, 0.05, 0.85);
-                cairo_pattern_add_color_stop_rgba(f, 0.5, 1, 0.5, 0.1, 1);
-                cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.8, 0.25, 1);
+                cairo_pattern_add_color_stop_rgba(f, 0, 1, 0.95, 0.6, 0.0);
+                cairo_pattern_add_color_stop_rgba(f, 0.4, 1, 0.95, 0.65, 0.9);
+                cairo_pattern_add_color_stop_rgba(f, 1, 1, 1, 0.9, 1);
             }
             cairo_set_source(cr, f);
             cairo_fill(cr);
             cairo_pattern_destroy(f);
         }
-    paint::roundedRect(cr, 470, 770, 160, 22, 10);
-    paint::verticalGradient(cr, 470, 770, 160, 22, hx(0x6A4020), hx(0x2A1408));
-    for (int i = 0; i < 2; ++i) {
-        cairo_arc(cr, i ? 624 : 476, 781, 10, 0, 2 * M_PI);
-        hx(0xC89A60).use(cr);
+    }
+    log(626, 772, 488, 756, 12, false);
+    // A bed of embers under the logs, and the front log across them.
+    for (int i = 0; i < 70; ++i) {
+        const double ex = fr.range(462, 640), ey = fr.range(784, 796), er = fr.range(2, 5);
+        cairo_arc(cr, ex, ey, er, 0, 2 * M_PI);
+        if (fr.chance(0.5)) cairo_set_source_rgba(cr, 1, fr.range(0.3, 0.7), 0.05, 0.95);
+        else cairo_set_source_rgba(cr, 0.25, 0.06, 0.02, 0.9);
         cairo_fill(cr);
     }
-    paint::glow(cr, 550, 790, 90, hx(0xFF5010, 0.6), true);
-    paint::glow(cr, 550, 740, 160, hx(0xFFE080, 0.5), true);
-    paint::glow(cr, 550, 730, 520, hx(0xFF8A30, 0.32), true);
+    log(460, 790, 640, 786, 12, true);
+    // Sparks flying up.
+    for (int i = 0; i < 26; ++i) {
+        const double sx = fr.range(480, 620), sy = fr.range(600, 720);
+        cairo_arc(cr, sx, sy, fr.range(0.8, 2.0), 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, fr.range(0.6, 0.9), 0.3, fr.range(0.5, 0.95));
+        cairo_fill(cr);
+    }
+    paint::glow(cr, 550, 780, 90, hx(0xFF5010, 0.5), true);
+    paint::glow(cr, 550, 740, 150, hx(0xFFD070, 0.35), true);
+    paint::glow(cr, 550, 730, 520, hx(0xFF8A30, 0.3), true);
     b.depthRect(392, 440, 316, 360, 0.3);
     b.depthRect(446, 562, 208, 238, 0.12);
     paint::shelf(cr, 376, 724, 440, hx(0x5A3418), b.seed("mantel"), 22);
