@@ -28,7 +28,7 @@ const char* describe(int error) {
     case OV_EVERSION: return "unknown Vorbis version";
     case OV_EBADHEADER: return "damaged header";
     case OV_EFAULT: return "decoder fault";
-    case OV_EBADLINK: return "damaged stream";
+    case OV_EBADLINK:
     case OV_EINVAL: return "damaged stream";
     case OV_HOLE: return "damaged data";
     default: return "damaged file";

@@ -302,7 +302,7 @@ void Prizes::onGiftTouch(engine::Event& a_event) {
 void Prizes::chooseGift(engine::MovieClipPtr a_gift) {
     // Held by value: the list entry it came from goes below.
     _prizeChosen = true;
-    ShakeObject(a_gift, 1.5, 5, 0.1);
+    const ShakeObject shake(a_gift, 1.5, 5, 0.1); // runs on by itself until it ends
     if (_light1) _light1->stopAt(*a_gift);
     if (_light2) _light2->stopAt(*a_gift);
     std::erase(*_prizes, a_gift);
