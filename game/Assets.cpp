@@ -1,9 +1,15 @@
 #include "Assets.h"
 
+#include "engine/assets/WorkerPool.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 #include "sound/SoundController.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -15,6 +21,31 @@ std::shared_ptr<engine::Sound> loadPackageSound(const std::string& rel, const st
     }
     // Read and opened here, decoded on the sound workers: the first frame does not wait for it.
     return engine::Sound::loadOgg(path->string(), engine::Sound::Decode::Background);
+}
+
+/// The effects being opened on a worker (see Assets::startSoundEffects).
+struct PendingEffects {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool done = false;
+    std::vector<std::optional<std::filesystem::path>> files; // per effect; empty when missing
+    std::vector<std::shared_ptr<engine::Sound>> sounds;      // per effect once done (or none when dropped)
+};
+
+std::shared_ptr<PendingEffects>& pendingEffects() {
+    static std::shared_ptr<PendingEffects> pending;
+    return pending;
+}
+
+std::shared_ptr<engine::Sound> openEffect(const std::optional<std::filesystem::path>& a_file, const std::string& a_id) {
+    return a_file ? engine::Sound::loadOgg(a_file->string(), engine::Sound::Decode::Background) : engine::Sound::silent(a_id);
+}
+
+void registerEffect(const Assets::SoundEntry& a_entry, std::shared_ptr<engine::Sound> a_sound, bool a_missing) {
+    const std::string id = a_entry.id;
+    const std::string rel = "sounds/" + id + ".ogg";
+    if (a_missing) engine::log("Assets: sound file " + rel + " is missing; " + id + " plays silent");
+    SoundController::getInstance().addLibrarySound(std::move(a_sound), a_entry.defaultVolume, a_entry.groups, 0, false, id);
 }
 
 } // namespace
@@ -61,6 +92,52 @@ void Assets::initSounds() {
         const std::string id = s.id;
         sc.addLibrarySound(loadPackageSound("sounds/" + id + ".ogg", id), s.defaultVolume, s.groups, 0, false, id);
     }
+}
+
+void Assets::startSoundEffects() {
+    SoundController& sc = SoundController::getInstance();
+    for (const GroupEntry& g : soundGroups()) sc.addGroup(g.name, g.slots);
+    auto pending = std::make_shared<PendingEffects>();
+    for (const SoundEntry& s : soundEffects()) {
+        const std::string rel = std::string("sounds/") + s.id + ".ogg";
+        const auto path = engine::packagePath(rel);
+        pending->files.push_back(path && engine::packageFileExists(rel) ? path : std::nullopt);
+    }
+    pendingEffects() = pending;
+    // Whoever waits hears of the job when it ends, and also when it is dropped unrun (the workers
+    // settling as the game closes): finishSoundEffects then opens the files itself.
+    struct Finisher {
+        std::shared_ptr<PendingEffects> pending;
+        ~Finisher() {
+            std::lock_guard lock(pending->mutex);
+            pending->done = true;
+            pending->opened.notify_all();
+        }
+    };
+    const std::shared_ptr<Finisher> finisher(new Finisher{pending});
+    engine::runOnWorker([finisher] {
+        PendingEffects& p = *finisher->pending;
+        const engine::DeferSoundLog deferLog; // the log is the frame thread's
+        std::vector<std::shared_ptr<engine::Sound>> sounds;
+        for (std::size_t i = 0; i < p.files.size(); ++i) sounds.push_back(openEffect(p.files[i], soundEffects()[i].id));
+        std::lock_guard lock(p.mutex);
+        p.sounds = std::move(sounds);
+    });
+}
+
+void Assets::finishSoundEffects() {
+    const std::shared_ptr<PendingEffects> pending = std::move(pendingEffects());
+    if (!pending) return;
+    {
+        std::unique_lock lock(pending->mutex);
+        pending->opened.wait(lock, [&] { return pending->done; });
+    }
+    const auto& effects = soundEffects();
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        auto sound = i < pending->sounds.size() ? pending->sounds[i] : openEffect(pending->files[i], effects[i].id);
+        registerEffect(effects[i], std::move(sound), !pending->files[i]);
+    }
+    engine::flushSoundDecoderLog();
 }
 
 void Assets::initMusic() {

@@ -22,6 +22,11 @@ public:
     /// Adds the groups and registers every effect from the package's "sounds/<id>.ogg"; a file that
     /// is missing or cannot be decoded logs one line and is registered silent.
     static void initSounds();
+    /// The same in two halves: adds the groups at once and opens the effects' files on a worker
+    /// (reading and setting up 22 decoders is too long for the frame thread before the first frame);
+    /// finishSoundEffects waits for them and registers them. The loading calls it before the music.
+    static void startSoundEffects();
+    static void finishSoundEffects();
     /// Registers the background music "art/music.ogg" under the name "music" (decoded on a worker).
     static void initMusic();
 };

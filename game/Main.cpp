@@ -202,6 +202,8 @@ void Main::onAssetsLoaded() {
         throw engine::Error(message);
     }
 
+    Assets::finishSoundEffects();
+    engine::markStartup("sound_effects_registered");
     Assets::initMusic();
     StarParticlePool::init();
     Globals::init();

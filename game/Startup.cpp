@@ -69,8 +69,9 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
             engine::setTimeout(0, [message] { throw engine::Error(message); });
         }
         engine::markStartup("store_and_language_ready");
-        Assets::initSounds();
-        engine::markStartup("sounds_registered");
+        // The effects open on a worker while the loading picture shows; the loading waits for them.
+        Assets::startSoundEffects();
+        engine::markStartup("sound_effects_started");
     }
     FullScreen::set(_app);
 
