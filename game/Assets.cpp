@@ -6,6 +6,7 @@
 #include "engine/runtime/Files.h"
 #include "sound/SoundController.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -13,14 +14,15 @@
 
 namespace {
 
-std::shared_ptr<engine::Sound> loadPackageSound(const std::string& rel, const std::string& name) {
+std::shared_ptr<engine::Sound> loadPackageSound(const std::string& rel, const std::string& name,
+                                                engine::Sound::Decode mode = engine::Sound::Decode::Background) {
     const auto path = engine::packagePath(rel);
     if (!path || !engine::packageFileExists(rel)) {
         engine::log("Assets: sound file " + rel + " is missing; " + name + " plays silent");
         return engine::Sound::silent(name);
     }
     // Read and opened here, decoded on the sound workers: the first frame does not wait for it.
-    return engine::Sound::loadOgg(path->string(), engine::Sound::Decode::Background);
+    return engine::Sound::loadOgg(path->string(), mode);
 }
 
 /// The effects being opened on a worker (see Assets::startSoundEffects).
@@ -37,8 +39,15 @@ std::shared_ptr<PendingEffects>& pendingEffects() {
     return pending;
 }
 
-std::shared_ptr<engine::Sound> openEffect(const std::optional<std::filesystem::path>& a_file, const std::string& a_id) {
-    return a_file ? engine::Sound::loadOgg(a_file->string(), engine::Sound::Decode::Background) : engine::Sound::silent(a_id);
+/// The pachinko's tunes (the "music" group's effects) are decoded only once the table plays them:
+/// held decoded from the start they were 10 MB that most of a game never hears.
+engine::Sound::Decode decodingOf(const Assets::SoundEntry& a_entry) {
+    const bool tune = std::find(a_entry.groups.begin(), a_entry.groups.end(), "music") != a_entry.groups.end();
+    return tune ? engine::Sound::Decode::FirstPlay : engine::Sound::Decode::Background;
+}
+
+std::shared_ptr<engine::Sound> openEffect(const std::optional<std::filesystem::path>& a_file, const Assets::SoundEntry& a_entry) {
+    return a_file ? engine::Sound::loadOgg(a_file->string(), decodingOf(a_entry)) : engine::Sound::silent(a_entry.id);
 }
 
 void registerEffect(const Assets::SoundEntry& a_entry, std::shared_ptr<engine::Sound> a_sound, bool a_missing) {
@@ -90,7 +99,7 @@ void Assets::initSounds() {
     for (const GroupEntry& g : soundGroups()) sc.addGroup(g.name, g.slots);
     for (const SoundEntry& s : soundEffects()) {
         const std::string id = s.id;
-        sc.addLibrarySound(loadPackageSound("sounds/" + id + ".ogg", id), s.defaultVolume, s.groups, 0, false, id);
+        sc.addLibrarySound(loadPackageSound("sounds/" + id + ".ogg", id, decodingOf(s)), s.defaultVolume, s.groups, 0, false, id);
     }
 }
 
@@ -119,7 +128,7 @@ void Assets::startSoundEffects() {
         PendingEffects& p = *finisher->pending;
         const engine::DeferSoundLog deferLog; // the log is the frame thread's
         std::vector<std::shared_ptr<engine::Sound>> sounds;
-        for (std::size_t i = 0; i < p.files.size(); ++i) sounds.push_back(openEffect(p.files[i], soundEffects()[i].id));
+        for (std::size_t i = 0; i < p.files.size(); ++i) sounds.push_back(openEffect(p.files[i], soundEffects()[i]));
         std::lock_guard lock(p.mutex);
         p.sounds = std::move(sounds);
     });
@@ -134,7 +143,7 @@ void Assets::finishSoundEffects() {
     }
     const auto& effects = soundEffects();
     for (std::size_t i = 0; i < effects.size(); ++i) {
-        auto sound = i < pending->sounds.size() ? pending->sounds[i] : openEffect(pending->files[i], effects[i].id);
+        auto sound = i < pending->sounds.size() ? pending->sounds[i] : openEffect(pending->files[i], effects[i]);
         registerEffect(effects[i], std::move(sound), !pending->files[i]);
     }
     engine::flushSoundDecoderLog();

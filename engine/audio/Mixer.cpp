@@ -96,6 +96,7 @@ std::shared_ptr<SoundChannel> Mixer::play(const std::shared_ptr<Sound>& sound, d
     if (!sound || _rate <= 0) return nullptr;
     if (_options.maxChannels > 0 && channelCount() >= static_cast<std::size_t>(_options.maxChannels)) return nullptr;
 
+    sound->prepare(); // a tune held back until its first play starts decoding now
     auto voice = std::make_shared<Voice>();
     voice->sound = sound;
     voice->mixer = this;

@@ -189,6 +189,30 @@ Sound::Sound(std::string name, Kind kind, int rate) : _name(std::move(name)), _k
 
 Sound::~Sound() = default;
 
+void Sound::prepare() const {
+    if (!_waitsForPlay.load(std::memory_order_acquire)) return;
+    std::unique_ptr<OggDecoder> ogg;
+    {
+        std::lock_guard lock(_prepareMutex);
+        if (!_deferred) return;
+        ogg = std::move(_deferred);
+        _waitsForPlay.store(false, std::memory_order_release);
+    }
+    auto* self = const_cast<Sound*>(this);
+    const std::int64_t total = lengthFrames();
+    self->_buffer.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(total * 2)]);
+    if (!self->_buffer) {
+        SoundDecoder::instance().note("Sound " + _name + " cannot be held (" + std::to_string(total) +
+                                      " frames); it plays as silence");
+        self->_failed = true;
+        self->_totalFrames.store(0, std::memory_order_release);
+        self->publish(0, true);
+        return;
+    }
+    self->_data = self->_buffer.get();
+    SoundDecoder::instance().enqueue(SoundDecoder::Job{self->shared_from_this(), std::move(ogg)});
+}
+
 std::shared_ptr<Sound> Sound::fromFrames(std::string name, std::vector<float> interleavedStereo, int sampleRate) {
     std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, sampleRate));
     interleavedStereo.resize(interleavedStereo.size() & ~static_cast<std::size_t>(1));
@@ -216,6 +240,14 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
     }
     std::shared_ptr<Sound> s(new Sound(std::move(name), Kind::Decoded, ogg->sampleRate()));
     std::int64_t total = ogg->claimedFrames();
+    if (mode == Decode::FirstPlay && total > 0) {
+        // Its length is known now; its samples are made (and held) only once it is played.
+        s->_totalFrames.store(total);
+        s->_complete.store(false);
+        s->_deferred = std::move(ogg);
+        s->_waitsForPlay.store(true, std::memory_order_release);
+        return s;
+    }
     // When the memory is not there for what the file claims, decode it as a stream of unknown length.
     if (total > 0) {
         s->_buffer.reset(new (std::nothrow) std::int16_t[static_cast<std::size_t>(total * 2)]);
@@ -294,6 +326,7 @@ void Sound::waitForFrames(std::int64_t frame) const {
 
 void Sound::waitUntilReady() const {
     if (isReady()) return;
+    prepare();
     std::unique_lock lock(_waitMutex);
     _waitCv.wait(lock, [&] { return isReady(); });
 }
@@ -303,6 +336,7 @@ std::int64_t Sound::extract(float* out, std::int64_t startFrame, std::int64_t fr
     const std::int64_t total = lengthFrames();
     const std::int64_t end = std::min(total, startFrame + frames);
     if (end <= startFrame) return 0;
+    prepare();
     waitForFrames(end);
     const std::int64_t n = std::min(end, readyFrames()) - startFrame;
     if (n <= 0) return 0;

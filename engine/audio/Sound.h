@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class OggDecoder;
+
 /// What a generated sound's handler fills: append frames (left, right) to `data`.
 struct SampleDataRequest {
     /// Frames this playback has received so far.
@@ -30,13 +32,14 @@ struct SampleDataRequest {
     std::int64_t framesWritten() const { return static_cast<std::int64_t>(data.size() / 2); }
 };
 
-class Sound {
+class Sound : public std::enable_shared_from_this<Sound> {
 public:
     enum class Kind { Decoded, Generated };
     enum class Decode {
         Auto,       ///< on a worker when longer than a few seconds, at once otherwise
         Now,        ///< on the calling thread
         Background, ///< always on a worker
+        FirstPlay,  ///< on a worker from the first time it is played: until then it holds no samples
     };
 
     /// Frames a generated sound's handler is asked for at a time; fewer ends the playback.
@@ -73,8 +76,11 @@ public:
     bool isReady() const { return _complete.load(std::memory_order_acquire); }
     /// True when the sound is silent because its data could not be decoded.
     bool isSilent() const { return _failed; }
-    /// Blocks until decoding has finished.
+    /// Blocks until decoding has finished (starting it when it waits for the first play).
     void waitUntilReady() const;
+    /// Starts decoding a sound that waits for its first play (the mixer calls this as a voice starts;
+    /// the decoded frames then arrive as for any sound decoded on a worker). Otherwise nothing.
+    void prepare() const;
 
     /// Copies up to `frames` frames from `startFrame` into `out` (two floats a frame); returns how many
     /// were copied (fewer at the end of the sound). Waits for the decoder when needed.
@@ -113,6 +119,10 @@ private:
     std::atomic<std::int64_t> _readyFrames{0};
     std::atomic<bool> _complete{true};
     std::atomic<bool> _cancel{false};
+    // A sound waiting for its first play keeps its opened decoder here until prepare() hands it on.
+    mutable std::mutex _prepareMutex;
+    mutable std::unique_ptr<OggDecoder> _deferred;
+    mutable std::atomic<bool> _waitsForPlay{false};
     mutable std::mutex _waitMutex;
     mutable std::condition_variable _waitCv;
     SampleDataHandler _handler;

@@ -83,6 +83,37 @@ TEST(Sound, LongTunesDecodeInTheBackgroundWithTheirLengthKnownAtOnce) {
     for (long i = 0; i < frames * 2; i += 997) ASSERT_EQ(tune->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
 }
 
+TEST(Sound, ATuneHeldBackForItsFirstPlayHoldsNoSamplesUntilPlayedAndThenPlaysWhole) {
+    const long frames = 44100 * 5;
+    const auto bytes = audiotest::encodeOgg(2, 44100, frames, [](long f, int c) { return sine(f, c ? 330 : 220, 44100); });
+    auto reference = Sound::fromOgg("tune", bytes, Sound::Decode::Now);
+    auto held = Sound::fromOgg("tune", bytes, Sound::Decode::FirstPlay);
+    auto other = Sound::fromOgg("tune", bytes, Sound::Decode::FirstPlay);
+    // Its length is known at once, its samples are not there.
+    EXPECT_EQ(held->lengthFrames(), frames);
+    EXPECT_FALSE(held->isReady());
+    EXPECT_EQ(held->bytesHeld(), 0u);
+    EXPECT_EQ(held->readyFrames(), 0);
+
+    // Played: the mixer starts the decode and renders exactly the tune from its first frame.
+    auto* backend = new engine::NullAudioBackend(44100, true);
+    engine::Mixer mixer{std::unique_ptr<engine::NullAudioBackend>(backend)};
+    auto ch = mixer.play(held);
+    for (int i = 0; i < 30; ++i) mixer.update(1.0 / 60);
+    ASSERT_GE(backend->recorded().size(), 22050u * 2);
+    for (long i = 0; i < 22050 * 2; i += 307) ASSERT_EQ(backend->recorded()[i], reference->sample(i / 2, i % 2)) << i;
+    held->waitUntilReady();
+    EXPECT_EQ(held->bytesHeld(), static_cast<std::size_t>(frames) * 4);
+    for (long i = 0; i < frames * 2; i += 997) ASSERT_EQ(held->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
+
+    // Read without a mixer (the resampler's way), or waited for, it decodes as well.
+    std::vector<float> part(2 * 64);
+    ASSERT_EQ(other->extract(part.data(), frames - 64, 64), 64);
+    EXPECT_FLOAT_EQ(part[2 * 63 + 1], reference->sample(frames - 1, 1));
+    other->waitUntilReady();
+    EXPECT_EQ(other->lengthFrames(), frames);
+}
+
 TEST(Sound, UndecodableDataLogsOneLineNamingItAndPlaysAsSilence) {
     const auto good = audiotest::encodeOgg(2, 44100, 44100, [](long f, int) { return sine(f, 440, 44100); });
     const std::filesystem::path missing = std::filesystem::temp_directory_path() / "brindlewicks_no_such_sound.ogg";
