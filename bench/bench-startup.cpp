@@ -9,8 +9,14 @@
 //   menu_rss_{cold,warm}_mb, level_rss_{cold,warm}_mb  resident memory of the game 3 s after the menu
 //                          is up, and 3 s after a level is; menu_rss_mb and level_rss_mb are the
 //                          larger of cold and warm;
-//   startup_{cold,warm}_ms the bot's wall clock from process start to the "scene" event for "menu"
-//                          (no window, no GL: the game's own start-up work only).
+//   startup_window_made_{cold,warm}_ms, startup_gl_context_made_{cold,warm}_ms  launch to the
+//                          window's making and to its GL context's (the platform's share of the
+//                          loading frame);
+//   startup_menu_texture_upload_{cold,warm}_mb, _ms  the pixels uploaded up to the first menu frame
+//                          and the time the uploads took on the frame thread;
+//   startup_headless_bot_to_menu_scene_{cold,warm}_ms  the bot's wall clock from process start to
+//                          the "scene" event for "menu": no window, no GL context, no upload, no draw
+//                          (the game's own start-up work only, not what a player waits for).
 // The game runs in the X display of $DISPLAY when there is one, else on SDL's offscreen driver.
 #include <algorithm>
 #include <cstdlib>
@@ -76,7 +82,8 @@ std::optional<std::map<std::string, double>> runGame(const std::filesystem::path
         }
     }
     if (pclose(out) != 0) return std::nullopt;
-    for (const char* needed : {"first_frame_ms", "menu_frame_ms", "loading_longest_frame_ms", "menu_rss_mb", "level_rss_mb"})
+    for (const char* needed : {"first_frame_ms", "menu_frame_ms", "loading_longest_frame_ms", "menu_rss_mb", "level_rss_mb",
+                               "mark_window_made_ms", "mark_gl_context_made_ms", "menu_texture_upload_mb", "menu_texture_upload_ms"})
         if (!figures.count(needed)) return std::nullopt;
     return figures;
 }
@@ -118,6 +125,10 @@ int main() {
         std::printf("loading_longest_frame_%s_ms=%.0f\n", start, median(game["loading_longest_frame_ms_" + s]));
         std::printf("menu_rss_%s_mb=%.1f\n", start, median(game["menu_rss_mb_" + s]));
         std::printf("level_rss_%s_mb=%.1f\n", start, median(game["level_rss_mb_" + s]));
+        std::printf("startup_window_made_%s_ms=%.0f\n", start, median(game["mark_window_made_ms_" + s]));
+        std::printf("startup_gl_context_made_%s_ms=%.0f\n", start, median(game["mark_gl_context_made_ms_" + s]));
+        std::printf("startup_menu_texture_upload_%s_mb=%.1f\n", start, median(game["menu_texture_upload_mb_" + s]));
+        std::printf("startup_menu_texture_upload_%s_ms=%.1f\n", start, median(game["menu_texture_upload_ms_" + s]));
     }
     std::printf("menu_rss_mb=%.1f\n", std::max(median(game["menu_rss_mb_cold"]), median(game["menu_rss_mb_warm"])));
     std::printf("level_rss_mb=%.1f\n", std::max(median(game["level_rss_mb_cold"]), median(game["level_rss_mb_warm"])));
@@ -137,7 +148,7 @@ int main() {
         warm.push_back(*w);
     }
     std::filesystem::remove_all(dir);
-    std::printf("startup_cold_ms=%.0f\n", median(cold));
-    std::printf("startup_warm_ms=%.0f\n", median(warm));
+    std::printf("startup_headless_bot_to_menu_scene_cold_ms=%.0f\n", median(cold));
+    std::printf("startup_headless_bot_to_menu_scene_warm_ms=%.0f\n", median(warm));
     return 0;
 }
