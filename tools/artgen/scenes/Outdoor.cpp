@@ -1593,7 +1593,7 @@ void enchantedForest(SceneBuilder& b) {
         {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
         {"herb", 0x1F33F, log},       {"crystal", 0x1F52E, ground},     {"rabbit", 0x1F407, ground},
         {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
-        {"turtle", 0x1F422, ground},  {"tulip", 0x1F337, ground},        {"feather", 0x1FAB6, ground},
+        {"turtle", 0x1F422, ground, 25}, {"tulip", 0x1F337, ground},        {"feather", 0x1FAB6, ground},
         {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
         {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, log},
         {"maple", 0x1F341, ground},    {"apple", 0x1F34E, ground},   {"owl", 0x1F989, perch},
@@ -1813,10 +1813,10 @@ void autumnMarket(SceneBuilder& b) {
         {"lemon", 0x1F34B, back},     {"bread", 0x1F35E, front},    {"cheese", 0x1F9C0, front},
         {"baguette", 0x1F956, front}, {"pie", 0x1F967, front},      {"croissant", 0x1F950, front},
         {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},
-        {"basket", 0x1F9FA, street}, {"potato", 0x1F954, street},  {"cabbage", 0x1F96C, street},
-        {"carrot", 0x1F955, street},  {"pretzel", 0x1F968, street},   {"bucket", 0x1FAA3, street},
-        {"dog", 0x1F415, street},     {"pumpkin", 0x1F383, street}, {"sunflower", 0x1F33B, street},
-        {"broccoli", 0x1F966, street},
+        {"basket", 0x1F9FA, street}, {"rooster", 0x1F413, street},  {"squirrel", 0x1F43F, street},
+        {"goose", 0x1FABF, street},   {"scarf", 0x1F9E3, rail},   {"bucket", 0x1FAA3, street},
+        {"dog", 0x1F415, street},     {"pumpkin", 0x1F383, street}, {"plant", 0x1FAB4, street},
+        {"maple", 0x1F341, street},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 30, 30));
     b.block({0, 0, SCENE_W, 100});
