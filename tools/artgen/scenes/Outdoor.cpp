@@ -869,6 +869,72 @@ void seasideCove(SceneBuilder& b) {
     cairo_restore(cr);
     b.depthRect(dx0, dy - 20, SCENE_W - dx0, 76, 0.6);
     const int deck = b.addShelf(dx0 + 10, SCENE_W - 6, dy - 8, 200, 0.6, 0.92);
+    // A sandcastle someone built on the sand: a mound, three towers with battlements, a moat's
+    // darker ring and a paper flag, lit from the sun on the right.
+    {
+        const double cx = 250, foot = 800;
+        const Colour sand = hx(0xE2C08A);
+        paint::glow(cr, cx + 20, foot + 2, 120, Colour(0.35, 0.22, 0.1, 0.3), false);
+        cairo_save(cr);
+        cairo_translate(cr, cx, foot + 4);
+        cairo_scale(cr, 104, 18);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        hx(0xB8955E).use(cr);
+        cairo_fill(cr);
+        auto tower = [&](double x, double w, double top) {
+            cairo_move_to(cr, x - w / 2, foot);
+            cairo_line_to(cr, x - w / 2 + 3, top);
+            const int teeth = 3;
+            for (int k = 0; k < teeth; ++k) {
+                const double t0 = x - w / 2 + 3 + (w - 6) * k / teeth, t1 = x - w / 2 + 3 + (w - 6) * (k + 0.5) / teeth;
+                cairo_line_to(cr, t0, top - 9);
+                cairo_line_to(cr, t1, top - 9);
+                cairo_line_to(cr, t1, top);
+            }
+            cairo_line_to(cr, x + w / 2 - 3, top - 9);
+            cairo_line_to(cr, x + w / 2 - 3, top);
+            cairo_line_to(cr, x + w / 2, foot);
+            cairo_close_path(cr);
+            cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
+            const Colour a = sand.lighter(-0.22), z = sand.lighter(0.12);
+            cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
+            cairo_pattern_add_color_stop_rgb(p, 1, z.r, z.g, z.b);
+            cairo_set_source(cr, p);
+            cairo_fill(cr);
+            cairo_pattern_destroy(p);
+            // Ridges the bucket left, and a dark arched window.
+            cairo_set_line_width(cr, 1.2);
+            for (double ry = top + 14; ry < foot - 6; ry += 12) {
+                cairo_move_to(cr, x - w / 2 + 3, ry);
+                cairo_line_to(cr, x + w / 2 - 3, ry + 1);
+                cairo_set_source_rgba(cr, 0.45, 0.3, 0.15, 0.3);
+                cairo_stroke(cr);
+            }
+            cairo_arc(cr, x, top + 24, w * 0.12, M_PI, 2 * M_PI);
+            cairo_line_to(cr, x + w * 0.12, top + 36);
+            cairo_line_to(cr, x - w * 0.12, top + 36);
+            cairo_close_path(cr);
+            hx(0x6A4A2A, 0.8).use(cr);
+            cairo_fill(cr);
+        };
+        tower(cx - 58, 44, foot - 62);
+        tower(cx + 58, 44, foot - 58);
+        tower(cx, 60, foot - 96);
+        cairo_move_to(cr, cx, foot - 105);
+        cairo_line_to(cr, cx, foot - 140);
+        cairo_set_line_width(cr, 1.5);
+        hx(0x6A5040).use(cr);
+        cairo_stroke(cr);
+        cairo_move_to(cr, cx, foot - 140);
+        cairo_line_to(cr, cx + 22, foot - 133);
+        cairo_line_to(cr, cx, foot - 126);
+        cairo_close_path(cr);
+        hx(0xE8504A).use(cr);
+        cairo_fill(cr);
+        b.depthRect(cx - 84, foot - 140, 168, 146, 0.7);
+        b.block({static_cast<int>(cx) - 90, static_cast<int>(foot) - 142, 180, 150});
+    }
     outdoor::grass(cr, b.seed("dune grass"), 900, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 90, 14, 40, 0, 90);
     outdoor::grass(cr, b.seed("dune grass r"), 930, SCENE_H, hx(0x7A8A3A), hx(0xD8D080), 70, 14, 36, 650, SCENE_W);
     const int sea = b.addGround(200, 600, 362, 470, 0.12, 0.26, 0.28, 0.38);
