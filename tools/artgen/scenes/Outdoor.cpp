@@ -1464,7 +1464,7 @@ void winterVillage(SceneBuilder& b) {
         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},        {"candle", 0x1F56F, rail},
         {"mitten", 0x1F9E4, rail},    {"duck", 0x1F986, rail},       {"owl", 0x1F989, rail},
         {"snowman", 0x26C4, field},   {"snowman", 0x2603, field},    {"sled", 0x1F6F7, field},
-        {"gift", 0x1F381, field},     {"scarf", 0x1F9E3, rail},     {"accordion", 0x1FA97, field},
+        {"gift", 0x1F381, field},     {"dove", 0x1F54A, rail},      {"accordion", 0x1FA97, field},
         {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"boot", 0x1F97E, field},
         {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, bench},     {"basket", 0x1F9FA, field},
         {"rabbit", 0x1F407, field},   {"bird", 0x1F426, field},     {"lamb", 0x1F411, field},
