@@ -573,6 +573,7 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     // stands, with its shadows (and its string) inside the picture, so that a missing item leaves
     // nothing of itself behind. A name listed twice shows its first copy's picture twice.
     std::map<std::string, std::pair<Image, Rect>> pictures;
+    std::map<std::string, Rect> keep;
     _depthMasks.clear();
     for (size_t i = 0; i < _items.size(); ++i) {
         Piece& p = _items[i];
@@ -587,7 +588,28 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         const auto& [picture, glyph] = found->second;
         p.image = picture;
         p.x = p.box.x - glyph.x, p.y = p.box.y - glyph.y;
+        // What of the picture lies inside the scene; both copies of a name keep what lies inside for both.
+        const Rect inside{std::max(0, -p.x), std::max(0, -p.y), 0, 0};
+        const int x1 = std::min(p.image.width(), SCENE_W - p.x), y1 = std::min(p.image.height(), SCENE_H - p.y);
+        auto [k, fresh] = keep.emplace(p.name, Rect{inside.x, inside.y, x1 - inside.x, y1 - inside.y});
+        if (!fresh) {
+            Rect& r = k->second;
+            const int rx1 = std::min(r.x + r.width, x1), ry1 = std::min(r.y + r.height, y1);
+            r.x = std::max(r.x, inside.x), r.y = std::max(r.y, inside.y);
+            r.width = rx1 - r.x, r.height = ry1 - r.y;
+        }
         _depthMasks.push_back({*pl.body, {p.box.x - pl.glyph.x, p.box.y - pl.glyph.y, pl.body->width(), pl.body->height()}});
+    }
+    // Nothing of an item's picture (the end of its shadow, say) reaches past the scene's edges: the
+    // level sizes its panels by what they hold. A cut edge is cleared like the others.
+    for (Piece& p : _items) {
+        const Rect& r = keep.at(p.name);
+        if (r.x == 0 && r.y == 0 && r.width == p.image.width() && r.height == p.image.height()) continue;
+        p.image = p.image.crop(r);
+        p.x += r.x, p.y += r.y;
+        Image& im = p.image;
+        for (int x = 0; x < im.width(); ++x) im.pixel(x, 0)[3] = 0, im.pixel(x, im.height() - 1)[3] = 0;
+        for (int y = 0; y < im.height(); ++y) im.pixel(0, y)[3] = 0, im.pixel(im.width() - 1, y)[3] = 0;
     }
     // The nails the strings hang from belong to the wall: they stay when the item is taken away.
     cairo_t* c = cr();
