@@ -1191,7 +1191,7 @@ void teaParty(SceneBuilder& b) {
         {"cupcake", 0x1F9C1, tbl},     {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
         {"birthday", 0x1F382, tbl},    {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
         {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"watermelon", 0x1F349, blanket},
-        {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn},      {"bird", 0x1F426, hedge},
+        {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn, 55},      {"bird", 0x1F426, hedge},
         {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, hedge},
         {"hat", 0x1F452, blanket},     {"ribbon", 0x1F380, blanket},  {"basket", 0x1F9FA, blanket},
         {"dog", 0x1F415, lawn},        {"gift", 0x1F381, blanket},    {"teddy", 0x1F9F8, blanket},
