@@ -56,8 +56,8 @@ TEST_F(MuteTest, PressesStepThroughTheStatesWithTheirPicturesAndMessages) {
 
 TEST_F(MuteTest, TileLayoutWithAndWithoutItsFrame) {
     auto tile = addMute();
-    ASSERT_EQ(tile->numChildren(), 3); // the frame's two squares, then the button
-    EXPECT_EQ(tile->getChildAt(2), tile->button());
+    ASSERT_EQ(tile->numChildren(), 2); // the frame (its two squares drawn as one), then the button
+    EXPECT_EQ(tile->getChildAt(1), tile->button());
     const auto b = tile->button()->getBounds(tile.get());
     EXPECT_NEAR(b.x, 50, 0.01);
     EXPECT_NEAR(b.y, 50, 0.01);
