@@ -6,14 +6,19 @@
 #include "Main.h"
 #include "Scenes/Scene.h"
 
+#include <memory>
+
 namespace {
-engine::DisplayObject* g_root = nullptr;
-}
+// Held weakly: the root a tool or a test sets may go before anyone sets another, and a shake that
+// stops after it must find nothing rather than what is left of it.
+std::weak_ptr<engine::DisplayObject> g_root;
+bool g_rootSet = false;
+} // namespace
 
 namespace EffectsHost {
 
 engine::DisplayObject* screenRoot() {
-    if (g_root) return g_root;
+    if (g_rootSet) return g_root.lock().get();
     return Globals::main;
 }
 
@@ -22,6 +27,9 @@ engine::DisplayObjectContainer* shownScene() {
     return Globals::main ? Globals::main->currentScene().get() : nullptr;
 }
 
-void setScreenRoot(engine::DisplayObject* a_root) { g_root = a_root; }
+void setScreenRoot(engine::DisplayObject* a_root) {
+    g_root = a_root ? a_root->sharedFromThis() : nullptr;
+    g_rootSet = a_root != nullptr;
+}
 
 } // namespace EffectsHost

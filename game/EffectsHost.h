@@ -9,9 +9,10 @@ class DisplayObjectContainer;
 } // namespace engine
 
 namespace EffectsHost {
-/// The object the screen shake moves: Globals::main unless another root was set.
+/// The object the screen shake moves: Globals::main unless another root was set (nullptr once that
+/// root is gone).
 engine::DisplayObject* screenRoot();
-/// Shakes `a_root` instead of Globals::main (nullptr goes back to Globals::main).
+/// Shakes `a_root` instead of Globals::main (nullptr goes back to Globals::main). Held weakly.
 void setScreenRoot(engine::DisplayObject* a_root);
 /// The scene BlurScene freezes: the scene manager's current scene, unless `currentScene` is set.
 engine::DisplayObjectContainer* shownScene();

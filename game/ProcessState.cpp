@@ -44,6 +44,7 @@ void resetProcessState() {
     Shake::stop();
     BlurScene::unBlur();
     EffectsHost::setScreenRoot(nullptr);
+    EffectsHost::currentScene = nullptr;
     CheatKeyboard::stop();
     Popup::reset();
     AdWrapper::setService(nullptr);

@@ -102,6 +102,20 @@ TEST_F(EffectsTest, StarPoolBeforeInitIsAnError) {
     EXPECT_THROW(StarParticlePool::getParticle(0, 0), std::logic_error);
 }
 
+TEST_F(EffectsTest, AShakenRootThatIsGoneIsLeftAlone) {
+    auto root = std::make_shared<Sprite>();
+    stage().addChild(root);
+    EffectsHost::setScreenRoot(root.get());
+    Shake::start(0.5);
+    advance(0.1);
+    root->removeFromParent(true);
+    root.reset();
+    EXPECT_EQ(EffectsHost::screenRoot(), nullptr);
+    advance(0.2); // the shake runs on with nothing to move
+    Shake::stop();
+    EXPECT_FALSE(Shake::isShaking());
+}
+
 TEST_F(EffectsTest, ScreenShakeJiggesTheRootAndPutsItBackAtTheOrigin) {
     auto root = std::make_shared<Sprite>();
     stage().addChild(root);
