@@ -40,6 +40,7 @@
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 #include "ProcessState.h"
+#include "tests/fixtures/HeadlessGame.h"
 
 namespace {
 
@@ -56,76 +57,19 @@ public:
     using Scene::onBack;
 };
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public HeadlessGameTest {
 protected:
-    std::filesystem::path storage;
-    std::vector<nlohmann::json> events;
-    std::vector<std::string> logLines;
-    int logSink = 0;
-    std::unique_ptr<engine::Application> app;
-    std::unique_ptr<Startup> startup;
-    std::vector<Main::SceneEntry> savedTable;
+    ShellTest() {
+        game.name = "shell";
+        game.audio = true;
+        game.makeApp = false;
+    }
 
     void SetUp() override {
-        resetProcessState();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        storage = std::filesystem::temp_directory_path() /
-                  ("bw-shell-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(storage);
-        engine::setPackageDir(BRINDLEWICKS_PACKAGE_DIR);
-        engine::setStorageDir(storage);
-        engine::setLogToStderr(false);
-        logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
-        engine::setEventSink([this](const nlohmann::json& e) { events.push_back(e); });
+        HeadlessGameTest::SetUp();
         ProbeScene::made = ProbeScene::disposed = 0;
-        savedTable = Main::sceneTable();
-        for (auto& entry : Main::sceneTable()) {
-            entry.create = [](Main&, int) { return std::make_shared<ProbeScene>(); };
-        }
+        standInScenes<ProbeScene>();
         AdWrapper::setService(std::make_shared<RecordingAdService>());
-    }
-
-    void TearDown() override {
-        startup.reset();
-        app.reset();
-        Main::sceneTable() = savedTable;
-        engine::removeLogSink(logSink);
-        engine::setEventSink(nullptr);
-        resetProcessState();
-        std::error_code ec;
-        std::filesystem::remove_all(storage, ec);
-    }
-
-    void start(int w = 1280, int h = 800) {
-        engine::ApplicationOptions options;
-        options.headless = true;
-        options.screenWidth = w;
-        options.screenHeight = h;
-        app = std::make_unique<engine::Application>(options);
-        startup = std::make_unique<Startup>(*app);
-    }
-
-    /// Runs frames of almost no length until the start-up has switched to its first scene.
-    void startAndWaitForMenu(int w = 1280, int h = 800) {
-        start(w, h);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!Globals::main->isReady() && engine::uncaughtErrorCount() == 0 &&
-               std::chrono::steady_clock::now() < limit) {
-            app->runFrame(1e-6);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        ASSERT_TRUE(Globals::main->isReady()) << (logLines.empty() ? "" : logLines.back());
-    }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) app->runFrame(1.0 / 60.0);
-    }
-
-    std::vector<std::string> eventNames(const std::string& kind) const {
-        std::vector<std::string> out;
-        for (const auto& e : events)
-            if (e.value("ev", "") == kind) out.push_back(e.value("name", ""));
-        return out;
     }
 
     Transition* transitionOnTop() const {

@@ -26,9 +26,12 @@ protected:
     std::shared_ptr<engine::Stage> screen;
     std::vector<uint8_t> pixels;
 
+    // The pictures are drawn on a stage of the test's own through the GL painter, not on an application.
+    EffectPixels() { game.makeApp = false; }
+
     void SetUp() override {
-        engine::setLogToStderr(false);
-        resetAll();
+        HeadlessGameTest::SetUp();
+        hangSharedClock();
         Globals::assets = s_assets;
         Globals::gameWidth = Globals::visibleGameWidth = 1280;
         engine::seedRandom(99);
@@ -47,7 +50,7 @@ protected:
     }
     void TearDown() override {
         if (screen) screen->removeChildren(0, -1, true);
-        resetAll();
+        HeadlessGameTest::TearDown(); // while the GL context stands, so the cached frames release on it
         screen.reset();
         engine::DriverAllocationScope driver;
         painter.reset();

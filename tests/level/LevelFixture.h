@@ -1,35 +1,18 @@
 #pragma once
-// A clean world for the panel tests: a headless application (1280 × 800, so stage units are pixels),
-// the cooked interface sheet as the shared store (marks, stars, snow flakes), and a small package of
-// its own with a scene file and scene atlases written for the test.
-#include <filesystem>
+// A clean world for the panel tests: the headless game (1280 × 800, so stage units are pixels), the
+// cooked interface sheet as the shared store (marks, stars, snow flakes), and a small package of its
+// own with a scene file and scene atlases written for the test.
 #include <chrono>
 #include <fstream>
 #include <thread>
-#include <iostream>
-#include <memory>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include "ProcessState.h"
-#include "DisplayHelper.h"
-#include "Main.h"
-#include "Globals.h"
+#include "EffectsHost.h"
 #include "Panel.h"
 #include "SceneData.h"
 #include "StarParticlePool.h"
-#include "engine/animation/Juggler.h"
-#include "engine/assets/AssetManager.h"
-#include "engine/core/Log.h"
-#include "engine/display/Stage.h"
 #include "engine/render/GLPainter.h"
-#include "engine/runtime/Application.h"
-#include "engine/runtime/Files.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Timers.h"
+#include "tests/fixtures/HeadlessGame.h"
 
 /// One picture of a test atlas: a plain coloured rectangle.
 struct FixturePiece {
@@ -38,70 +21,29 @@ struct FixturePiece {
     uint32_t colour;
 };
 
-class LevelTest : public ::testing::Test {
+class LevelTest : public HeadlessGameTest {
 protected:
     static inline std::shared_ptr<engine::AssetManager> s_gui;
-    std::unique_ptr<engine::Application> app;
-    std::filesystem::path package;
-    std::vector<std::string> logLines;
-    int logSink = 0;
 
-    static void SetUpTestSuite() {
-        engine::setPackageDir(BRINDLEWICKS_PACKAGE_DIR);
-        s_gui = std::make_shared<engine::AssetManager>();
-        s_gui->enqueue("gui/gui.xml");
-        s_gui->enqueue("gui/gui.png");
-        s_gui->loadQueueNow();
-    }
+    static void SetUpTestSuite() { s_gui = loadStore({"gui/gui.xml", "gui/gui.png"}); }
     static void TearDownTestSuite() { s_gui.reset(); }
 
-    virtual engine::ApplicationOptions appOptions() {
-        engine::ApplicationOptions options;
-        options.headless = true;
-        options.audio = false;
-        options.screenWidth = 1280;
-        options.screenHeight = 800;
-        return options;
+    LevelTest() {
+        game.name = "level";
+        game.ownPackage = true;
+        game.frames = HeadlessGameOptions::Frames::Covering;
     }
 
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        package = std::filesystem::temp_directory_path() /
-                  ("bw-level-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-        std::filesystem::remove_all(package);
+        HeadlessGameTest::SetUp();
         std::filesystem::create_directories(package / "art/scenes");
-        resetAll();
-        engine::setLogToStderr(false);
-        logSink = engine::addLogSink([this](const std::string& line) { logLines.push_back(line); });
-        app = std::make_unique<engine::Application>(appOptions());
+        hangSharedClock();
         app->start();
-        Globals::gameWidth = Globals::visibleGameWidth = 1280;
         Globals::stage = app.get();
         Globals::assets = s_gui;
         DisplayHelper::assetManager = s_gui;
         engine::seedRandom(7);
-        engine::setPackageDir(package);
     }
-
-    void TearDown() override {
-        app.reset();
-        engine::removeLogSink(logSink);
-        resetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(package, ec);
-    }
-
-    void resetAll() {
-        resetProcessState();
-        // Resetting the root clock took the shared clock off it: hang it back on.
-        if (!engine::rootClock().contains(Main::juggler.get()))
-            engine::rootClock().addOwned(std::make_shared<SharedClockDriver>());
-    }
-
-    /// Advances the shared clock with the root clock.
-    struct SharedClockDriver : engine::Animatable {
-        void advanceTime(double a_seconds) override { Main::juggler->advanceTime(a_seconds); }
-    };
 
     /// Writes scene `a_scene`'s atlas (pieces stacked in one column) and optionally its depth map.
     void writeAtlas(int a_scene, const std::vector<FixturePiece>& a_pieces, bool a_map = false) {
@@ -147,16 +89,4 @@ protected:
         }
         ASSERT_TRUE(ready) << "scene " << a_scene << " never finished loading";
     }
-
-    void advance(double seconds) {
-        for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) app->runFrame(1.0 / 60);
-    }
-
-    int logsContaining(const std::string& a_text) const {
-        int n = 0;
-        for (const auto& l : logLines) n += l.find(a_text) != std::string::npos;
-        return n;
-    }
-
-    engine::Stage& stage() { return app->stage(); }
 };

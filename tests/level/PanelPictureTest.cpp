@@ -12,11 +12,7 @@ namespace {
 
 class PanelPictureTest : public LevelTest {
 protected:
-    engine::ApplicationOptions appOptions() override {
-        auto options = LevelTest::appOptions();
-        options.offscreenGl = true;
-        return options;
-    }
+    PanelPictureTest() { game.gl = true; }
 
     std::shared_ptr<Panel> left, right;
     std::unique_ptr<engine::GLPainter> gl;

@@ -11,7 +11,7 @@ protected:
     std::unique_ptr<engine::GLPainter> gl;
     std::shared_ptr<engine::Sprite> scene = std::make_shared<engine::Sprite>();
 
-    bool wantsGl() const override { return true; }
+    TitlesPictureTest() { game.gl = true; }
     void SetUp() override {
         if (!engine::OffscreenContext::available()) GTEST_SKIP() << "no GLES context";
         LevelUiTest::SetUp();

@@ -4,27 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "Main.h"
 #include "engine/runtime/Platform.h"
 #include "tests/widgets/WidgetFixture.h"
 #include "utils/Settings.h"
 
 class MenuTest : public WidgetTest {
 protected:
-    struct SharedClockDriver : engine::Animatable {
-        void advanceTime(double a_seconds) override { Main::juggler->advanceTime(a_seconds); }
-    };
-
     void SetUp() override {
         WidgetTest::SetUp();
         SoundController::getInstance().addLibrarySound(engine::Sound::silent("snd_woosh"), 1, {"sfx"});
         // Without a scene manager nobody hangs the game's shared clock from the root clock.
-        Main::juggler->purge();
-        if (!engine::rootClock().contains(Main::juggler.get()))
-            engine::rootClock().addOwned(std::make_shared<SharedClockDriver>());
-    }
-    void TearDown() override {
-        WidgetTest::TearDown();
+        hangSharedClock();
     }
 
     const std::vector<std::string>& openedUrls() const { return engine::headlessOpenedUrls(); }

@@ -9,6 +9,7 @@
 #include "Scenes/Menu/RateThisApp.h"
 #include "Scenes/Menu/Secret.h"
 #include "engine/events/Event.h"
+#include "engine/runtime/Timers.h"
 
 // --- tap code -------------------------------------------------------------------------------------
 

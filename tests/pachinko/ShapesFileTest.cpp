@@ -15,23 +15,11 @@ namespace {
 
 class ShapesFileTest : public PachinkoTest {
 protected:
-    std::vector<std::string> lines;
-    int sink = 0;
     void SetUp() override {
         PachinkoTest::SetUp();
-        ImportedPolygons::reset();
-        sink = engine::addLogSink([this](const std::string& line) { lines.push_back(line); });
+        logLines.clear(); // only what the shapes file brings
     }
-    void TearDown() override {
-        engine::removeLogSink(sink);
-        ImportedPolygons::reset();
-        PachinkoTest::TearDown();
-    }
-    int linesNamingTheFile() const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(ImportedPolygons::FILE) != std::string::npos;
-        return n;
-    }
+    int linesNamingTheFile() const { return logsContaining(ImportedPolygons::FILE); }
 };
 
 TEST_F(ShapesFileTest, ShippedShapesAreAllAccepted) {
@@ -41,7 +29,7 @@ TEST_F(ShapesFileTest, ShippedShapesAreAllAccepted) {
         ASSERT_NE(set, nullptr) << name;
         EXPECT_FALSE(set->polygons.empty() && set->circles.empty()) << name;
     }
-    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(logLines.empty());
 }
 
 TEST_F(ShapesFileTest, DamagedShapesAreRefusedWithOneLineNamingTheFile) {
@@ -75,10 +63,10 @@ TEST_F(ShapesFileTest, DamagedShapesAreRefusedWithOneLineNamingTheFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        lines.clear();
+        logLines.clear();
         ImportedPolygons::reset();
         EXPECT_FALSE(ImportedPolygons::load(c.xml));
-        EXPECT_EQ(lines.size(), 1u);
+        EXPECT_EQ(logLines.size(), 1u);
         EXPECT_EQ(linesNamingTheFile(), 1);
         EXPECT_EQ(ImportedPolygons::set("table"), nullptr);
     }

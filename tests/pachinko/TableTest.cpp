@@ -38,12 +38,8 @@ protected:
     static void SetUpTestSuite() {
         PachinkoTest::SetUpTestSuite();
         // The home and sound buttons, the fonts and the paper come from the shared store.
-        s_gui = std::make_shared<engine::AssetManager>();
-        for (const char* file : {"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"})
-            s_gui->enqueue(file);
-        s_gui->setForcePowerOfTwo(true);
-        s_gui->enqueue("gui/seamless_paper_texture.png");
-        s_gui->loadQueueNow();
+        s_gui = loadStore({"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"},
+                          {"gui/seamless_paper_texture.png"});
     }
     static void TearDownTestSuite() {
         s_gui.reset();

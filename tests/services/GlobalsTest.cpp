@@ -26,7 +26,7 @@ TEST_F(GlobalsTest, MarketProfiles) {
     writePackageFile("config.xml", "<data><rounds>20</rounds><levelsPerRound>5</levelsPerRound>"
                                    "<safegameid>fernhollow</safegameid><useWallpaperApp>true</useWallpaperApp></data>");
     for (const Row& r : rows) {
-        resetServices();
+        resetProcessState();
         LocalCookie::init("com.example.bw");
         auto service = std::make_shared<RecordingAdService>();
         if (!r.market.empty()) service->market = r.market;

@@ -8,17 +8,9 @@
 
 class PopupTest : public ServiceTest {
 protected:
-    std::unique_ptr<engine::Application> app;
-    void SetUp() override {
-        ServiceTest::SetUp();
-        engine::ApplicationOptions options;
-        options.headless = true;
-        app = std::make_unique<engine::Application>(options);
-        Globals::gameWidth = Globals::visibleGameWidth = 1280;
-    }
-    void TearDown() override {
-        app.reset();
-        ServiceTest::TearDown();
+    PopupTest() {
+        game.makeApp = true;
+        game.audio = true;
     }
     int messagesOnStage() {
         int n = 0;

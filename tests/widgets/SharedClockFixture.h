@@ -10,8 +10,7 @@ protected:
 
     void SetUp() override {
         WidgetTest::SetUp();
-        Main::juggler->purge();
-        engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
+        hangSharedClock();
         main = std::make_shared<Main>();
         Globals::main = main.get();
     }

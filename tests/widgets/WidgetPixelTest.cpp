@@ -18,7 +18,7 @@ struct Rgb {
 
 class WidgetPixelTest : public SharedClockTest {
 protected:
-    WidgetPixelTest() { offscreenGl = true; }
+    WidgetPixelTest() { game.gl = true; }
     void SetUp() override {
         SharedClockTest::SetUp();
         if (!app->hasGl()) GTEST_SKIP() << "no offscreen GL context on this machine";
