@@ -361,10 +361,13 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
                 o.r = o.g = o.b = o.a = 255;
             } else {
                 float a = static_cast<float>(c >> 24) * (1.0f / 255.0f) * alpha;
+                // Channels and alpha are never negative, so adding a half rounds to the nearest byte.
+                // NOLINTBEGIN(bugprone-incorrect-roundings)
                 o.r = static_cast<uint8_t>(static_cast<float>((c >> 16) & 0xFF) * a + 0.5f);
                 o.g = static_cast<uint8_t>(static_cast<float>((c >> 8) & 0xFF) * a + 0.5f);
                 o.b = static_cast<uint8_t>(static_cast<float>(c & 0xFF) * a + 0.5f);
                 o.a = static_cast<uint8_t>(a * 255.0f + 0.5f);
+                // NOLINTEND(bugprone-incorrect-roundings)
             }
             leastAlpha = std::min(leastAlpha, o.a);
         }
