@@ -84,13 +84,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--storage needs a folder");
             line.storage = value;
         } else if (name == "--startup-report") {
-            const bool digits = !value.empty() && value.size() <= 6 &&
-                                value.find_first_not_of("0123456789") == std::string::npos;
+            const bool digits =
+                !value.empty() && value.size() <= 6 && value.find_first_not_of("0123456789") == std::string::npos;
             if (!digits) return fail("--startup-report needs a level number, e.g. 12 (got \"" + value + "\")");
             line.startupReportLevel = std::atoi(value.c_str());
         } else if (name == "--memory-walk") {
-            const bool digits = !value.empty() && value.size() <= 4 &&
-                                value.find_first_not_of("0123456789") == std::string::npos;
+            const bool digits =
+                !value.empty() && value.size() <= 4 && value.find_first_not_of("0123456789") == std::string::npos;
             if (!digits) return fail("--memory-walk needs a number of levels, e.g. 100 (got \"" + value + "\")");
             line.memoryWalkLevels = std::atoi(value.c_str());
         } else {

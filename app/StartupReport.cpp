@@ -106,8 +106,10 @@ void StartupReport::onPresented() {
         if (now - _stepStartNs >= SETTLE_NS) {
             std::printf("level_rss_mb=%.1f\n", residentMb());
             _step = 5;
-            if (_walkLevels <= 0) engine::quit();
-            else openWalkLevel();
+            if (_walkLevels <= 0)
+                engine::quit();
+            else
+                openWalkLevel();
         }
         break;
     case 6:
@@ -134,7 +136,6 @@ void StartupReport::onPresented() {
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }

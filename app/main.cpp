@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/WindowSettings.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
+#include "engine/runtime/WindowSettings.h"
 
 #include <SDL.h>
 
@@ -29,17 +29,12 @@ int main(int argc, char** argv) {
     engine::returnFreedMemoryPromptly();
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     switch (line.action) {
-    case CommandLine::Action::Help:
-        std::fputs(commandLineUsage().c_str(), stdout);
-        return 0;
-    case CommandLine::Action::Version:
-        std::printf("%s\n", versionText().c_str());
-        return 0;
+    case CommandLine::Action::Help: std::fputs(commandLineUsage().c_str(), stdout); return 0;
+    case CommandLine::Action::Version: std::printf("%s\n", versionText().c_str()); return 0;
     case CommandLine::Action::Error:
         std::fprintf(stderr, "brindlewicks: %s\nTry 'brindlewicks --help' for the options.\n", line.error.c_str());
         return 2;
-    case CommandLine::Action::Run:
-        break;
+    case CommandLine::Action::Run: break;
     }
 
     GameIdentity::tellEngine();
@@ -66,21 +61,15 @@ int main(int argc, char** argv) {
         package = *line.package;
     } else {
         package = engine::findInstalledData("brindlewicks");
-        if (package.empty()) {
-            package = engine::findPackageBesideExecutable();
-        }
+        if (package.empty()) { package = engine::findPackageBesideExecutable(); }
     }
-    if (!package.empty()) {
-        engine::setPackageDir(package);
-    }
+    if (!package.empty()) { engine::setPackageDir(package); }
     // Which copy of the game's data is played: the first thing to know when a player reports a fault.
     std::fprintf(stderr, "package %s\n", engine::packageDir().c_str());
     if (line.storage) engine::setStorageDir(*line.storage);
     // Every scene the game reaches gets a line on stderr, so a script can tell how far a run got.
     engine::setEventSink([](const nlohmann::json& event) {
-        if (event.value("ev", "") == "scene") {
-            std::fprintf(stderr, "scene %s\n", event.value("name", "").c_str());
-        }
+        if (event.value("ev", "") == "scene") { std::fprintf(stderr, "scene %s\n", event.value("name", "").c_str()); }
     });
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
@@ -91,7 +80,8 @@ int main(int argc, char** argv) {
         engine::Application app(options);
         {
             std::unique_ptr<StartupReport> report;
-            if (line.startupReportLevel) report = std::make_unique<StartupReport>(app, *line.startupReportLevel, line.memoryWalkLevels);
+            if (line.startupReportLevel)
+                report = std::make_unique<StartupReport>(app, *line.startupReportLevel, line.memoryWalkLevels);
             Startup game(app);
             if (line.quitAfterSeconds) {
                 const double ms = std::min(*line.quitAfterSeconds * 1000.0, 2.0e9);

@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <string>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 using Clock = std::chrono::steady_clock;

@@ -24,17 +24,22 @@ double microsecondsPerFrame(int tweens) {
     std::vector<std::shared_ptr<Thing>> things;
     for (int i = 0; i < tweens; ++i) {
         things.push_back(std::make_shared<Thing>());
-        juggler->tween(things.back(), 0.5 + (i % 50) * 0.02, {.transition = "easeInOutBounce", .repeatCount = 0, .reverse = true})
+        juggler
+            ->tween(things.back(), 0.5 + (i % 50) * 0.02,
+                    {.transition = "easeInOutBounce", .repeatCount = 0, .reverse = true})
             .moveTo(100.0 + i, 50.0);
     }
     int calls = 0;
-    for (int i = 0; i < tweens / 10; ++i) juggler->repeatCall(things[i], [&calls] { ++calls; }, 0.05 + i * 0.001);
+    for (int i = 0; i < tweens / 10; ++i)
+        juggler->repeatCall(
+            things[i], [&calls] { ++calls; }, 0.05 + i * 0.001);
     for (int f = 0; f < 60; ++f) root.advanceFrame(1.0 / 60);
     std::vector<double> samples;
     for (int run = 0; run < 9; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int f = 0; f < 120; ++f) root.advanceFrame(1.0 / 60);
-        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 120);
+        samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                          120);
     }
     std::sort(samples.begin(), samples.end());
     if (calls < 0) std::puts("impossible");

@@ -121,7 +121,8 @@ int main() {
         panel->addChild(sheet);
         sheet->addChild(std::make_shared<Image>(Texture::fromTexture(picture, {0, 0, 728, 999})));
         for (int i = 0; i < 30; ++i) {
-            auto item = std::make_shared<Image>(Texture::fromTexture(picture, {730.0f + (i % 4) * 70, float(i / 4) * 120, 64, 100}));
+            auto item = std::make_shared<Image>(
+                Texture::fromTexture(picture, {730.0f + (i % 4) * 70, float(i / 4) * 120, 64, 100}));
             item->setPosition(40.0f + (i % 6) * 110, 60.0f + (i / 6) * 180);
             sheet->addChild(item);
         }

@@ -24,24 +24,24 @@
 //                           ratio to the normal level of the same run.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
-#include "ProcessState.h"
 #include "Cauldron.h"
-#include "GameConfig.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
+#include "GameConfig.h"
 #include "Globals.h"
 #include "InterfaceItems/CauldronButton.h"
 #include "Main.h"
 #include "Panel.h"
+#include "ProcessState.h"
 #include "RoundsData.h"
 #include "SceneData.h"
 #include "Scenes/Game.h"
@@ -141,7 +141,9 @@ public:
     }
 
     /// Draw calls of the last frame, through the GL painter when there is one.
-    int drawCalls() const { return (_gl ? static_cast<engine::Painter&>(*_gl) : _app->painter()).frameStats().drawCalls; }
+    int drawCalls() const {
+        return (_gl ? static_cast<engine::Painter&>(*_gl) : _app->painter()).frameStats().drawCalls;
+    }
 
     /// Runs frames until `a_done` holds, at most `a_wallSeconds` of wall time.
     bool runUntil(const std::function<bool()>& a_done, double a_wallSeconds = 30) {
@@ -195,7 +197,9 @@ struct Costs {
         cpu.push_back(c.cpuMs);
         fragments.push_back(c.fragmentsPerScreen);
     }
-    double maxFragments() const { return fragments.empty() ? 0 : *std::max_element(fragments.begin(), fragments.end()); }
+    double maxFragments() const {
+        return fragments.empty() ? 0 : *std::max_element(fragments.begin(), fragments.end());
+    }
 };
 
 Costs measureFrames(Bench& a_bench, int a_frames) {
@@ -394,16 +398,14 @@ int run(bool a_gl) {
     // Least-squares slope over the levels: what a leak would show, apart from the allocator's noise.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
     const double n = static_cast<double>(rss.size());
-    for (size_t i = 0; i < rss.size(); ++i) {
-        sx += i, sy += rss[i], sxx += double(i) * i, sxy += i * rss[i];
-    }
+    for (size_t i = 0; i < rss.size(); ++i) { sx += i, sy += rss[i], sxx += double(i) * i, sxy += i * rss[i]; }
     const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     // The fitted growth over the twenty levels; single samples scatter by several MB with whatever the
     // decoding workers and the progress screen hold at that moment.
     std::printf("level_rss_growth_mb=%.2f\n", slope * 20);
     std::printf("level_rss_last_minus_first_mb=%.2f\n", rss.back() - rss.front());
-    std::printf("level_rss_spread_mb=%.2f\n", *std::max_element(rss.begin(), rss.end()) -
-                                                   *std::min_element(rss.begin(), rss.end()));
+    std::printf("level_rss_spread_mb=%.2f\n",
+                *std::max_element(rss.begin(), rss.end()) - *std::min_element(rss.begin(), rss.end()));
     std::printf("level_rss_trend_mb_per_level=%.3f\n", slope);
     std::printf("level_scene_textures_min=%d\n", minTextures);
     std::printf("level_scene_textures_max=%d\n", maxTextures);

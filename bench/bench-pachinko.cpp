@@ -99,14 +99,16 @@ int main() {
     Globals::gameWidth = Globals::visibleGameWidth = 1280;
     Globals::gameConfig = std::make_unique<GameConfig>();
     auto gui = std::make_shared<engine::AssetManager>();
-    for (const char* file : {"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"}) gui->enqueue(file);
+    for (const char* file : {"gui/gui.xml", "gui/gui.png", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml"})
+        gui->enqueue(file);
     gui->setForcePowerOfTwo(true);
     gui->enqueue("gui/seamless_paper_texture.png");
     gui->loadQueueNow();
     Globals::assets = gui;
     auto& sc = SoundController::getInstance();
     for (const auto& g : Assets::soundGroups()) sc.addGroup(g.name, g.slots);
-    for (const auto& s : Assets::soundEffects()) sc.addLibrarySound(engine::Sound::silent(s.id), s.defaultVolume, s.groups);
+    for (const auto& s : Assets::soundEffects())
+        sc.addLibrarySound(engine::Sound::silent(s.id), s.defaultVolume, s.groups);
     engine::rootClock().add(std::weak_ptr<engine::Animatable>(Main::juggler));
     engine::seedRandom(42);
 

@@ -70,6 +70,7 @@ int main() {
     auto ahead = std::make_shared<ParticleSystem>(c, dot);
     ahead->start();
     ahead->advanceTime(7.0);
-    std::printf("particles500_run_ahead_7s_ms=%.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    std::printf("particles500_run_ahead_7s_ms=%.3f\n",
+                std::chrono::duration<double, std::milli>(Clock::now() - t).count());
     return 0;
 }

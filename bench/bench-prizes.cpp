@@ -12,10 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ProcessState.h"
 #include "AdWrapper.h"
 #include "Globals.h"
 #include "Main.h"
+#include "ProcessState.h"
 #include "Scenes/Prizes/Prizes.h"
 #include "Startup.h"
 #include "engine/core/EventStream.h"

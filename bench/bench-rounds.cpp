@@ -22,11 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ProcessState.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
 #include "Globals.h"
 #include "Main.h"
+#include "ProcessState.h"
 #include "RoundsData.h"
 #include "SceneData.h"
 #include "Scenes/RoundSelectScreen.h"

@@ -16,8 +16,8 @@
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
-#include "utils/LocalCookie.h"
 #include "sound/DynamicSound.h"
+#include "utils/LocalCookie.h"
 #include "utils/SavePNG.h"
 
 namespace fs = std::filesystem;
@@ -73,7 +73,8 @@ std::string encodeLibpng(const engine::DecodedImage& img, int level) {
         return {};
     }
     png_set_write_fn(
-        png, &out, [](png_structp p, png_bytep data, png_size_t n) {
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
             static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
         },
         nullptr);

@@ -67,7 +67,8 @@ std::vector<TexturePtr> makeAtlas() {
     auto atlas = Texture::fromPixels(256, 256, std::move(px));
     std::vector<TexturePtr> cells;
     for (int i = 0; i < 16; ++i)
-        cells.push_back(Texture::fromTexture(atlas, Rectangle(static_cast<float>((i % 4) * 64), static_cast<float>((i / 4) * 64), 64, 64)));
+        cells.push_back(Texture::fromTexture(
+            atlas, Rectangle(static_cast<float>((i % 4) * 64), static_cast<float>((i / 4) * 64), 64, 64)));
     return cells;
 }
 
@@ -76,7 +77,7 @@ struct Result {
     int64_t vertices = 0;
     double cpuMs = 0;
     double wallMs = 0;
-    double wholeMs = 0;     // to glFinish (GL only)
+    double wholeMs = 0;      // to glFinish (GL only)
     double allThreadsMs = 0; // GL only
     double fragmentsPerScreen = 0;
 };
@@ -139,8 +140,10 @@ int main(int argc, char** argv) {
     int frames = 120, warmup = 20;
     bool gl = true;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--no-gl")) gl = false;
-        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(100, std::atoi(argv[++i]));
+        if (!std::strcmp(argv[i], "--no-gl"))
+            gl = false;
+        else if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(100, std::atoi(argv[++i]));
     }
     const int counts[] = {1000, 10000, 50000};
     NullPainter null;
@@ -156,8 +159,9 @@ int main(int argc, char** argv) {
         GLPainter painter;
         for (int n : counts) {
             Result r = run(n, painter, warmup, frames);
-            std::printf("sprites=%d painter=gl draw_calls=%d vertices=%lld cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f\n", n,
-                        r.drawCalls, static_cast<long long>(r.vertices), r.cpuMs, r.wallMs);
+            std::printf(
+                "sprites=%d painter=gl draw_calls=%d vertices=%lld cpu_ms_per_frame=%.3f wall_ms_per_frame=%.3f\n", n,
+                r.drawCalls, static_cast<long long>(r.vertices), r.cpuMs, r.wallMs);
             std::printf("sprites%d_gl_frame_whole_ms=%.3f\n", n, r.wholeMs);
             std::printf("sprites%d_gl_frame_all_threads_ms=%.3f\n", n, r.allThreadsMs);
             std::printf("sprites%d_fragments_per_screen=%.3f\n", n, r.fragmentsPerScreen);

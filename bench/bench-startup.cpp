@@ -19,12 +19,12 @@
 //                          (the game's own start-up work only, not what a player waits for).
 // The game runs in the X display of $DISPLAY when there is one, else on SDL's offscreen driver.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <map>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -61,7 +61,8 @@ int64_t monotonicNs() {
 /// milliseconds since the launch), or nothing when the game failed.
 std::optional<std::map<std::string, double>> runGame(const std::filesystem::path& storage) {
     const std::string command = std::string("exec '") + BRINDLEWICKS_GAME + "' --package '" + BRINDLEWICKS_PACKAGE_DIR +
-                                "' --storage '" + storage.string() + "' --windowed 1280x800 --startup-report 12 2>/dev/null";
+                                "' --storage '" + storage.string() +
+                                "' --windowed 1280x800 --startup-report 12 2>/dev/null";
     const int64_t launched = monotonicNs();
     FILE* out = popen(command.c_str(), "r");
     if (!out) return std::nullopt;
@@ -82,8 +83,9 @@ std::optional<std::map<std::string, double>> runGame(const std::filesystem::path
         }
     }
     if (pclose(out) != 0) return std::nullopt;
-    for (const char* needed : {"first_frame_ms", "menu_frame_ms", "loading_longest_frame_ms", "menu_rss_mb", "level_rss_mb",
-                               "mark_window_made_ms", "mark_gl_context_made_ms", "menu_texture_upload_mb", "menu_texture_upload_ms"})
+    for (const char* needed :
+         {"first_frame_ms", "menu_frame_ms", "loading_longest_frame_ms", "menu_rss_mb", "level_rss_mb",
+          "mark_window_made_ms", "mark_gl_context_made_ms", "menu_texture_upload_mb", "menu_texture_upload_ms"})
         if (!figures.count(needed)) return std::nullopt;
     return figures;
 }

@@ -37,7 +37,8 @@ std::string readFile(const fs::path& p) {
 std::string registerFonts(const fs::path& pkg) {
     if (!fs::exists(pkg / "fonts/fonts.xml") || !fs::exists(pkg / "gui/gui.xml")) {
         text::FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf");
-        text::FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", true);
+        text::FontRegistry::registerVectorFont("OpenSans", "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf",
+                                               true);
         text::FontRegistry::registerVectorFont("Roboto",
                                                "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf");
         return "system-vector-only";

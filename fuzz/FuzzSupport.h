@@ -6,17 +6,15 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 
 namespace fuzz {
 
-inline std::string_view bytes(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 /// Splits an input made of several files at its NUL bytes (no text file of the package holds one),
 /// so seeds are simply the files joined with "\0" and the fuzzer can grow each part on its own.
@@ -39,8 +37,9 @@ inline const std::filesystem::path& quietScratch() {
     static const std::filesystem::path folder = [] {
         engine::setLogToStderr(false);
         std::error_code ec;
-        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                                  : std::filesystem::temp_directory_path();
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
         auto dir = base / ("bw-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "package", ec);
         std::filesystem::create_directories(dir / "storage", ec);

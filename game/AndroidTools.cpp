@@ -22,8 +22,10 @@ std::optional<std::vector<std::string>> parseIdList(const json& value) {
     if (arr.is_discarded() || !arr.is_array()) return std::nullopt;
     std::vector<std::string> ids;
     for (const json& e : arr) {
-        if (e.is_string()) ids.push_back(e.get<std::string>());
-        else if (e.is_number_integer()) ids.push_back(std::to_string(e.get<int64_t>()));
+        if (e.is_string())
+            ids.push_back(e.get<std::string>());
+        else if (e.is_number_integer())
+            ids.push_back(std::to_string(e.get<int64_t>()));
     }
     return ids;
 }
@@ -71,7 +73,9 @@ std::string AndroidTools::getPackageName() { return _bridge->getPackageName(); }
 bool AndroidTools::isAppInstalled(const std::string& a_packageName) {
     return _bridge->isPackageInstalled(a_packageName, false);
 }
-bool AndroidTools::launchApp(const std::string& a_packageName) { return _bridge->isPackageInstalled(a_packageName, true); }
+bool AndroidTools::launchApp(const std::string& a_packageName) {
+    return _bridge->isPackageInstalled(a_packageName, true);
+}
 
 std::optional<json> AndroidTools::loadSharedData() {
     const std::string text = _bridge->sharedDataLoad();

@@ -46,7 +46,8 @@ engine::Sound::Decode decodingOf(const Assets::SoundEntry& a_entry) {
     return tune ? engine::Sound::Decode::FirstPlay : engine::Sound::Decode::Background;
 }
 
-std::shared_ptr<engine::Sound> openEffect(const std::optional<std::filesystem::path>& a_file, const Assets::SoundEntry& a_entry) {
+std::shared_ptr<engine::Sound> openEffect(const std::optional<std::filesystem::path>& a_file,
+                                          const Assets::SoundEntry& a_entry) {
     return a_file ? engine::Sound::loadOgg(a_file->string(), decodingOf(a_entry)) : engine::Sound::silent(a_entry.id);
 }
 
@@ -54,7 +55,8 @@ void registerEffect(const Assets::SoundEntry& a_entry, std::shared_ptr<engine::S
     const std::string id = a_entry.id;
     const std::string rel = "sounds/" + id + ".ogg";
     if (a_missing) engine::log("Assets: sound file " + rel + " is missing; " + id + " plays silent");
-    SoundController::getInstance().addLibrarySound(std::move(a_sound), a_entry.defaultVolume, a_entry.groups, 0, false, id);
+    SoundController::getInstance().addLibrarySound(std::move(a_sound), a_entry.defaultVolume, a_entry.groups, 0, false,
+                                                   id);
 }
 
 } // namespace
@@ -99,7 +101,8 @@ void Assets::initSounds() {
     for (const GroupEntry& g : soundGroups()) sc.addGroup(g.name, g.slots);
     for (const SoundEntry& s : soundEffects()) {
         const std::string id = s.id;
-        sc.addLibrarySound(loadPackageSound("sounds/" + id + ".ogg", id, decodingOf(s)), s.defaultVolume, s.groups, 0, false, id);
+        sc.addLibrarySound(loadPackageSound("sounds/" + id + ".ogg", id, decodingOf(s)), s.defaultVolume, s.groups, 0,
+                           false, id);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -14,8 +14,8 @@
 #include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
-#include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/FrameTasks.h"
 #include "utils/LocalCookie.h"
 #include "utils/SavePNG.h"
 
@@ -136,7 +136,8 @@ struct AtlasMerger::State {
     std::shared_ptr<StoreJob> store;
 
     /// On the frame thread, once the sources are joined: hands the atlas over, then has it stored.
-    static void finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp, const std::shared_ptr<Merged>& a_merged);
+    static void finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp,
+                            const std::shared_ptr<Merged>& a_merged);
     /// On the frame thread: writes the encoded atlas and the stamp (encoding it first, or waiting for
     /// the worker's encode, when that has not ended yet). Once.
     void storeNow();
@@ -250,7 +251,8 @@ AtlasMerger::AtlasMerger(std::function<void()> a_callback) : _state(std::make_sh
     }
 }
 
-void AtlasMerger::State::finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp, const std::shared_ptr<Merged>& a_merged) {
+void AtlasMerger::State::finishMerge(const std::shared_ptr<State>& a_state, int64_t a_stamp,
+                                     const std::shared_ptr<Merged>& a_merged) {
     State& st = *a_state;
     for (const std::string& line : a_merged->problems) engine::log(line);
     if (!a_merged->straight) {
@@ -292,10 +294,9 @@ bool AtlasMerger::StoreJob::encode() {
     try {
         // Two threads: the encode runs beside the menu's first frames and should not crowd them.
         const engine::DecodedImage& picture = *merged->straight;
-        bytes = std::make_shared<std::string>(SavePNG::encode(picture.rgba.data(), picture.width, picture.height, 6, ENCODE_THREADS));
-    } catch (const std::exception& e) {
-        why = std::string("AtlasMerger: ") + e.what();
-    }
+        bytes = std::make_shared<std::string>(
+            SavePNG::encode(picture.rgba.data(), picture.width, picture.height, 6, ENCODE_THREADS));
+    } catch (const std::exception& e) { why = std::string("AtlasMerger: ") + e.what(); }
     merged->straight.reset();
     std::lock_guard lock(mutex);
     png = std::move(bytes);
@@ -359,7 +360,8 @@ bool AtlasMerger::addInMemoryAtlasTo(engine::AssetManager& a_assets) {
     if (!description) return false;
     engine::TextureOptions options;
     options.premultiplied = true;
-    auto sheet = engine::Texture::fromPixels(atlas.image.width, atlas.image.height, std::move(atlas.image.rgba), options);
+    auto sheet =
+        engine::Texture::fromPixels(atlas.image.width, atlas.image.height, std::move(atlas.image.rgba), options);
     a_assets.addTextureAtlas("atlas", std::make_shared<engine::TextureAtlas>(sheet, *description));
     return true;
 }

@@ -23,8 +23,10 @@ void BSOD::build() {
         // held to read the error would play it blind. The page itself hears the native mouse.
         app->setGameInputBlocked(true);
         _mouseListener = app->addNativeMouseListener([this](const engine::NativeMouseInput& input) {
-            if (input.type == engine::NativeMouseInput::Type::Down) onPress();
-            else if (input.type == engine::NativeMouseInput::Type::Up) onRelease();
+            if (input.type == engine::NativeMouseInput::Type::Down)
+                onPress();
+            else if (input.type == engine::NativeMouseInput::Type::Up)
+                onRelease();
         });
     }
 
@@ -39,7 +41,8 @@ void BSOD::build() {
         addChild(bar);
     }
 
-    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 30, 0xFFFFFF, true, engine::HAlign::Center, engine::VAlign::Top);
+    const engine::TextFormat format =
+        DisplayHelper::textFormat("OpenSans", 30, 0xFFFFFF, true, engine::HAlign::Center, engine::VAlign::Top);
     _text = std::make_shared<engine::TextField>(w, h / 2, MESSAGE, format);
     _text->setName("bsod_text");
     _text->setPosition(0, h / 2);

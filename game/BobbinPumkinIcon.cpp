@@ -117,7 +117,8 @@ void BobbinPumkinIcon::drawAttention() {
     bob.transition = "easeOut";
     bob.repeatCount = 0;
     bob.reverse = true;
-    clock.tween(_attentionSign, 0.3, std::move(bob)).animate(&engine::DisplayObject::x, &engine::DisplayObject::setX, -120);
+    clock.tween(_attentionSign, 0.3, std::move(bob))
+        .animate(&engine::DisplayObject::x, &engine::DisplayObject::setX, -120);
 
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     clock.delayCall(
@@ -144,7 +145,8 @@ void BobbinPumkinIcon::startPulse() {
     pulse.transition = "easeInOut";
     pulse.repeatCount = 0;
     pulse.reverse = true;
-    Main::juggler->tween(std::static_pointer_cast<BobbinPumkinIcon>(sharedFromThis()), 0.5, std::move(pulse)).scaleTo(1.1);
+    Main::juggler->tween(std::static_pointer_cast<BobbinPumkinIcon>(sharedFromThis()), 0.5, std::move(pulse))
+        .scaleTo(1.1);
 }
 
 void BobbinPumkinIcon::makeOffer() {

@@ -51,7 +51,8 @@ void BobbinPumpkinTimer::setAutoUpdate(bool a_value) {
     if (a_value == _autoUpdate) return;
     _autoUpdate = a_value;
     if (a_value) {
-        _updateCall = Main::juggler->repeatCall(engine::ClockTarget(_life), [this] { update(); }, 1.0);
+        _updateCall = Main::juggler->repeatCall(
+            engine::ClockTarget(_life), [this] { update(); }, 1.0);
         return;
     }
     if (_updateCall != -1) Main::juggler->removeByID(_updateCall);

@@ -95,15 +95,20 @@ void Cauldron::begin() {
     clock.tween(_caption, 0.3, {.transition = engine::Transition::EaseOut, .delay = 0.5}).scaleTo(1);
     clock.tween(_caption, 0.3, {.delay = 2.3}).scaleTo(0);
 
-    clock.delayCall(self, [this] { _shakeId = Main::juggler->addOwned(std::make_shared<ShakeTicker>(sharedFromThis())); },
-                    1.5);
-    clock.delayCall(self, [this] { release(); }, 2.5);
-    clock.delayCall(self, [this] {
-        auto me = sharedFromThis();
-        Main::juggler->tween(me, 0.8, {.transition = engine::Transition::EaseInBack})
-            .animate(&DisplayObject::x, &DisplayObject::setX, Globals::leftBorder() - width());
-    }, 3.2);
-    clock.delayCall(self, [this] { finish(); }, DURATION);
+    clock.delayCall(
+        self, [this] { _shakeId = Main::juggler->addOwned(std::make_shared<ShakeTicker>(sharedFromThis())); }, 1.5);
+    clock.delayCall(
+        self, [this] { release(); }, 2.5);
+    clock.delayCall(
+        self,
+        [this] {
+            auto me = sharedFromThis();
+            Main::juggler->tween(me, 0.8, {.transition = engine::Transition::EaseInBack})
+                .animate(&DisplayObject::x, &DisplayObject::setX, Globals::leftBorder() - width());
+        },
+        3.2);
+    clock.delayCall(
+        self, [this] { finish(); }, DURATION);
 }
 
 void Cauldron::shakeStep() {
@@ -126,7 +131,8 @@ void Cauldron::release() {
     if (_fade) {
         clock.tween(_fade, 0.1).fadeTo(0);
         auto fade = _fade;
-        clock.delayCall(fade, [fade] { fade->removeFromParent(true); }, 0.8);
+        clock.delayCall(
+            fade, [fade] { fade->removeFromParent(true); }, 0.8);
     }
     _beamMask->setY(0);
     _beam->setAlpha(0);

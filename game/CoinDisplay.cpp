@@ -17,7 +17,8 @@ CoinDisplay::CoinDisplay(double a_height, bool a_backdrop, std::optional<double>
     _spinningCoin->setScale(h / _spinningCoin->quadHeight());
     _spinningCoin->setPosition(0, 0);
 
-    const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 0.8f * h, 0xFFFFFF, true, engine::HAlign::Left);
+    const engine::TextFormat format =
+        DisplayHelper::textFormat("OpenSans", 0.8f * h, 0xFFFFFF, true, engine::HAlign::Left);
     // (width() of an object without a parent ignores its own scale: compute the coin's width here.)
     const float textX = _spinningCoin->quadWidth() * _spinningCoin->scaleX() + 0.1f * h;
     _text = engine::TextField::create(3 * h, h, "", format);

@@ -38,8 +38,8 @@ public:
     engine::QuadPtr backgroundQuad;
 
 private:
-    void countTogether(const std::shared_ptr<CoinDisplay>& a_other, double a_otherEnd,
-                       std::function<void()> a_callback, double a_callbackDelay);
+    void countTogether(const std::shared_ptr<CoinDisplay>& a_other, double a_otherEnd, std::function<void()> a_callback,
+                       double a_callbackDelay);
 
     double _value = 0;
     long long _shown = 0;

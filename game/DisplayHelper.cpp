@@ -8,8 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
-#include "engine/text/FontRegistry.h"
 #include "engine/runtime/Platform.h"
+#include "engine/text/FontRegistry.h"
 
 namespace {
 
@@ -34,10 +34,22 @@ void onAdjustKey(engine::KeyInput& key) {
     case 39: target->setX(target->x() + step); break;
     case 38: target->setY(target->y() - step); break;
     case 40: target->setY(target->y() + step); break;
-    case 90: target->setWidth(target->width() - step); sizeChanged = true; break;
-    case 67: target->setWidth(target->width() + step); sizeChanged = true; break;
-    case 84: target->setHeight(target->height() - step); sizeChanged = true; break;
-    case 85: target->setHeight(target->height() + step); sizeChanged = true; break;
+    case 90:
+        target->setWidth(target->width() - step);
+        sizeChanged = true;
+        break;
+    case 67:
+        target->setWidth(target->width() + step);
+        sizeChanged = true;
+        break;
+    case 84:
+        target->setHeight(target->height() - step);
+        sizeChanged = true;
+        break;
+    case 85:
+        target->setHeight(target->height() + step);
+        sizeChanged = true;
+        break;
     case 69: target->setRotation(target->rotation() + step / 10.0f); break;
     case 82: target->setRotation(target->rotation() - step / 10.0f); break;
     default: break;
@@ -92,9 +104,9 @@ engine::ImagePtr DisplayHelper::createAndCenterImage(const std::string& a_textur
 }
 
 engine::ImagePtr DisplayHelper::createCenterAddImage(const std::string& a_texture,
-                                                     engine::DisplayObjectContainer& a_displayObjectContainer,
-                                                     int a_x, int a_y, double a_scaleX, double a_scaleY,
-                                                     double a_rotation, bool a_adjust, int a_index) {
+                                                     engine::DisplayObjectContainer& a_displayObjectContainer, int a_x,
+                                                     int a_y, double a_scaleX, double a_scaleY, double a_rotation,
+                                                     bool a_adjust, int a_index) {
     return placeAndAdd(createAndCenterImage(a_texture), a_texture, a_displayObjectContainer, a_x, a_y, a_scaleX,
                        a_scaleY, a_rotation, a_adjust, a_index);
 }
@@ -134,8 +146,8 @@ void DisplayHelper::changeParent(const engine::DisplayObjectPtr& a_object, engin
     a_object->setPosition(local.x, local.y);
 }
 
-engine::TextFormat DisplayHelper::textFormat(const std::string& a_font, float a_size, std::uint32_t a_color, bool a_bold,
-                                             engine::HAlign a_hAlign, engine::VAlign a_vAlign) {
+engine::TextFormat DisplayHelper::textFormat(const std::string& a_font, float a_size, std::uint32_t a_color,
+                                             bool a_bold, engine::HAlign a_hAlign, engine::VAlign a_vAlign) {
     engine::TextFormat format;
     format.font = a_font;
     format.size = a_size;

@@ -30,14 +30,14 @@ public:
     /// A new centred image, scaled, turned (radians), placed and added to the container: on top
     /// when `a_index` is −1, else at that index. `a_adjust` hands it to the placement tool.
     static engine::ImagePtr createCenterAddImage(const std::string& a_texture,
-                                                 engine::DisplayObjectContainer& a_displayObjectContainer,
-                                                 int a_x = 0, int a_y = 0, double a_scaleX = 1, double a_scaleY = 1,
+                                                 engine::DisplayObjectContainer& a_displayObjectContainer, int a_x = 0,
+                                                 int a_y = 0, double a_scaleX = 1, double a_scaleY = 1,
                                                  double a_rotation = 0, bool a_adjust = false, int a_index = -1);
     /// As createCenterAddImage, with the pivot left at the image's top-left corner.
     static engine::ImagePtr createAddImage(const std::string& a_texture,
-                                           engine::DisplayObjectContainer& a_displayObjectContainer, int a_x,
-                                           int a_y, double a_scaleX, double a_scaleY, double a_rotation,
-                                           bool a_adjust = false, int a_index = -1);
+                                           engine::DisplayObjectContainer& a_displayObjectContainer, int a_x, int a_y,
+                                           double a_scaleX, double a_scaleY, double a_rotation, bool a_adjust = false,
+                                           int a_index = -1);
     /// Development aid: the arrow keys move the object, Z/C and T/U change its size, E/R turn it
     /// (steps of 1, or 10 with Shift); every key press logs the new values and copies "x, y" to the
     /// clipboard.
@@ -77,4 +77,3 @@ public:
         std::shared_ptr<engine::AssetManager> _saved;
     };
 };
-

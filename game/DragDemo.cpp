@@ -34,9 +34,7 @@ void DragDemo::showFinger() {
         _finger->setX(centre);
         Main::juggler->tween(_finger, 0.18, {.transition = "easeOut"})
             .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 660);
-    } catch (const std::exception& e) {
-        engine::log(std::string("DragDemo - ") + e.what());
-    }
+    } catch (const std::exception& e) { engine::log(std::string("DragDemo - ") + e.what()); }
     _text = std::make_shared<TextfieldWithFilters>(450, 80, Translations::string("tutorial_drag"), "OpenSans", 50, 4);
     _text->setAutoScale(true);
     _text->setPivot(225, 40);

@@ -26,9 +26,7 @@ std::optional<long> parseLeadingInt(const std::string& text) {
     return v;
 }
 
-std::string childText(const pugi::xml_node& root, const char* name) {
-    return root.child(name).text().as_string("");
-}
+std::string childText(const pugi::xml_node& root, const char* name) { return root.child(name).text().as_string(""); }
 
 } // namespace
 
@@ -46,8 +44,9 @@ GameConfig::GameConfig(const std::string& a_configXml, const std::string& a_scen
 void GameConfig::load(const std::string& a_configXml, const std::string& a_sceneDataXml) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_string(a_configXml.c_str());
-    if (!parsed) engine::log("GameConfig: config.xml could not be read (" + std::string(parsed.description()) +
-                             "), using 20 rounds of 5 levels");
+    if (!parsed)
+        engine::log("GameConfig: config.xml could not be read (" + std::string(parsed.description()) +
+                    "), using 20 rounds of 5 levels");
     const pugi::xml_node root = doc.document_element();
 
     const auto rounds = parseLeadingInt(childText(root, "rounds"));

@@ -4,8 +4,8 @@
 
 #include "Globals.h"
 #include "Main.h"
-#include "engine/core/EventStream.h"
 #include "StarParticlePool.h"
+#include "engine/core/EventStream.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
 
@@ -44,7 +44,8 @@ std::shared_ptr<TextfieldWithFilters> GameTitles::makeText(const std::string& a_
     return text;
 }
 
-std::shared_ptr<TextfieldWithFilters> GameTitles::makeCentredText(const std::string& a_text, double a_size, int a_look) {
+std::shared_ptr<TextfieldWithFilters> GameTitles::makeCentredText(const std::string& a_text, double a_size,
+                                                                  int a_look) {
     auto text = makeText(a_text, a_size, a_look);
     text->setHAlign(engine::HAlign::Center);
     text->setPivot(text->fieldWidth() / 2, text->fieldHeight() / 2);
@@ -66,9 +67,12 @@ void GameTitles::burst(float a_x, float a_y, double a_multiplier) {
 
 void GameTitles::after(double a_delay, std::function<void()> a_call) {
     // Nothing pending runs once the titles have been disposed with the level.
-    Main::juggler->delayCall(sharedFromThis(), [this, call = std::move(a_call)] {
-        if (!isDisposed()) call();
-    }, a_delay);
+    Main::juggler->delayCall(
+        sharedFromThis(),
+        [this, call = std::move(a_call)] {
+            if (!isDisposed()) call();
+        },
+        a_delay);
 }
 
 void GameTitles::announce(const char* a_sequence) {
@@ -184,8 +188,10 @@ void GameTitles::win(double a_delay, const TimePtr& a_timer) {
                     if (auto s = weak.lock()) s->finish();
                 });
         };
-        if (a_timer) a_timer->transferBonus(_counter, onPaid);
-        else onPaid();
+        if (a_timer)
+            a_timer->transferBonus(_counter, onPaid);
+        else
+            onPaid();
     });
 
     auto& sound = SoundController::getInstance();

@@ -76,8 +76,8 @@ void Globals::applyMarketProfile(const std::string& a_market) {
         allowRating = p.rating;
         showFacebookLink = p.facebook;
         if (a_market == "googleplay")
-            shareLink = Settings::get("googlePlayWebBase", "https://play.google.com") + "/store/apps/details?id=" +
-                        AppUtils::getAppId().value_or("");
+            shareLink = Settings::get("googlePlayWebBase", "https://play.google.com") +
+                        "/store/apps/details?id=" + AppUtils::getAppId().value_or("");
         return;
     }
 }

@@ -95,13 +95,17 @@ void LevelIcon::done(bool a_force) {
     _greenDot->setScale(2);
     _greenDot->setAlpha(0);
     std::weak_ptr<engine::DisplayObject> self = weak_from_this();
-    Main::juggler->tween(_greenDot, 1.0, {.transition = "easeIn", .onComplete = [self] {
-        auto icon = std::static_pointer_cast<LevelIcon>(self.lock());
-        if (!icon || icon->isDisposed()) return;
-        burstStars(*icon, 50, 50, 10);
-        SoundController::getInstance().playSound("snd_great");
-        Shake::start(0.5);
-    }})
+    Main::juggler
+        ->tween(_greenDot, 1.0,
+                {.transition = "easeIn",
+                 .onComplete =
+                     [self] {
+                         auto icon = std::static_pointer_cast<LevelIcon>(self.lock());
+                         if (!icon || icon->isDisposed()) return;
+                         burstStars(*icon, 50, 50, 10);
+                         SoundController::getInstance().playSound("snd_great");
+                         Shake::start(0.5);
+                     }})
         .scaleTo(DONE_SCALE)
         .fadeTo(1);
 }
@@ -135,8 +139,7 @@ void LevelIcon::tapped() {
     auto& sounds = SoundController::getInstance();
     sounds.playSound("snd_ping");
     std::weak_ptr<LevelIcon> weak = self;
-    clock.delayCall(
-        [] { SoundController::getInstance().playSound("snd_woosh", 1, 0.5); }, 0.3);
+    clock.delayCall([] { SoundController::getInstance().playSound("snd_woosh", 1, 0.5); }, 0.3);
     clock.delayCall(
         [weak] {
             auto icon = weak.lock();

@@ -1,26 +1,26 @@
 #include "Main.h"
 #include "StarParticlePool.h"
 
+#include "Assets.h"
 #include "AtlasMerger.h"
-#include "Startup.h"
 #include "DisplayHelper.h"
-#include "GoogleAnalytics.h"
 #include "Globals.h"
-#include "StarParticlePool.h"
-#include "Transition.h"
-#include "Scenes/Scene.h"
+#include "GoogleAnalytics.h"
 #include "Scenes/Game.h"
-#include "Scenes/RoundProgressScreen.h"
-#include "Scenes/RoundSelectScreen.h"
 #include "Scenes/Menu/Menu.h"
 #include "Scenes/Pachinko/Pachinko.h"
 #include "Scenes/Prizes/Prizes.h"
+#include "Scenes/RoundProgressScreen.h"
+#include "Scenes/RoundSelectScreen.h"
+#include "Scenes/Scene.h"
+#include "ScreenArea.h"
+#include "StarParticlePool.h"
+#include "Startup.h"
+#include "Transition.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/assets/AtlasDescription.h"
 #include "engine/core/EventStream.h"
 #include "sound/MuteButtonControl.h"
-#include "Assets.h"
-#include "ScreenArea.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
@@ -48,7 +48,8 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
         {"menu", "menu", [](Main&, int) { return std::make_shared<Menu>(); }},
         {"game", "game", [](Main& m, int) -> std::shared_ptr<Scene> { return Game::create(m); }},
         {"roundselect", "rsel", [](Main& m, int) -> std::shared_ptr<Scene> { return RoundSelectScreen::create(m); }},
-        {"progress", "prog", [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
+        {"progress", "prog",
+         [](Main& m, int round) -> std::shared_ptr<Scene> { return std::make_shared<RoundProgressScreen>(m, round); }},
         {"pachinko", "pach", [](Main&, int) -> std::shared_ptr<Scene> { return Pachinko::create(); }},
         {"prizes", "priz", [](Main&, int) -> std::shared_ptr<Scene> { return std::make_shared<Prizes>(); }},
     };
@@ -57,7 +58,7 @@ std::vector<Main::SceneEntry>& Main::sceneTable() {
 
 const std::vector<std::string>& Main::sharedAssetFiles() {
     static const std::vector<std::string> files = {
-        "art/scenes/sceneData.xml", "config.xml", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml",
+        "art/scenes/sceneData.xml",       "config.xml", "gui/font1.xml", "gui/font2.xml", "gui/font3.xml",
         "gui/seamless_paper_texture.png",
     };
     return files;
@@ -160,8 +161,10 @@ void Main::onAssetsLoaded() {
         return "Main: the shared asset " + a_file + (engine::packageFileExists(a_file) ? " is damaged" : " is missing");
     };
     std::string message;
-    if (!assets.getXml("sceneData")) message = unusable("art/scenes/sceneData.xml");
-    else if (!assets.getXml("config")) message = unusable("config.xml");
+    if (!assets.getXml("sceneData"))
+        message = unusable("art/scenes/sceneData.xml");
+    else if (!assets.getXml("config"))
+        message = unusable("config.xml");
     else if (!assets.getTextureAtlas("atlas")) {
         if (_atlasMerger && !_atlasMerger->failure().empty()) {
             message = "Main: the shared asset " + _atlasMerger->failure();
@@ -172,20 +175,22 @@ void Main::onAssetsLoaded() {
                         " in the storage folder is damaged; merging it again");
             _atlasMergedAgain = true;
             AtlasMerger::forgetStoredAtlas();
-            _atlasMerger = std::make_unique<AtlasMerger>([this] { Main::juggler->delayCall([this] { loadSharedAssets(); }, 0); });
+            _atlasMerger =
+                std::make_unique<AtlasMerger>([this] { Main::juggler->delayCall([this] { loadSharedAssets(); }, 0); });
             return;
         } else {
             message = "Main: the merged atlas " + AtlasMerger::_atlas_xml().string() + " cannot be read";
             // A damaged copy in the storage folder must not fail every later start too.
             AtlasMerger::forgetStoredAtlas();
         }
-    }
-    else if (!assets.getTexture("seamless_paper_texture")) message = unusable("gui/seamless_paper_texture.png");
+    } else if (!assets.getTexture("seamless_paper_texture"))
+        message = unusable("gui/seamless_paper_texture.png");
     // Every caption is set in the bitmap fonts: each needs its file and its glyph page in the atlas.
     for (int i = 1; i <= 3 && message.empty(); ++i) {
         const std::string font = "font" + std::to_string(i);
         const std::string page = font + "_0";
-        if (!assets.getXml(font)) message = unusable("gui/" + font + ".xml");
+        if (!assets.getXml(font))
+            message = unusable("gui/" + font + ".xml");
         else if (!engine::text::FontRegistry::isRegistered(page)) {
             // The glyph pages come into the atlas from the interface sheet's description: when that
             // file is the one at fault, say so rather than blame the font.

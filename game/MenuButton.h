@@ -45,7 +45,8 @@ public:
                 }
         };
         a_button.setScale(1);
-        a_clock.tween(std::static_pointer_cast<Button>(a_button.sharedFromThis()), 0.1, std::move(squeeze)).scaleTo(0.9);
+        a_clock.tween(std::static_pointer_cast<Button>(a_button.sharedFromThis()), 0.1, std::move(squeeze))
+            .scaleTo(0.9);
     }
 
 private:

@@ -121,8 +121,9 @@ void Panel::buildPicture() {
 
 void Panel::startGhost(const engine::ImagePtr& a_image) {
     // Fades out over 5 s, rests 5 s, fades back in over 5 s, rests 5 s, for ever; first after 10 s.
-    Main::juggler->tween(a_image, 5.0,
-               {.transition = "easeInOutBounce", .delay = 10.0, .repeatCount = 0, .repeatDelay = 5.0, .reverse = true})
+    Main::juggler
+        ->tween(a_image, 5.0,
+                {.transition = "easeInOutBounce", .delay = 10.0, .repeatCount = 0, .repeatDelay = 5.0, .reverse = true})
         .fadeTo(0.0);
 }
 
@@ -130,8 +131,10 @@ engine::ImagePtr Panel::getRandomItem(int a_stars) const {
     const int count = static_cast<int>(_items.size());
     if (count == 0) return nullptr;
     int n = count;
-    if (a_stars == 1) n = static_cast<int>(std::ceil(count * 0.3));
-    else if (a_stars == 2) n = static_cast<int>(std::ceil(count * 0.6));
+    if (a_stars == 1)
+        n = static_cast<int>(std::ceil(count * 0.3));
+    else if (a_stars == 2)
+        n = static_cast<int>(std::ceil(count * 0.6));
     n = std::clamp(n, 1, count);
     const int index = std::min(static_cast<int>(std::floor(engine::randomUnit() * n)), n - 1);
     return _items[index];
@@ -172,9 +175,8 @@ void Panel::moveItemToFront(const engine::DisplayObject& a_image) {
     auto& sheet = *_innerPanel;
     if (a_image.name().empty()) return;
     // The image itself when it lies in this sheet (a name may be listed twice), else the one of its name.
-    engine::DisplayObjectPtr image = a_image.parent() == &sheet
-                                         ? sheet.getChildAt(sheet.getChildIndex(&a_image))
-                                         : sheet.getChildByName(a_image.name());
+    engine::DisplayObjectPtr image = a_image.parent() == &sheet ? sheet.getChildAt(sheet.getChildIndex(&a_image))
+                                                                : sheet.getChildByName(a_image.name());
     if (!image) return;
     auto companion = sheet.getChildByName(a_image.name() + "_back");
     if (companion && sheet.getChildIndex(companion.get()) > sheet.getChildIndex(image.get())) {
@@ -212,12 +214,9 @@ void Panel::addErrorCircle(engine::Point a_point) {
         blast->setAlpha(0.8f);
         _innerPanel->addChild(blast);
         std::weak_ptr<engine::Image> weak = blast;
-        Main::juggler->tween(blast, 2.0, {.transition = "easeIn"})
-            .scaleTo(0.2)
-            .fadeTo(0.0)
-            .onComplete([weak] {
-                if (auto b = weak.lock()) b->removeFromParent(true);
-            });
+        Main::juggler->tween(blast, 2.0, {.transition = "easeIn"}).scaleTo(0.2).fadeTo(0.0).onComplete([weak] {
+            if (auto b = weak.lock()) b->removeFromParent(true);
+        });
     }
     if (_isBlackAndWhite) {
         setSaturation(0);
@@ -267,8 +266,8 @@ void Panel::addCircle(float a_x, float a_y, float a_width, int /*a_score*/) {
 }
 
 void Panel::addBlocks() {
-    auto blocks = std::make_shared<BlockyBackground>(static_cast<int>(panelWidth), static_cast<int>(panelHeight),
-                                                     _isLeftPanel);
+    auto blocks =
+        std::make_shared<BlockyBackground>(static_cast<int>(panelWidth), static_cast<int>(panelHeight), _isLeftPanel);
     blocks->setName("blockybackground");
     blocks->setPosition(0, 0);
     _innerPanel->addChild(blocks);
@@ -295,8 +294,9 @@ void Panel::paidHint(const std::vector<engine::ImagePtr>& a_images, std::functio
 
     std::weak_ptr<Panel> weakSelf = self();
     std::weak_ptr<HintBar> weakBar = bar;
-    clock.tween(bar, HINT_SWEEP_SECONDS).animate(&HintBar::x, &HintBar::setX, panelWidth + 80).onComplete(
-        [weakSelf, weakBar, onComplete = std::move(a_onComplete)] {
+    clock.tween(bar, HINT_SWEEP_SECONDS)
+        .animate(&HintBar::x, &HintBar::setX, panelWidth + 80)
+        .onComplete([weakSelf, weakBar, onComplete = std::move(a_onComplete)] {
             if (auto b = weakBar.lock()) b->removeFromParent(true);
             auto panel = weakSelf.lock();
             if (!panel) return;
@@ -329,8 +329,9 @@ void Panel::desaturate(double a_delay, bool a_force) {
         return;
     }
     auto& tween = clock.tween(me, 2.0, {.transition = "easeOut", .delay = a_delay})
-                      .animate(&Panel::saturation,
-                               [](Panel& a_panel, double a_v) { a_panel.setSaturation(static_cast<float>(a_v)); }, -1.0);
+                      .animate(
+                          &Panel::saturation,
+                          [](Panel& a_panel, double a_v) { a_panel.setSaturation(static_cast<float>(a_v)); }, -1.0);
     _saturationTween = tween.id();
 }
 

@@ -28,12 +28,12 @@
 #include "SpinningCoin.h"
 #include "SpinningHeart.h"
 #include "StarParticlePool.h"
+#include "engine/animation/Juggler.h"
+#include "engine/runtime/Context.h"
 #include "sound/SoundController.h"
 #include "utils/LocalCookie.h"
 #include "utils/Settings.h"
 #include "utils/Translations.h"
-#include "engine/animation/Juggler.h"
-#include "engine/runtime/Context.h"
 
 void resetProcessState() {
     // What runs on the shared clock and the effects hung from the screen go first, while what they

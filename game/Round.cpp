@@ -26,9 +26,7 @@ Round::Round(int a_id, LockButton a_onLockButton, CenterRound a_onCenterRound)
         auto blast = DisplayHelper::createCenterAddImage("blast", *this, 0, 0, 2.7, 2.7);
         blast->setAlpha(0.5f);
         blast->setTouchable(false);
-    } catch (const std::exception& e) {
-        engine::log(std::string("Round - ") + e.what());
-    }
+    } catch (const std::exception& e) { engine::log(std::string("Round - ") + e.what()); }
 
     if (Globals::gameConfig) {
         for (int level : Globals::gameConfig->getLevelsInRound(a_id)) {
@@ -146,28 +144,30 @@ void Round::select() {
     engine::Juggler& clock = *Main::juggler;
     for (const LevelIconPtr& thumb : _thumbnails) {
         std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-        clock.tween(thumb, 0.5, {.transition = "easeIn", .onComplete = [weak] {
-            auto self = std::static_pointer_cast<Round>(weak.lock());
-            if (!self || self->isDisposed()) return;
-            engine::Juggler& c = *Main::juggler;
-            try {
-                auto blast = DisplayHelper::createCenterAddImage("blast", *self, 0, 0, 0, 0);
-                blast->setTint(0x000000);
-                blast->setTouchable(false);
-                c.tween(blast, 0.3, {.transition = "easeIn", .delay = 0.3}).scaleTo(15);
-            } catch (const std::exception& e) {
-                engine::log(std::string("Round - ") + e.what());
-            }
-            c.delayCall([] { SoundController::getInstance().playSound("snd_woosh", 1, 0.5); }, 0.3);
-            for (int i = 0; i < 10; ++i) {
-                try {
-                    self->addChild(StarParticlePool::getParticle(0, 0));
-                } catch (const std::exception& e) {
-                    engine::log(std::string("Round - ") + e.what());
-                    break;
-                }
-            }
-        }})
+        clock
+            .tween(thumb, 0.5,
+                   {.transition = "easeIn",
+                    .onComplete =
+                        [weak] {
+                            auto self = std::static_pointer_cast<Round>(weak.lock());
+                            if (!self || self->isDisposed()) return;
+                            engine::Juggler& c = *Main::juggler;
+                            try {
+                                auto blast = DisplayHelper::createCenterAddImage("blast", *self, 0, 0, 0, 0);
+                                blast->setTint(0x000000);
+                                blast->setTouchable(false);
+                                c.tween(blast, 0.3, {.transition = "easeIn", .delay = 0.3}).scaleTo(15);
+                            } catch (const std::exception& e) { engine::log(std::string("Round - ") + e.what()); }
+                            c.delayCall([] { SoundController::getInstance().playSound("snd_woosh", 1, 0.5); }, 0.3);
+                            for (int i = 0; i < 10; ++i) {
+                                try {
+                                    self->addChild(StarParticlePool::getParticle(0, 0));
+                                } catch (const std::exception& e) {
+                                    engine::log(std::string("Round - ") + e.what());
+                                    break;
+                                }
+                            }
+                        }})
             .moveTo(0, 0)
             .scaleTo(0);
     }

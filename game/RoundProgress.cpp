@@ -55,8 +55,8 @@ RoundProgress::RoundProgress(int a_round, bool a_showWallpaperInfo) : _round(cla
         const int scene = config->getSceneIdForLevel(level);
         // A scene counts as won once the first level that shows it is done.
         if (!progress->isLevelDone(scene)) continue;
-        const bool unlocked = std::find(unlockedWallpapers.begin(), unlockedWallpapers.end(), scene) !=
-                              unlockedWallpapers.end();
+        const bool unlocked =
+            std::find(unlockedWallpapers.begin(), unlockedWallpapers.end(), scene) != unlockedWallpapers.end();
         ImageButton::ArgCallback open = [unlocked](const std::any& a_arg) {
             const int zoomLevel = std::any_cast<int>(a_arg);
             std::shared_ptr<Scene> screen = Globals::main ? Globals::main->currentScene() : nullptr;

@@ -16,9 +16,8 @@ SelfDestroyingHeartParticle2::SelfDestroyingHeartParticle2(double a_height) : Sp
     _dx = std::cos(_a);
     _dy = std::sin(_a);
     setPosition(static_cast<float>(200 * _dx), static_cast<float>(200 * _dy));
-    addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& e) {
-        fly(static_cast<engine::EnterFrameEvent&>(e).passedTime());
-    });
+    addEventListener(engine::Event::ENTER_FRAME,
+                     [this](engine::Event& e) { fly(static_cast<engine::EnterFrameEvent&>(e).passedTime()); });
 }
 
 void SelfDestroyingHeartParticle2::fly(double a_seconds) {

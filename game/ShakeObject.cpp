@@ -38,7 +38,8 @@ ShakeObject::ShakeObject(const engine::DisplayObjectPtr& a_object, double a_time
     // The ending call owns the state; the per-frame listener only refers to it (the object owns the
     // listener, so a strong reference there would keep the state alive through the object).
     std::shared_ptr<State> state = _state;
-    Main::juggler->delayCall(a_object, [state] { state->end(); }, a_time);
+    Main::juggler->delayCall(
+        a_object, [state] { state->end(); }, a_time);
     engine::DisplayObject* raw = a_object.get();
     std::weak_ptr<State> weak = _state;
     s.listener = a_object->addEventListener(engine::Event::ENTER_FRAME, [weak, raw](engine::Event&) {

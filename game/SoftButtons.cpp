@@ -44,7 +44,6 @@ void SoftButtons::checkKeypress(engine::KeyInput& event) {
             callback();
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }

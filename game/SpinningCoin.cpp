@@ -47,8 +47,7 @@ SpinningCoin::~SpinningCoin() {
 
 void SpinningCoin::attachToClock() {
     if (_clockEntry && engine::rootClock().containsByID(_clockEntry)) return;
-    auto self = std::static_pointer_cast<engine::Animatable>(
-        std::static_pointer_cast<SpinningCoin>(sharedFromThis()));
+    auto self = std::static_pointer_cast<engine::Animatable>(std::static_pointer_cast<SpinningCoin>(sharedFromThis()));
     _clockEntry = engine::rootClock().add(std::weak_ptr<engine::Animatable>(self));
 }
 

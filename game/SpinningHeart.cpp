@@ -22,7 +22,8 @@ const std::vector<engine::TexturePtr>& heartFrames() {
 
 void SpinningHeart::resetFrames() { sharedFrames().clear(); }
 
-SpinningHeart::SpinningHeart(const std::string& a_mode, bool a_centerPivot) : engine::MovieClip(heartFrames(), 35), _driver(std::make_shared<Driver>()) {
+SpinningHeart::SpinningHeart(const std::string& a_mode, bool a_centerPivot)
+    : engine::MovieClip(heartFrames(), 35), _driver(std::make_shared<Driver>()) {
     _driver->heart = this;
     setTouchable(false);
     if (a_centerPivot) setPivot(texture()->width() / 2, texture()->height() / 2);

@@ -34,7 +34,8 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
     // below complain about the single files they miss.
     const bool havePackage = engine::isPackageFolder("");
     if (!havePackage) {
-        const std::string message = "Startup: the game's package folder " + engine::packageDir().string() + " is missing";
+        const std::string message =
+            "Startup: the game's package folder " + engine::packageDir().string() + " is missing";
         engine::log(message);
         // Raised from the first timer dispatch, once the error handler listens.
         engine::setTimeout(0, [message] { throw engine::Error(message); });
@@ -46,9 +47,12 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
     if (havePackage && !haveStore) {
         const std::string descriptor = "application.xml";
         std::string message = "Startup: the packaging descriptor " + descriptor;
-        if (!engine::packageFileExists(descriptor)) message += " is missing, so there is no application id to keep progress under";
-        else if (appId.empty()) message += " is damaged: it has no readable application id";
-        else message += " is damaged: its application id \"" + appId + "\" is not a plain file name";
+        if (!engine::packageFileExists(descriptor))
+            message += " is missing, so there is no application id to keep progress under";
+        else if (appId.empty())
+            message += " is damaged: it has no readable application id";
+        else
+            message += " is damaged: its application id \"" + appId + "\" is not a plain file name";
         engine::log(message);
         engine::setTimeout(0, [message] { throw engine::Error(message); });
     }
@@ -89,8 +93,10 @@ Startup::Startup(engine::Application& a_app) : _app(a_app) {
 
     // Text needs its typefaces before the first field is made. Without the package the crash page
     // still gets its words from the system's copy of the same typeface, where there is one.
-    if (havePackage) DisplayHelper::registerFonts();
-    else registerSystemFonts();
+    if (havePackage)
+        DisplayHelper::registerFonts();
+    else
+        registerSystemFonts();
     engine::markStartup("fonts_registered");
     _main = std::make_shared<Main>();
     _app.stage().addChild(_main);
@@ -123,7 +129,8 @@ void Startup::registerSystemFonts() {
         std::error_code ec;
         if (!std::filesystem::exists(regular, ec)) continue;
         if (!engine::text::FontRegistry::registerVectorFont("OpenSans", regular.string())) continue;
-        if (std::filesystem::exists(bold, ec)) engine::text::FontRegistry::registerVectorFont("OpenSans", bold.string(), true);
+        if (std::filesystem::exists(bold, ec))
+            engine::text::FontRegistry::registerVectorFont("OpenSans", bold.string(), true);
         engine::text::FontRegistry::setDefaultFamily("OpenSans");
         return;
     }
@@ -171,11 +178,15 @@ void Startup::stopCapturingNativeMouseEvents() {
 }
 
 void Startup::onMouseUp() {
-    const char* key = mouseAction == "OPEN_MARROWBY" ? "url_marrowby" : mouseAction == "OPEN_MORE_GAMES" ? "url_moregames" : nullptr;
+    const char* key = mouseAction == "OPEN_MARROWBY"     ? "url_marrowby"
+                      : mouseAction == "OPEN_MORE_GAMES" ? "url_moregames"
+                                                         : nullptr;
     if (key) {
         // An address comes only from the string table's own entry, never from its "missing!" text.
-        if (const auto url = Translations::find(key)) Web::getURL(*url);
-        else engine::log(std::string("Startup: the string table has no ") + key + "; nothing is opened");
+        if (const auto url = Translations::find(key))
+            Web::getURL(*url);
+        else
+            engine::log(std::string("Startup: the string table has no ") + key + "; nothing is opened");
     }
     mouseAction = "";
 }

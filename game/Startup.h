@@ -10,7 +10,7 @@
 namespace engine {
 class Application;
 class Image;
-}
+} // namespace engine
 class Main;
 class BSOD;
 

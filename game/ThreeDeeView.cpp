@@ -188,7 +188,8 @@ void ThreeDeeView::buildButtons(double a_pictureWidth) {
         const double columnCentre = columnLeft + columnWidth / 2;
         auto description = std::make_shared<TextfieldWithFilters>(
             int(columnWidth), 400,
-            Translations::string("wallpaper_description", Globals::gameConfig ? Globals::gameConfig->availableScenes : 0),
+            Translations::string("wallpaper_description",
+                                 Globals::gameConfig ? Globals::gameConfig->availableScenes : 0),
             "OpenSans", 28, 4);
         description->setHAlign(engine::HAlign::Right);
         description->setVAlign(engine::VAlign::Top);
@@ -207,8 +208,8 @@ void ThreeDeeView::buildButtons(double a_pictureWidth) {
         _price->setTouchable(false);
         _window->addChild(_price);
 
-        _buyButton = std::make_shared<MenuButton>(Translations::string("wallpaper_unlock"), act(&ThreeDeeView::buyWallpaper),
-                                                  BUTTON_SIZE, "", true, columnWidth);
+        _buyButton = std::make_shared<MenuButton>(Translations::string("wallpaper_unlock"),
+                                                  act(&ThreeDeeView::buyWallpaper), BUTTON_SIZE, "", true, columnWidth);
         _buyButton->setName("buybutton");
         _buyButton->setAutoScale(true);
         _buyButton->setPosition(float(columnCentre), 165);
@@ -221,7 +222,8 @@ void ThreeDeeView::buildButtons(double a_pictureWidth) {
         const float textWidth = _closeButton->textBounds().width;
         _closeButton->setWidth(textWidth + 4);
         _closeButton->setPivot(_closeButton->fieldWidth() / 2, _closeButton->fieldHeight() / 2);
-        _closeButton->setPosition(float(innerRight - textWidth / 2 - 10), float(innerBottom - _closeButton->fieldHeight() / 2));
+        _closeButton->setPosition(float(innerRight - textWidth / 2 - 10),
+                                  float(innerBottom - _closeButton->fieldHeight() / 2));
         _window->addChild(_closeButton);
     }
 
@@ -277,9 +279,7 @@ void ThreeDeeView::buyWallpaper() {
     engine::ImagePtr thumb;
     try {
         thumb = DisplayHelper::createAndCenterImage("thumb" + std::to_string(_scene));
-    } catch (const std::exception& e) {
-        engine::log(std::string("ThreeDeeView - ") + e.what());
-    }
+    } catch (const std::exception& e) { engine::log(std::string("ThreeDeeView - ") + e.what()); }
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
     auto overlay = std::make_shared<BuyOverlay>(
         [weak](BuyOverlay& a_overlay) {

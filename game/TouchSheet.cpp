@@ -27,9 +27,8 @@ void TouchSheet::init(const engine::Rectangle& a_lockRect, const engine::Rectang
     _contentSize = a_contentSize;
     _linked = a_linkedSheet;
     _initialised = true;
-    _touchListener = addEventListener(engine::Event::TOUCH, [this](engine::Event& a_event) {
-        onTouch(static_cast<engine::TouchEvent&>(a_event));
-    });
+    _touchListener = addEventListener(
+        engine::Event::TOUCH, [this](engine::Event& a_event) { onTouch(static_cast<engine::TouchEvent&>(a_event)); });
     if (Globals::stage) {
         _wheelSource = Globals::stage;
         _wheelListener = Globals::stage->addWheelListener(
@@ -108,8 +107,8 @@ void TouchSheet::resetZoom(double a_seconds) {
         return;
     }
     Main::juggler->tween(self, a_seconds, {.transition = "easeIn"})
-        .animate(&TouchSheet::zoom, [](TouchSheet& a_sheet, double a_v) { a_sheet.setZoom(static_cast<float>(a_v)); },
-                 1.0);
+        .animate(
+            &TouchSheet::zoom, [](TouchSheet& a_sheet, double a_v) { a_sheet.setZoom(static_cast<float>(a_v)); }, 1.0);
 }
 
 void TouchSheet::setUnlinkedX(float a_value) {

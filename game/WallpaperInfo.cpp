@@ -5,8 +5,8 @@
 #include <string>
 
 #include "AndroidTools.h"
-#include "GoogleAnalytics.h"
 #include "Globals.h"
+#include "GoogleAnalytics.h"
 #include "utils/Settings.h"
 #include "utils/Web.h"
 

@@ -33,16 +33,18 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
         if (auto s = sheet.lock())
             (*Main::juggler)
                 .tween(s, MOVE_TIME, {.transition = engine::Transition::EaseInOut})
-                .animate(&TouchSheet::zoom, [](TouchSheet& t, double v) { t.setZoom(static_cast<float>(v)); }, a_zoom);
+                .animate(
+                    &TouchSheet::zoom, [](TouchSheet& t, double v) { t.setZoom(static_cast<float>(v)); }, a_zoom);
     }
     void panTo(double a_x, double a_y) {
         if (auto s = sheet.lock())
             (*Main::juggler)
                 .tween(s, MOVE_TIME, {.transition = engine::Transition::EaseInOut})
-                .animate(&TouchSheet::unlinkedX, [](TouchSheet& t, double v) { t.setUnlinkedX(static_cast<float>(v)); },
-                         a_x)
-                .animate(&TouchSheet::unlinkedY, [](TouchSheet& t, double v) { t.setUnlinkedY(static_cast<float>(v)); },
-                         a_y);
+                .animate(
+                    &TouchSheet::unlinkedX, [](TouchSheet& t, double v) { t.setUnlinkedX(static_cast<float>(v)); }, a_x)
+                .animate(
+                    &TouchSheet::unlinkedY, [](TouchSheet& t, double v) { t.setUnlinkedY(static_cast<float>(v)); },
+                    a_y);
     }
     void after(double a_delay, void (State::*a_move)()) {
         auto self = shared_from_this();
@@ -63,8 +65,10 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
         moveFinger(finger1, c.x + 40, c.y);
         moveFinger(finger2, c.x - 40, c.y);
         zoomTo(1);
-        if (step < 5) after(0.6, &State::zoomIn);
-        else end();
+        if (step < 5)
+            after(0.6, &State::zoomIn);
+        else
+            end();
     }
     void moveUp() {
         ++step;
@@ -88,8 +92,8 @@ struct ZoomDemo::State : std::enable_shared_from_this<ZoomDemo::State> {
         after(1.5, &State::finish);
     }
     void finish() {
-        for (const engine::DisplayObjectPtr& o : {engine::DisplayObjectPtr(finger1), engine::DisplayObjectPtr(finger2),
-                                                   engine::DisplayObjectPtr(caption)})
+        for (const engine::DisplayObjectPtr& o :
+             {engine::DisplayObjectPtr(finger1), engine::DisplayObjectPtr(finger2), engine::DisplayObjectPtr(caption)})
             o->removeFromParent(true);
         auto cb = std::move(callback);
         callback = nullptr;

@@ -14,13 +14,14 @@ public:
     ClockTarget() = default;
 
     template <class T>
-    ClockTarget(const std::shared_ptr<T>& target) : _ptr(std::static_pointer_cast<void>(target)), _has(target != nullptr) {
+    ClockTarget(const std::shared_ptr<T>& target)
+        : _ptr(std::static_pointer_cast<void>(target)), _has(target != nullptr) {
         if constexpr (std::is_void_v<T>) {
             // An opaque lifetime token: alive or gone is all there is to know.
         } else if constexpr (requires(const T& t) {
-                          { t.isDisposed() } -> std::convertible_to<bool>;
-                          { t.parent() == nullptr } -> std::convertible_to<bool>;
-                      }) {
+                                 { t.isDisposed() } -> std::convertible_to<bool>;
+                                 { t.parent() == nullptr } -> std::convertible_to<bool>;
+                             }) {
             // A disposed object that is back in a tree (a pooled one handed out again) still counts.
             _disposed = [](const void* p) {
                 const T* t = static_cast<const T*>(p);
@@ -33,8 +34,7 @@ public:
         }
     }
 
-    template <class T>
-    ClockTarget(const std::weak_ptr<T>& target) : ClockTarget(target.lock()) {
+    template <class T> ClockTarget(const std::weak_ptr<T>& target) : ClockTarget(target.lock()) {
         if (!_has) {
             // Keeps the identity of an already expired target so that it still compares equal.
             _ptr = std::weak_ptr<T>(target);

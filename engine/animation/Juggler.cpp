@@ -93,9 +93,7 @@ Juggler::Entry* Juggler::find(const Animatable* object) {
     return nullptr;
 }
 
-const Juggler::Entry* Juggler::find(const Animatable* object) const {
-    return const_cast<Juggler*>(this)->find(object);
-}
+const Juggler::Entry* Juggler::find(const Animatable* object) const { return const_cast<Juggler*>(this)->find(object); }
 
 bool Juggler::contains(const Animatable* object) const { return find(object) != nullptr; }
 
@@ -152,8 +150,7 @@ void Juggler::removeTweens(const std::weak_ptr<void>& target) {
 
 bool Juggler::containsTweens(const std::weak_ptr<void>& target) const {
     for (const Entry& e : _entries)
-        if (e.raw && e.kind == Kind::TweenObject && static_cast<Tween*>(e.raw)->target().sameAs(target))
-            return true;
+        if (e.raw && e.kind == Kind::TweenObject && static_cast<Tween*>(e.raw)->target().sameAs(target)) return true;
     return false;
 }
 
@@ -221,8 +218,10 @@ void Juggler::advanceTime(double seconds) {
             guarded("clock", [&] { hold->advanceTime(seconds); });
 
             bool finished = false;
-            if (kind == Kind::TweenObject) finished = static_cast<Tween*>(hold.get())->isComplete();
-            else if (kind == Kind::CallObject) finished = static_cast<DelayedCall*>(hold.get())->isComplete();
+            if (kind == Kind::TweenObject)
+                finished = static_cast<Tween*>(hold.get())->isComplete();
+            else if (kind == Kind::CallObject)
+                finished = static_cast<DelayedCall*>(hold.get())->isComplete();
             if (!finished) continue;
 
             // Still on the clock means it ended by itself rather than being removed or purged:

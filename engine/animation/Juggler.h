@@ -26,8 +26,7 @@ public:
 
     /// Starts a tween of `target`'s properties; chain `animate(…)` on the result. The reference is
     /// valid until the tween ends; keep `id()` to remove it later.
-    template <class T>
-    TweenOf<T>& tween(const std::shared_ptr<T>& target, double time, TweenOptions options = {}) {
+    template <class T> TweenOf<T>& tween(const std::shared_ptr<T>& target, double time, TweenOptions options = {}) {
         auto t = std::make_shared<TweenOf<T>>(target, time, std::move(options));
         TweenOf<T>& ref = *t;
         add(std::shared_ptr<Tween>(std::move(t)));

@@ -53,8 +53,7 @@ public:
     /// Adds a numeric property: `get(target)` reads it, `set(target, value)` writes it.
     Tween& animateRaw(std::function<double(void*)> get, std::function<void(void*, double)> set, double end);
     /// Adds a 0xRRGGBB colour property whose channels are blended separately.
-    Tween& animateColorRaw(std::function<double(void*)> get, std::function<void(void*, double)> set,
-                           std::uint32_t end);
+    Tween& animateColorRaw(std::function<double(void*)> get, std::function<void(void*, double)> set, std::uint32_t end);
 
     Tween& onStart(std::function<void()> fn);
     Tween& onUpdate(std::function<void()> fn);
@@ -109,8 +108,7 @@ private:
 };
 
 /// A tween that knows its target's type, for short and type-safe property lists.
-template <class T>
-class TweenOf : public Tween {
+template <class T> class TweenOf : public Tween {
 public:
     TweenOf(const std::shared_ptr<T>& target, double time, TweenOptions options = {})
         : Tween(ClockTarget(target), time, std::move(options)) {}
@@ -118,8 +116,7 @@ public:
     /// `get` and `set` are member function pointers (`&Sprite::x`, `&Sprite::setX`) or callables
     /// `get(T&)` and `set(T&, value)`.
     template <class G, class S>
-        requires std::invocable<G, T&> && std::invocable<S, T&, double>
-    TweenOf& animate(G get, S set, double end) {
+    requires std::invocable<G, T&> && std::invocable<S, T&, double> TweenOf& animate(G get, S set, double end) {
         animateRaw([get](void* p) { return static_cast<double>(std::invoke(get, *static_cast<T*>(p))); },
                    [set](void* p, double v) { std::invoke(set, *static_cast<T*>(p), v); }, end);
         return *this;
@@ -127,35 +124,36 @@ public:
 
     /// A 0xRRGGBB colour property (`&Quad::color`, `&Quad::setColor`).
     template <class G, class S>
-        requires std::invocable<G, T&> && std::invocable<S, T&, std::uint32_t>
-    TweenOf& animateColor(G get, S set, std::uint32_t end) {
+    requires std::invocable<G, T&> && std::invocable<S, T&, std::uint32_t> TweenOf& animateColor(G get, S set,
+                                                                                                 std::uint32_t end) {
         animateColorRaw(
             [get](void* p) { return static_cast<double>(std::invoke(get, *static_cast<T*>(p))); },
-            [set](void* p, double v) { std::invoke(set, *static_cast<T*>(p), static_cast<std::uint32_t>(v)); },
-            end);
+            [set](void* p, double v) { std::invoke(set, *static_cast<T*>(p), static_cast<std::uint32_t>(v)); }, end);
         return *this;
     }
 
     // Shorthands for the usual display properties (x/setX, scaleX/setScaleX, …).
-    TweenOf& moveTo(double x, double y)
-        requires requires(T& t) { t.setX(t.x()); t.setY(t.y()); }
+    TweenOf& moveTo(double x, double y) requires requires(T& t) {
+        t.setX(t.x());
+        t.setY(t.y());
+    }
     {
         animate([](T& t) { return t.x(); }, [](T& t, double v) { t.setX(v); }, x);
         return animate([](T& t) { return t.y(); }, [](T& t, double v) { t.setY(v); }, y);
     }
-    TweenOf& scaleTo(double scale)
-        requires requires(T& t) { t.setScaleX(t.scaleX()); t.setScaleY(t.scaleY()); }
+    TweenOf& scaleTo(double scale) requires requires(T& t) {
+        t.setScaleX(t.scaleX());
+        t.setScaleY(t.scaleY());
+    }
     {
         animate([](T& t) { return t.scaleX(); }, [](T& t, double v) { t.setScaleX(v); }, scale);
         return animate([](T& t) { return t.scaleY(); }, [](T& t, double v) { t.setScaleY(v); }, scale);
     }
-    TweenOf& fadeTo(double alpha)
-        requires requires(T& t) { t.setAlpha(t.alpha()); }
+    TweenOf& fadeTo(double alpha) requires requires(T& t) { t.setAlpha(t.alpha()); }
     {
         return animate([](T& t) { return t.alpha(); }, [](T& t, double v) { t.setAlpha(v); }, alpha);
     }
-    TweenOf& rotateTo(double radians)
-        requires requires(T& t) { t.setRotation(t.rotation()); }
+    TweenOf& rotateTo(double radians) requires requires(T& t) { t.setRotation(t.rotation()); }
     {
         return animate([](T& t) { return t.rotation(); }, [](T& t, double v) { t.setRotation(v); }, radians);
     }
@@ -163,9 +161,7 @@ public:
     TweenOf& onStart(std::function<void()> fn) { return static_cast<TweenOf&>(Tween::onStart(std::move(fn))); }
     TweenOf& onUpdate(std::function<void()> fn) { return static_cast<TweenOf&>(Tween::onUpdate(std::move(fn))); }
     TweenOf& onRepeat(std::function<void()> fn) { return static_cast<TweenOf&>(Tween::onRepeat(std::move(fn))); }
-    TweenOf& onComplete(std::function<void()> fn) {
-        return static_cast<TweenOf&>(Tween::onComplete(std::move(fn)));
-    }
+    TweenOf& onComplete(std::function<void()> fn) { return static_cast<TweenOf&>(Tween::onComplete(std::move(fn))); }
 };
 
 } // namespace engine

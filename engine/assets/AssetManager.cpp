@@ -4,9 +4,9 @@
 
 #include "engine/assets/ImageDecoder.h"
 #include "engine/assets/TextureNames.h"
+#include "engine/assets/WorkerPool.h"
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/Sound.h"
-#include "engine/assets/WorkerPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/StartupTimeline.h"
 #include "engine/runtime/Files.h"
@@ -35,15 +35,9 @@ enum class Kind { Image, Xml, Sound, Bytes };
 Kind kindOf(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") {
-        return Kind::Image;
-    }
-    if (ext == ".xml" || ext == ".fnt" || ext == ".pex") {
-        return Kind::Xml;
-    }
-    if (ext == ".ogg") {
-        return Kind::Sound;
-    }
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") { return Kind::Image; }
+    if (ext == ".xml" || ext == ".fnt" || ext == ".pex") { return Kind::Xml; }
+    if (ext == ".ogg") { return Kind::Sound; }
     return Kind::Bytes;
 }
 
@@ -143,8 +137,8 @@ Result work(const Job& job) {
         const pugi::xml_parse_result parsed = doc->load_buffer(data->data(), data->size());
         if (!parsed || !doc->document_element()) {
             r.error = "AssetManager - malformed XML in " + job.source + ": " +
-                      (parsed ? std::string("no root element") : std::string(parsed.description())) +
-                      " at offset " + std::to_string(parsed.offset);
+                      (parsed ? std::string("no root element") : std::string(parsed.description())) + " at offset " +
+                      std::to_string(parsed.offset);
             return r;
         }
         r.xml = std::move(doc);
@@ -162,9 +156,7 @@ Result work(const Job& job) {
             r.bytes = std::make_shared<const std::string>(std::move(*data));
         }
         break;
-    case Kind::Bytes:
-        r.bytes = std::make_shared<const std::string>(std::move(*data));
-        break;
+    case Kind::Bytes: r.bytes = std::make_shared<const std::string>(std::move(*data)); break;
     }
     return r;
 }
@@ -258,16 +250,14 @@ void AssetManager::enqueue(const std::string& path) {
     if (asGiven.is_absolute()) {
         if (fs::is_directory(asGiven, ec)) {
             std::vector<fs::path> files;
-            for (auto it = fs::recursive_directory_iterator(asGiven, ec); !ec && it != fs::recursive_directory_iterator();
-                 it.increment(ec)) {
+            for (auto it = fs::recursive_directory_iterator(asGiven, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
                 if (it->is_regular_file(ec) && it->path().filename().string()[0] != '.') {
                     files.push_back(it->path());
                 }
             }
             std::sort(files.begin(), files.end());
-            for (const fs::path& f : files) {
-                _queue.push_back({f.string(), nameOf(f.string()), _forcePowerOfTwo});
-            }
+            for (const fs::path& f : files) { _queue.push_back({f.string(), nameOf(f.string()), _forcePowerOfTwo}); }
             return;
         }
         _queue.push_back({path, nameOf(path), _forcePowerOfTwo});
@@ -315,9 +305,7 @@ void AssetManager::loadQueue(std::function<void(double)> onProgress) {
         runOnWorker([weak, job] {
             {
                 auto s = weak.lock();
-                if (!s || s->cancelled) {
-                    return;
-                }
+                if (!s || s->cancelled) { return; }
             }
             Result r = work(job);
             if (auto s = weak.lock()) {
@@ -350,8 +338,7 @@ void AssetManager::loadQueueNow() {
     while (_session && !finished) {
         {
             std::unique_lock lock(_session->mutex);
-            _session->ready.wait_for(lock, std::chrono::milliseconds(5),
-                                     [this] { return !_session->done.empty(); });
+            _session->ready.wait_for(lock, std::chrono::milliseconds(5), [this] { return !_session->done.empty(); });
         }
         frameStep();
     }
@@ -360,9 +347,7 @@ void AssetManager::loadQueueNow() {
 
 void AssetManager::frameStep() {
     const std::shared_ptr<Session> session = _session;
-    if (!session || _held) {
-        return;
-    }
+    if (!session || _held) { return; }
     // Textures are made here on the frame thread; keep each frame's share small.
     const auto start = std::chrono::steady_clock::now();
     const auto budget = std::chrono::milliseconds(4);
@@ -370,9 +355,7 @@ void AssetManager::frameStep() {
         Result r;
         {
             std::lock_guard lock(session->mutex);
-            if (session->done.empty()) {
-                break;
-            }
+            if (session->done.empty()) { break; }
             r = std::move(session->done.front());
             session->done.erase(session->done.begin());
         }
@@ -386,7 +369,8 @@ void AssetManager::frameStep() {
                 options.repeat = r.job.powerOfTwo;
                 auto texture = Texture::fromPixels(r.image->width, r.image->height, std::move(r.image->rgba), options);
                 if (r.padded) {
-                    texture = Texture::fromTexture(texture, Rectangle(0, 0, float(r.originalWidth), float(r.originalHeight)));
+                    texture =
+                        Texture::fromTexture(texture, Rectangle(0, 0, float(r.originalWidth), float(r.originalHeight)));
                 }
                 rememberTextureName(texture, r.job.name);
                 _textures[r.job.name] = std::move(texture);
@@ -406,9 +390,7 @@ void AssetManager::frameStep() {
         } else {
             _bytes[r.job.name] = r.bytes;
         }
-        if (std::chrono::steady_clock::now() - start > budget) {
-            break;
-        }
+        if (std::chrono::steady_clock::now() - start > budget) { break; }
     }
     if (session->processed >= session->total) {
         finish();
@@ -418,9 +400,7 @@ void AssetManager::frameStep() {
     const double ratio = double(session->processed) / double(session->total + 1);
     if (ratio != session->lastReported) {
         session->lastReported = ratio;
-        if (session->onProgress) {
-            session->onProgress(ratio);
-        }
+        if (session->onProgress) { session->onProgress(ratio); }
     }
 }
 
@@ -430,9 +410,7 @@ void AssetManager::finish() {
     // Atlases first: bitmap fonts and everything after them may name pictures inside an atlas.
     for (const auto& [name, source] : session->newXml) {
         const auto& doc = _xmls[name];
-        if (!doc || !isAtlasDocument(*doc)) {
-            continue;
-        }
+        if (!doc || !isAtlasDocument(*doc)) { continue; }
         const AtlasDescription description = parseAtlas(*doc, source);
         const std::string sheetName = nameOf(description.imagePath);
         auto sheet = _textures.find(sheetName);
@@ -442,9 +420,7 @@ void AssetManager::finish() {
         }
         try {
             _atlases[name] = std::make_shared<TextureAtlas>(sheet->second, description);
-        } catch (const std::exception& e) {
-            log("AssetManager - cannot build atlas " + source + ": " + e.what());
-        }
+        } catch (const std::exception& e) { log("AssetManager - cannot build atlas " + source + ": " + e.what()); }
     }
     for (const auto& [name, source] : session->newXml) {
         const auto& doc = _xmls[name];
@@ -461,19 +437,13 @@ void AssetManager::finish() {
     removeFrameTask(_frameTask);
     _frameTask = 0;
     _session.reset();
-    if (onProgress) {
-        onProgress(1.0);
-    }
+    if (onProgress) { onProgress(1.0); }
 }
 
 std::shared_ptr<Texture> AssetManager::getTexture(const std::string& name) const {
-    if (auto it = _textures.find(name); it != _textures.end()) {
-        return it->second;
-    }
+    if (auto it = _textures.find(name); it != _textures.end()) { return it->second; }
     for (const auto& [atlasName, atlas] : _atlases) {
-        if (auto texture = atlas->getTexture(name)) {
-            return texture;
-        }
+        if (auto texture = atlas->getTexture(name)) { return texture; }
     }
     return nullptr;
 }
@@ -481,14 +451,13 @@ std::shared_ptr<Texture> AssetManager::getTexture(const std::string& name) const
 std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix) const {
     std::vector<std::string> names;
     auto collect = [&](const std::map<std::string, std::shared_ptr<Texture>>& table) {
-        for (auto it = table.lower_bound(prefix); it != table.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        for (auto it = table.lower_bound(prefix); it != table.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+             ++it) {
             names.push_back(it->first);
         }
     };
     collect(_textures);
-    for (const auto& [atlasName, atlas] : _atlases) {
-        collect(atlas->textures());
-    }
+    for (const auto& [atlasName, atlas] : _atlases) { collect(atlas->textures()); }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     return names;
@@ -496,9 +465,7 @@ std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix
 
 std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(const std::string& prefix) const {
     std::vector<std::shared_ptr<Texture>> out;
-    for (const std::string& name : getTextureNames(prefix)) {
-        out.push_back(getTexture(name));
-    }
+    for (const std::string& name : getTextureNames(prefix)) { out.push_back(getTexture(name)); }
     return out;
 }
 
@@ -524,9 +491,7 @@ std::shared_ptr<Sound> AssetManager::getSound(const std::string& name) const {
 
 std::vector<std::string> AssetManager::getSoundNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, bytes] : _sounds) {
-        names.push_back(name);
-    }
+    for (const auto& [name, bytes] : _sounds) { names.push_back(name); }
     return names;
 }
 
@@ -534,9 +499,15 @@ void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> 
     rememberTextureName(texture, name);
     _textures[name] = std::move(texture);
 }
-void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) { _atlases[name] = std::move(atlas); }
-void AssetManager::addXml(const std::string& name, std::shared_ptr<pugi::xml_document> xml) { _xmls[name] = std::move(xml); }
-void AssetManager::addByteArray(const std::string& name, std::shared_ptr<const std::string> bytes) { _bytes[name] = std::move(bytes); }
+void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) {
+    _atlases[name] = std::move(atlas);
+}
+void AssetManager::addXml(const std::string& name, std::shared_ptr<pugi::xml_document> xml) {
+    _xmls[name] = std::move(xml);
+}
+void AssetManager::addByteArray(const std::string& name, std::shared_ptr<const std::string> bytes) {
+    _bytes[name] = std::move(bytes);
+}
 void AssetManager::addSound(const std::string& name, std::shared_ptr<Sound> sound) { _sounds[name] = std::move(sound); }
 
 void AssetManager::removeTexture(const std::string& name) { _textures.erase(name); }

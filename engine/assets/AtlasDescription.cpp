@@ -13,18 +13,12 @@ namespace {
 
 /// A finite number filling the whole attribute, or nothing.
 std::optional<double> number(const pugi::xml_attribute& attr) {
-    if (!attr) {
-        return std::nullopt;
-    }
+    if (!attr) { return std::nullopt; }
     const char* text = attr.value();
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    while (end && (*end == ' ' || *end == '\t')) {
-        ++end;
-    }
-    if (end == text || (end && *end != '\0') || !std::isfinite(value)) {
-        return std::nullopt;
-    }
+    while (end && (*end == ' ' || *end == '\t')) { ++end; }
+    if (end == text || (end && *end != '\0') || !std::isfinite(value)) { return std::nullopt; }
     return value;
 }
 
@@ -39,15 +33,12 @@ AtlasDescription parseAtlas(const pugi::xml_document& doc, std::string_view sour
     AtlasDescription atlas;
     const pugi::xml_node root = doc.document_element();
     atlas.imagePath = root.attribute("imagePath").value();
-    if (atlas.imagePath.empty()) {
-        log("TextureAtlas - " + std::string(source) + " has no imagePath");
-    }
+    if (atlas.imagePath.empty()) { log("TextureAtlas - " + std::string(source) + " has no imagePath"); }
     int index = 0;
     for (pugi::xml_node node : root.children("SubTexture")) {
         ++index;
         const std::string name = node.attribute("name").value();
-        const std::string label =
-            name.empty() ? "SubTexture #" + std::to_string(index) : "SubTexture \"" + name + "\"";
+        const std::string label = name.empty() ? "SubTexture #" + std::to_string(index) : "SubTexture \"" + name + "\"";
         if (name.empty()) {
             log("TextureAtlas - " + label + " in " + std::string(source) + " has no name; skipped");
             continue;
@@ -58,9 +49,7 @@ AtlasDescription parseAtlas(const pugi::xml_document& doc, std::string_view sour
         auto required = [&](const char* attr, double& out, bool positive) {
             const auto value = number(node.attribute(attr));
             if (!value || *value < 0 || (positive && *value <= 0)) {
-                if (!bad.empty()) {
-                    bad += ", ";
-                }
+                if (!bad.empty()) { bad += ", "; }
                 bad += attr;
                 return;
             }
@@ -75,8 +64,8 @@ AtlasDescription parseAtlas(const pugi::xml_document& doc, std::string_view sour
                 "; skipped");
             continue;
         }
-        const bool hasFrame = node.attribute("frameX") || node.attribute("frameY") ||
-                              node.attribute("frameWidth") || node.attribute("frameHeight");
+        const bool hasFrame = node.attribute("frameX") || node.attribute("frameY") || node.attribute("frameWidth") ||
+                              node.attribute("frameHeight");
         if (hasFrame) {
             const auto fx = node.attribute("frameX") ? number(node.attribute("frameX")) : std::optional<double>(0);
             const auto fy = node.attribute("frameY") ? number(node.attribute("frameY")) : std::optional<double>(0);
@@ -100,8 +89,8 @@ std::optional<AtlasDescription> parseAtlasXml(std::string_view xmlText, std::str
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(xmlText.data(), xmlText.size());
     if (!result) {
-        log("TextureAtlas - malformed XML in " + std::string(source) + ": " + result.description() +
-            " at offset " + std::to_string(result.offset));
+        log("TextureAtlas - malformed XML in " + std::string(source) + ": " + result.description() + " at offset " +
+            std::to_string(result.offset));
         return std::nullopt;
     }
     if (!isAtlasDocument(doc)) {

@@ -9,9 +9,7 @@ namespace engine {
 
 std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string* error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        if (error) {
-            *error = bytes.empty() ? "empty file" : "file too large";
-        }
+        if (error) { *error = bytes.empty() ? "empty file" : "file too large"; }
         return std::nullopt;
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -20,17 +18,13 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string* err
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) {
-        if (error) {
-            *error = "not a picture";
-        }
+        if (error) { *error = "not a picture"; }
         return std::nullopt;
     }
     // Refuse absurd headers before allocating for them (a damaged file must not take the memory).
     constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
     if (width <= 0 || height <= 0 || int64_t{width} * height > kMaxPixels) {
-        if (error) {
-            *error = "unsupported size " + std::to_string(width) + "x" + std::to_string(height);
-        }
+        if (error) { *error = "unsupported size " + std::to_string(width) + "x" + std::to_string(height); }
         return std::nullopt;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
@@ -51,18 +45,14 @@ std::optional<DecodedImage> decodeImage(std::string_view bytes, std::string* err
 
 int nextPowerOfTwo(int n) {
     int p = 1;
-    while (p < n && p < (1 << 30)) {
-        p <<= 1;
-    }
+    while (p < n && p < (1 << 30)) { p <<= 1; }
     return p;
 }
 
 DecodedImage padToPowerOfTwo(DecodedImage image) {
     const int w = nextPowerOfTwo(image.width);
     const int h = nextPowerOfTwo(image.height);
-    if (w == image.width && h == image.height) {
-        return image;
-    }
+    if (w == image.width && h == image.height) { return image; }
     DecodedImage padded;
     padded.width = w;
     padded.height = h;
@@ -80,9 +70,7 @@ void premultiplyDecoded(DecodedImage& image) {
     const size_t n = image.rgba.size() / 4 * 4;
     for (size_t i = 0; i < n; i += 4) {
         const unsigned a = px[i + 3];
-        if (a == 255) {
-            continue;
-        }
+        if (a == 255) { continue; }
         px[i] = static_cast<uint8_t>((px[i] * a + 127) / 255);
         px[i + 1] = static_cast<uint8_t>((px[i + 1] * a + 127) / 255);
         px[i + 2] = static_cast<uint8_t>((px[i + 2] * a + 127) / 255);

@@ -25,7 +25,8 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) const
 
 std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(const std::string& prefix) const {
     std::vector<std::shared_ptr<Texture>> out;
-    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+    for (auto it = _textures.lower_bound(prefix);
+         it != _textures.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         out.push_back(it->second);
     }
     return out;
@@ -33,7 +34,8 @@ std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(const std::strin
 
 std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const {
     std::vector<std::string> out;
-    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+    for (auto it = _textures.lower_bound(prefix);
+         it != _textures.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
         out.push_back(it->first);
     }
     return out;

@@ -15,15 +15,11 @@ std::unordered_map<const Texture*, Entry>& table() {
 } // namespace
 
 void rememberTextureName(const std::shared_ptr<Texture>& texture, const std::string& name) {
-    if (!texture) {
-        return;
-    }
+    if (!texture) { return; }
     auto& t = table();
     // Sweep dead entries now and then so the table does not grow with every level's pictures.
     if (t.size() > 4096) {
-        for (auto it = t.begin(); it != t.end();) {
-            it = it->second.texture.expired() ? t.erase(it) : std::next(it);
-        }
+        for (auto it = t.begin(); it != t.end();) { it = it->second.texture.expired() ? t.erase(it) : std::next(it); }
     }
     t[texture.get()] = Entry{texture, name};
 }
@@ -31,9 +27,7 @@ void rememberTextureName(const std::shared_ptr<Texture>& texture, const std::str
 std::string textureNameOf(const Texture* texture) {
     const auto& t = table();
     const auto it = t.find(texture);
-    if (it == t.end() || it->second.texture.expired() || it->second.texture.lock().get() != texture) {
-        return "";
-    }
+    if (it == t.end() || it->second.texture.expired() || it->second.texture.lock().get() != texture) { return ""; }
     return it->second.name;
 }
 

@@ -26,9 +26,7 @@ public:
             _jobs.clear();
         }
         _wake.notify_all();
-        for (auto& t : _threads) {
-            t.join();
-        }
+        for (auto& t : _threads) { t.join(); }
     }
     void post(std::function<void()> job) {
         {
@@ -51,9 +49,7 @@ private:
             {
                 std::unique_lock lock(_mutex);
                 _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-                if (_stopping) {
-                    return;
-                }
+                if (_stopping) { return; }
                 job = std::move(_jobs.front());
                 _jobs.pop_front();
                 ++_running;

@@ -144,7 +144,8 @@ std::shared_ptr<SoundChannel> Mixer::play(const std::shared_ptr<Sound>& sound, d
 void Mixer::feed(Voice& v) {
     if (v.finalQueued.load(std::memory_order_relaxed)) return;
     const Sound::SampleDataHandler& handler = v.sound->sampleDataHandler();
-    const std::int64_t target = static_cast<std::int64_t>(Sound::BLOCK_FRAMES) * std::max(1, _options.generatedBlocksAhead);
+    const std::int64_t target =
+        static_cast<std::int64_t>(Sound::BLOCK_FRAMES) * std::max(1, _options.generatedBlocksAhead);
     for (;;) {
         // Move what is waiting into the ring first.
         if (!v.pending.empty()) {
@@ -166,7 +167,8 @@ void Mixer::feed(Voice& v) {
             v.finalQueued.store(true, std::memory_order_release);
             return;
         }
-        const std::int64_t buffered = v.written.load(std::memory_order_relaxed) - v.read.load(std::memory_order_acquire);
+        const std::int64_t buffered =
+            v.written.load(std::memory_order_relaxed) - v.read.load(std::memory_order_acquire);
         if (buffered >= static_cast<std::int64_t>(target * std::max(1.0, v.step))) return;
 
         _feedScratch.clear();
@@ -220,14 +222,16 @@ void Mixer::update(double seconds) {
                 while (passed < v->passBoundaries.size() && (ended || read >= v->passBoundaries[passed])) ++passed;
                 if (passed) {
                     v->passEnds.fetch_add(static_cast<std::int64_t>(passed), std::memory_order_relaxed);
-                    v->passBoundaries.erase(v->passBoundaries.begin(), v->passBoundaries.begin() + static_cast<long>(passed));
+                    v->passBoundaries.erase(v->passBoundaries.begin(),
+                                            v->passBoundaries.begin() + static_cast<long>(passed));
                 }
             }
             anyEnded = anyEnded || ended;
             if (ended || v->passEnds.load(std::memory_order_acquire) > v->passEndsDelivered) _finished.push_back(v);
         }
         if (anyEnded)
-            std::erase_if(_voices, [](const std::shared_ptr<Voice>& v) { return v->ended.load(std::memory_order_acquire); });
+            std::erase_if(_voices,
+                          [](const std::shared_ptr<Voice>& v) { return v->ended.load(std::memory_order_acquire); });
     }
     for (auto& v : _finished) {
         if (v->stopped || v->delivered) continue;
@@ -521,8 +525,10 @@ void Mixer::render(float* out, int frames, bool waitForDecoder) {
             if (v->ended.load(std::memory_order_relaxed)) continue;
             const bool tail = v->stopping.load(std::memory_order_acquire);
             const int n = tail ? std::min(frames, STOP_FADE_FRAMES) : frames;
-            if (v->generated) mixGenerated(*v, out, n);
-            else mixDecoded(*v, out, n, waitForDecoder);
+            if (v->generated)
+                mixGenerated(*v, out, n);
+            else
+                mixDecoded(*v, out, n, waitForDecoder);
             if (tail) v->ended.store(true, std::memory_order_release);
         }
     }

@@ -52,8 +52,8 @@ public:
 
     /// Starts one pass of `sound` from `startMs` at `volume`, followed without a gap by the passes of
     /// `repeat`. nullptr when there is no output or every channel is busy.
-    std::shared_ptr<SoundChannel> play(const std::shared_ptr<Sound>& sound, double startMs = 0.0,
-                                       double volume = 1.0, double pan = 0.0, Repeat repeat = {});
+    std::shared_ptr<SoundChannel> play(const std::shared_ptr<Sound>& sound, double startMs = 0.0, double volume = 1.0,
+                                       double pan = 0.0, Repeat repeat = {});
 
     /// Once per frame: lets the null backend advance by `seconds`, tops up generated sounds and
     /// reports the passes that ended since the last update (their callbacks run here, in order: each

@@ -54,9 +54,12 @@ struct OggDecoder::Source {
     static int seek(void* self, ogg_int64_t offset, int whence) {
         auto* s = static_cast<Source*>(self);
         ogg_int64_t base = 0;
-        if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(s->pos);
-        else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(s->bytes.size());
-        else if (whence != SEEK_SET) return -1;
+        if (whence == SEEK_CUR)
+            base = static_cast<ogg_int64_t>(s->pos);
+        else if (whence == SEEK_END)
+            base = static_cast<ogg_int64_t>(s->bytes.size());
+        else if (whence != SEEK_SET)
+            return -1;
         const ogg_int64_t to = base + offset;
         if (to < 0 || to > static_cast<ogg_int64_t>(s->bytes.size())) return -1;
         s->pos = static_cast<std::size_t>(to);

@@ -41,9 +41,7 @@ int SdlAudioBackend::open(Mixer& mixer) {
     want.userdata = this;
     SDL_AudioSpec have{};
 
-    auto tryOpen = [&] {
-        return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    };
+    auto tryOpen = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE); };
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) _device = tryOpen();
     if (_device == 0) {
         const char* driver = SDL_GetCurrentAudioDriver();

@@ -71,8 +71,10 @@ public:
             // A long tune goes before the short effects waiting: it is the one that plays at once
             // (the menu's music), and it is heard from its first decoded frames on.
             const bool tune = job.sound->lengthMs() > Sound::BACKGROUND_DECODE_SECONDS * 1000.0;
-            if (tune) _jobs.push_front(std::move(job));
-            else _jobs.push_back(std::move(job));
+            if (tune)
+                _jobs.push_front(std::move(job));
+            else
+                _jobs.push_back(std::move(job));
         }
         _cv.notify_one();
     }
@@ -110,8 +112,8 @@ public:
             s._data = s._samples.data();
         }
         if (!stopping() && written == 0) {
-            note("Sound " + s._name + " cannot be decoded (" + (ogg.damage().empty() ? std::string("no audio frames") : ogg.damage()) +
-                 "); it plays as silence");
+            note("Sound " + s._name + " cannot be decoded (" +
+                 (ogg.damage().empty() ? std::string("no audio frames") : ogg.damage()) + "); it plays as silence");
         } else if (!stopping() && (!ogg.damage().empty() || (total > 0 && written < total))) {
             std::string line = "Sound " + s._name + " is damaged";
             if (!ogg.damage().empty()) line += " (" + ogg.damage() + ")";
@@ -185,7 +187,8 @@ void flushSoundDecoderLog() {
     for (const std::string& line : SoundDecoder::instance().takeNotes()) log(line);
 }
 
-Sound::Sound(std::string name, Kind kind, int rate) : _name(std::move(name)), _kind(kind), _rate(rate > 0 ? rate : 44100) {}
+Sound::Sound(std::string name, Kind kind, int rate)
+    : _name(std::move(name)), _kind(kind), _rate(rate > 0 ? rate : 44100) {}
 
 Sound::~Sound() = default;
 
@@ -260,8 +263,8 @@ std::shared_ptr<Sound> Sound::fromOgg(std::string name, std::vector<unsigned cha
     const double seconds = static_cast<double>(total) / ogg->sampleRate();
     SoundDecoder::Job job{s, std::move(ogg)};
     // A stream that does not tell its length is decoded at once: its buffer cannot be sized ahead.
-    const bool background = total > 0 && (mode == Decode::Background ||
-                                           (mode == Decode::Auto && seconds > BACKGROUND_DECODE_SECONDS));
+    const bool background =
+        total > 0 && (mode == Decode::Background || (mode == Decode::Auto && seconds > BACKGROUND_DECODE_SECONDS));
     if (background) {
         SoundDecoder::instance().enqueue(std::move(job));
     } else {
@@ -283,7 +286,8 @@ std::shared_ptr<Sound> Sound::loadOgg(const std::string& path, Decode mode) {
         if (!read.empty()) std::memcpy(bytes.data(), read.data(), read.size());
     }
     if (!in && bytes.empty()) {
-        SoundDecoder::instance().note("Sound " + baseName(path) + " cannot be read from " + path + "; it plays as silence");
+        SoundDecoder::instance().note("Sound " + baseName(path) + " cannot be read from " + path +
+                                      "; it plays as silence");
         auto s = silent(baseName(path));
         s->_failed = true;
         return s;

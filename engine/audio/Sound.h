@@ -54,7 +54,8 @@ public:
     /// A sound of no length (what an undecodable file becomes).
     static std::shared_ptr<Sound> silent(std::string name, int sampleRate = 44100);
     /// Ogg Vorbis from memory. `name` is used in the log line when the data cannot be decoded.
-    static std::shared_ptr<Sound> fromOgg(std::string name, std::vector<unsigned char> bytes, Decode mode = Decode::Auto);
+    static std::shared_ptr<Sound> fromOgg(std::string name, std::vector<unsigned char> bytes,
+                                          Decode mode = Decode::Auto);
     /// Ogg Vorbis from a file; the sound is named after the file without folder and extension.
     static std::shared_ptr<Sound> loadOgg(const std::string& path, Decode mode = Decode::Auto);
     /// A sound whose frames the handler produces on the frame thread while it plays.

@@ -40,7 +40,7 @@ struct Voice {
     std::atomic<float> gainRight{0.0f};
     std::atomic<std::int64_t> position{0};
     std::atomic<bool> ended{false};
-    std::atomic<bool> stopping{false}; // stopped by the game: fade out over a few ms, then end
+    std::atomic<bool> stopping{false};     // stopped by the game: fade out over a few ms, then end
     std::atomic<std::int64_t> passEnds{0}; // passes that ended and were followed by the next one
 
     // Generated sounds: a single-producer (frame thread) single-consumer (renderer) ring of frames.
@@ -49,10 +49,10 @@ struct Voice {
     std::atomic<std::int64_t> written{0};
     std::atomic<std::int64_t> read{0};
     std::atomic<bool> finalQueued{false};
-    std::vector<float> pending; // produced but not yet in the ring (frame thread)
-    bool finalSeen = false;     // the handler gave a short block of the last pass (frame thread)
-    std::int64_t fed = 0;       // frames the handler produced in all passes (frame thread)
-    std::int64_t passFed = 0;   // of which in the current pass (frame thread)
+    std::vector<float> pending;               // produced but not yet in the ring (frame thread)
+    bool finalSeen = false;                   // the handler gave a short block of the last pass (frame thread)
+    std::int64_t fed = 0;                     // frames the handler produced in all passes (frame thread)
+    std::int64_t passFed = 0;                 // of which in the current pass (frame thread)
     std::vector<std::int64_t> passBoundaries; // ring positions where a pass ended (frame thread)
     std::int64_t passEndsDelivered = 0;
 

@@ -9,9 +9,7 @@ EventSink& currentSink() {
 } // namespace
 
 void emitEvent(const nlohmann::json& event) {
-    if (EventSink& sink = currentSink()) {
-        sink(event);
-    }
+    if (EventSink& sink = currentSink()) { sink(event); }
 }
 
 EventSink setEventSink(EventSink sink) {

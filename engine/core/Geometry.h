@@ -64,9 +64,7 @@ struct Rectangle {
         return {l, t, std::max(right(), r.right()) - l, std::max(bottom(), r.bottom()) - t};
     }
     /// Grown by `dx` on the left and right and `dy` on the top and bottom.
-    constexpr Rectangle inflated(float dx, float dy) const {
-        return {x - dx, y - dy, width + 2 * dx, height + 2 * dy};
-    }
+    constexpr Rectangle inflated(float dx, float dy) const { return {x - dx, y - dy, width + 2 * dx, height + 2 * dy}; }
     constexpr bool operator==(const Rectangle&) const = default;
 };
 
@@ -89,8 +87,12 @@ struct Matrix {
     }
     /// Appends a scale about the origin.
     void scale(float sx, float sy) {
-        a *= sx; c *= sx; tx *= sx;
-        b *= sy; d *= sy; ty *= sy;
+        a *= sx;
+        c *= sx;
+        tx *= sx;
+        b *= sy;
+        d *= sy;
+        ty *= sy;
     }
     /// Appends a rotation by `angle` radians (clockwise on screen, since y points down).
     void rotate(float angle) {
@@ -142,8 +144,10 @@ struct Matrix {
                       transformPoint(r.right(), r.bottom())};
         float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
-            l = std::min(l, q.x); rr = std::max(rr, q.x);
-            t = std::min(t, q.y); bb = std::max(bb, q.y);
+            l = std::min(l, q.x);
+            rr = std::max(rr, q.x);
+            t = std::min(t, q.y);
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }
@@ -171,9 +175,12 @@ struct Matrix3D {
     /// Embeds a 2D affine matrix.
     static Matrix3D from2D(const Matrix& a) {
         Matrix3D p;
-        p.m[0] = a.a; p.m[1] = a.b;
-        p.m[4] = a.c; p.m[5] = a.d;
-        p.m[12] = a.tx; p.m[13] = a.ty;
+        p.m[0] = a.a;
+        p.m[1] = a.b;
+        p.m[4] = a.c;
+        p.m[5] = a.d;
+        p.m[12] = a.tx;
+        p.m[13] = a.ty;
         return p;
     }
     /// this × o (o applied first).
@@ -192,8 +199,8 @@ struct Matrix3D {
         for (int row = 0; row < 4; ++row) out[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
     }
     bool is2D() const {
-        return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 &&
-               m[11] == 0 && m[14] == 0 && m[15] == 1;
+        return m[2] == 0 && m[3] == 0 && m[6] == 0 && m[7] == 0 && m[8] == 0 && m[9] == 0 && m[10] == 1 && m[11] == 0 &&
+               m[14] == 0 && m[15] == 1;
     }
 };
 

@@ -18,14 +18,10 @@ bool g_toStderr = true;
 } // namespace
 
 void log(const std::string& line) {
-    if (g_toStderr) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
+    if (g_toStderr) { std::fprintf(stderr, "%s\n", line.c_str()); }
     // Copy: a sink may add or remove sinks while it runs.
     const std::vector<SinkEntry> snapshot = sinks();
-    for (const SinkEntry& entry : snapshot) {
-        entry.sink(line);
-    }
+    for (const SinkEntry& entry : snapshot) { entry.sink(line); }
 }
 
 int addLogSink(LogSink sink) {

@@ -33,54 +33,101 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::setX(float v) {
-    if (_x != v) { _x = v; transformChanged(); }
+    if (_x != v) {
+        _x = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setY(float v) {
-    if (_y != v) { _y = v; transformChanged(); }
+    if (_y != v) {
+        _y = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setPosition(float px, float py) {
-    if (_x != px || _y != py) { _x = px; _y = py; transformChanged(); }
+    if (_x != px || _y != py) {
+        _x = px;
+        _y = py;
+        transformChanged();
+    }
 }
 void DisplayObject::setPivotX(float v) {
-    if (_pivotX != v) { _pivotX = v; transformChanged(); }
+    if (_pivotX != v) {
+        _pivotX = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setPivotY(float v) {
-    if (_pivotY != v) { _pivotY = v; transformChanged(); }
+    if (_pivotY != v) {
+        _pivotY = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setPivot(float px, float py) {
-    if (_pivotX != px || _pivotY != py) { _pivotX = px; _pivotY = py; transformChanged(); }
+    if (_pivotX != px || _pivotY != py) {
+        _pivotX = px;
+        _pivotY = py;
+        transformChanged();
+    }
 }
 void DisplayObject::setScaleX(float v) {
-    if (_scaleX != v) { _scaleX = v; transformChanged(); }
+    if (_scaleX != v) {
+        _scaleX = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setScaleY(float v) {
-    if (_scaleY != v) { _scaleY = v; transformChanged(); }
+    if (_scaleY != v) {
+        _scaleY = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setScale(float v) {
-    if (_scaleX != v || _scaleY != v) { _scaleX = _scaleY = v; transformChanged(); }
+    if (_scaleX != v || _scaleY != v) {
+        _scaleX = _scaleY = v;
+        transformChanged();
+    }
 }
 void DisplayObject::setRotation(float radians) {
     radians = normalizeAngle(radians);
-    if (_rotation != radians) { _rotation = radians; transformChanged(); }
+    if (_rotation != radians) {
+        _rotation = radians;
+        transformChanged();
+    }
 }
 void DisplayObject::setSkewX(float radians) {
     radians = normalizeAngle(radians);
-    if (_skewX != radians) { _skewX = radians; transformChanged(); }
+    if (_skewX != radians) {
+        _skewX = radians;
+        transformChanged();
+    }
 }
 void DisplayObject::setSkewY(float radians) {
     radians = normalizeAngle(radians);
-    if (_skewY != radians) { _skewY = radians; transformChanged(); }
+    if (_skewY != radians) {
+        _skewY = radians;
+        transformChanged();
+    }
 }
 
 void DisplayObject::setAlpha(float a) {
     a = a < 0 ? 0 : (a > 1 ? 1 : a);
-    if (_alpha != a) { _alpha = a; markDisplayChanged(); }
+    if (_alpha != a) {
+        _alpha = a;
+        markDisplayChanged();
+    }
 }
 void DisplayObject::setVisible(bool v) {
-    if (_visible != v) { _visible = v; markDisplayChanged(); }
+    if (_visible != v) {
+        _visible = v;
+        markDisplayChanged();
+    }
 }
 void DisplayObject::setBlendMode(BlendMode m) {
-    if (_blendMode != m) { _blendMode = m; markDisplayChanged(); }
+    if (_blendMode != m) {
+        _blendMode = m;
+        markDisplayChanged();
+    }
 }
 
 Rectangle DisplayObject::bounds() const {
@@ -93,22 +140,30 @@ float DisplayObject::height() { return bounds().height; }
 void DisplayObject::setWidth(float w) {
     // Measure unscaled, so that a zero scale can be undone.
     float sx = _scaleX, sy = _scaleY;
-    _scaleX = 1; _scaleY = sy; _matrixDirty = true;
+    _scaleX = 1;
+    _scaleY = sy;
+    _matrixDirty = true;
     float actual = width();
     _scaleX = sx;
     _matrixDirty = true;
-    if (actual != 0) setScaleX(w / actual);
-    else transformChanged();
+    if (actual != 0)
+        setScaleX(w / actual);
+    else
+        transformChanged();
 }
 
 void DisplayObject::setHeight(float h) {
     float sx = _scaleX, sy = _scaleY;
-    _scaleX = sx; _scaleY = 1; _matrixDirty = true;
+    _scaleX = sx;
+    _scaleY = 1;
+    _matrixDirty = true;
     float actual = height();
     _scaleY = sy;
     _matrixDirty = true;
-    if (actual != 0) setScaleY(h / actual);
-    else transformChanged();
+    if (actual != 0)
+        setScaleY(h / actual);
+    else
+        transformChanged();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {

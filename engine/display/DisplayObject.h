@@ -134,9 +134,7 @@ public:
     /// picture, whatever the colour change.
     virtual bool drawsOneLayer() const { return false; }
     /// Visible, not transparent, not flattened to zero, and not serving as a mask.
-    bool hasVisibleArea() const {
-        return _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0 && !_maskedObject;
-    }
+    bool hasVisibleArea() const { return _visible && _alpha > 0 && _scaleX != 0 && _scaleY != 0 && !_maskedObject; }
 
     // --- lifetime ---------------------------------------------------------------------------------
     /// Releases what the object itself owns (listeners, its mask if the mask is not in the tree);

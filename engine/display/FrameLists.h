@@ -12,8 +12,7 @@ namespace engine::frames {
 
 /// The values whose names begin with `prefix`, in name order. `named` is any range of
 /// (name, value) pairs, such as an asset store's texture table.
-template <typename Range>
-auto withPrefix(const Range& named, std::string_view prefix) {
+template <typename Range> auto withPrefix(const Range& named, std::string_view prefix) {
     using Value = std::decay_t<decltype(std::begin(named)->second)>;
     std::vector<std::pair<std::string, Value>> hits;
     for (const auto& [name, value] : named) {
@@ -26,22 +25,19 @@ auto withPrefix(const Range& named, std::string_view prefix) {
     return out;
 }
 
-template <typename T>
-std::vector<T> reversed(std::vector<T> frames) {
+template <typename T> std::vector<T> reversed(std::vector<T> frames) {
     std::reverse(frames.begin(), frames.end());
     return frames;
 }
 
-template <typename T>
-std::vector<T> concatenated(std::vector<T> first, const std::vector<T>& second) {
+template <typename T> std::vector<T> concatenated(std::vector<T> first, const std::vector<T>& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
 
 /// f0 … fn followed by fn−1 … f1: looping it walks forwards and back without repeating the two
 /// end frames.
-template <typename T>
-std::vector<T> backAndForth(const std::vector<T>& frames) {
+template <typename T> std::vector<T> backAndForth(const std::vector<T>& frames) {
     std::vector<T> out = frames;
     if (frames.size() > 2) out.insert(out.end(), frames.rbegin() + 1, frames.rend() - 1);
     return out;

@@ -49,10 +49,14 @@ void Image::updateVertices() {
         float sx = f->width != 0 ? _w / f->width : 0, sy = f->height != 0 ? _h / f->height : 0;
         float x0 = -f->x * sx, y0 = -f->y * sy;
         float x1 = x0 + t.contentWidth() * sx, y1 = y0 + t.contentHeight() * sy;
-        _vertices[0].x = x0; _vertices[0].y = y0;
-        _vertices[1].x = x1; _vertices[1].y = y0;
-        _vertices[2].x = x0; _vertices[2].y = y1;
-        _vertices[3].x = x1; _vertices[3].y = y1;
+        _vertices[0].x = x0;
+        _vertices[0].y = y0;
+        _vertices[1].x = x1;
+        _vertices[1].y = y0;
+        _vertices[2].x = x0;
+        _vertices[2].y = y1;
+        _vertices[3].x = x1;
+        _vertices[3].y = y1;
     }
     for (int i = 0; i < 4; ++i) {
         Point uv = t.mapUV(_texCoords[i]);

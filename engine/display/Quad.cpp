@@ -14,10 +14,14 @@ Quad::Quad(float width, float height, uint32_t color) : _w(width), _h(height) {
 }
 
 void Quad::updateVertices() {
-    _vertices[0].x = 0;  _vertices[0].y = 0;
-    _vertices[1].x = _w; _vertices[1].y = 0;
-    _vertices[2].x = 0;  _vertices[2].y = _h;
-    _vertices[3].x = _w; _vertices[3].y = _h;
+    _vertices[0].x = 0;
+    _vertices[0].y = 0;
+    _vertices[1].x = _w;
+    _vertices[1].y = 0;
+    _vertices[2].x = 0;
+    _vertices[2].y = _h;
+    _vertices[3].x = _w;
+    _vertices[3].y = _h;
     markDisplayChanged();
 }
 

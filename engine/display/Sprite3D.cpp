@@ -90,8 +90,8 @@ Camera3D Sprite3D::cameraForStage() const {
 
 Homography Sprite3D::localToStageHomography() const {
     Matrix parentToStage = parent() ? parent()->getTransformationMatrix(nullptr) : Matrix();
-    Matrix3D full = math3d::perspective(cameraForStage()) * Matrix3D::from2D(parentToStage) *
-                    math3d::localMatrix(transform3D());
+    Matrix3D full =
+        math3d::perspective(cameraForStage()) * Matrix3D::from2D(parentToStage) * math3d::localMatrix(transform3D());
     return Homography::fromPlane(full);
 }
 
@@ -110,8 +110,8 @@ Rectangle Sprite3D::getBounds(const DisplayObject* targetSpace) const {
     Rectangle local = DisplayObjectContainer::getBounds(this);
     Homography h = localToStageHomography();
     Matrix stageToTarget = targetSpace ? targetSpace->getTransformationMatrix(nullptr).inverted() : Matrix();
-    Point corners[4] = {{local.x, local.y}, {local.right(), local.y}, {local.x, local.bottom()},
-                        {local.right(), local.bottom()}};
+    Point corners[4] = {
+        {local.x, local.y}, {local.right(), local.y}, {local.x, local.bottom()}, {local.right(), local.bottom()}};
     float l = 0, t = 0, r = 0, b = 0;
     for (int i = 0; i < 4; ++i) {
         auto s = h.map(corners[i]);

@@ -26,7 +26,9 @@ struct Camera3D {
     Point projectionOffset{0, 0};
 
     float focalLength() const;
-    Point projectionCentre() const { return {stageWidth / 2 + projectionOffset.x, stageHeight / 2 + projectionOffset.y}; }
+    Point projectionCentre() const {
+        return {stageWidth / 2 + projectionOffset.x, stageHeight / 2 + projectionOffset.y};
+    }
 };
 
 namespace math3d {

@@ -37,8 +37,7 @@ private:
 } // namespace
 
 Stage::Stage(float stageWidth, float stageHeight)
-    : _width(stageWidth), _height(stageHeight),
-      _deviceWidth(static_cast<int>(std::lround(stageWidth))),
+    : _width(stageWidth), _height(stageHeight), _deviceWidth(static_cast<int>(std::lround(stageWidth))),
       _deviceHeight(static_cast<int>(std::lround(stageHeight))) {
     _isStage = true;
     updateViewport();
@@ -97,8 +96,7 @@ void Stage::advanceTime(double seconds) {
 
 Rectangle Stage::screenArea() const {
     const Point topLeft = deviceToStage({0, 0});
-    const Point bottomRight =
-        deviceToStage({static_cast<float>(_deviceWidth), static_cast<float>(_deviceHeight)});
+    const Point bottomRight = deviceToStage({static_cast<float>(_deviceWidth), static_cast<float>(_deviceHeight)});
     return Rectangle(topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
 }
 
@@ -131,7 +129,8 @@ void Stage::renderMargins(Painter& painter) {
     // Each band is drawn as a view of its own: what lies outside it is clipped away.
     for (const PixelRect& band : bands) {
         const Point a = deviceToStage({static_cast<float>(band.x), static_cast<float>(band.y)});
-        const Point b = deviceToStage({static_cast<float>(band.x + band.width), static_cast<float>(band.y + band.height)});
+        const Point b =
+            deviceToStage({static_cast<float>(band.x + band.width), static_cast<float>(band.y + band.height)});
         painter.renderTree(pass, Rectangle(a.x, a.y, b.x - a.x, b.y - a.y), band);
     }
 }
@@ -147,14 +146,17 @@ void Stage::render(Painter& painter, DisplayObject* overlay) {
     painter.beginFrame(_deviceWidth, _deviceHeight, 0x000000);
     renderStage(painter);
     if (overlay)
-        painter.renderTree(*overlay, Rectangle(0, 0, static_cast<float>(_deviceWidth), static_cast<float>(_deviceHeight)),
+        painter.renderTree(*overlay,
+                           Rectangle(0, 0, static_cast<float>(_deviceWidth), static_cast<float>(_deviceHeight)),
                            PixelRect{0, 0, _deviceWidth, _deviceHeight});
     painter.endFrame();
 }
 
 void Stage::render(Painter& painter) {
-    if (painter.inFrame()) DisplayObjectContainer::render(painter);
-    else render(painter, nullptr);
+    if (painter.inFrame())
+        DisplayObjectContainer::render(painter);
+    else
+        render(painter, nullptr);
 }
 
 DisplayObject* Stage::hitTest(Point p) {

@@ -47,7 +47,10 @@ public:
 
     /// Background colour (0xRRGGBB) of the stage area; margins without margin art stay black.
     uint32_t color() const { return _color; }
-    void setColor(uint32_t rgb) { _color = rgb; markDisplayChanged(); }
+    void setColor(uint32_t rgb) {
+        _color = rgb;
+        markDisplayChanged();
+    }
 
     /// Sends an EnterFrameEvent to every object on the stage that listens for one.
     void advanceTime(double seconds);

@@ -23,10 +23,10 @@ void TextField::setFormat(const TextFormat& format) {
 }
 
 #define BRINDLEWICKS_FORMAT_SETTER(name, type, field)                                                                  \
-    void TextField::name(type value) {                                                                             \
-        TextFormat f = _block.format();                                                                            \
-        f.field = value;                                                                                           \
-        setFormat(f);                                                                                              \
+    void TextField::name(type value) {                                                                                 \
+        TextFormat f = _block.format();                                                                                \
+        f.field = value;                                                                                               \
+        setFormat(f);                                                                                                  \
     }
 BRINDLEWICKS_FORMAT_SETTER(setFontName, const std::string&, font)
 BRINDLEWICKS_FORMAT_SETTER(setFontSize, float, size)

@@ -18,8 +18,7 @@ using text::VAlign;
 class TextField : public DisplayObject {
 public:
     TextField(float width, float height, std::string text = {}, TextFormat format = {});
-    static std::shared_ptr<TextField> create(float width, float height, std::string text = {},
-                                             TextFormat format = {}) {
+    static std::shared_ptr<TextField> create(float width, float height, std::string text = {}, TextFormat format = {}) {
         return std::make_shared<TextField>(width, height, std::move(text), std::move(format));
     }
 

@@ -47,8 +47,10 @@ void EventDispatcher::invokeListeners(Event& event) {
     std::vector<std::shared_ptr<Slot>> many;
     for (auto& e : _listeners) {
         if (e.type != event.type()) continue;
-        if (!one) one = e.slot;
-        else many.push_back(e.slot);
+        if (!one)
+            one = e.slot;
+        else
+            many.push_back(e.slot);
     }
     if (!one) return;
     setCurrentTarget(event, this);

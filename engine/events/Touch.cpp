@@ -35,9 +35,7 @@ Point Touch::getPreviousLocation(const DisplayObject* space) const {
     return space ? space->globalToLocal(p) : p;
 }
 
-Point Touch::getMovement(const DisplayObject* space) const {
-    return getLocation(space) - getPreviousLocation(space);
-}
+Point Touch::getMovement(const DisplayObject* space) const { return getLocation(space) - getPreviousLocation(space); }
 
 void Touch::setTarget(const std::shared_ptr<DisplayObject>& t) {
     _target = t;

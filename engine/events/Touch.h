@@ -52,7 +52,10 @@ public:
     // Written by the touch processor.
     void setPhase(TouchPhase p) { _phase = p; }
     void setPosition(float x, float y);
-    void setPreviousPosition(float x, float y) { _previousGlobalX = x; _previousGlobalY = y; }
+    void setPreviousPosition(float x, float y) {
+        _previousGlobalX = x;
+        _previousGlobalY = y;
+    }
     void setBeganAt(Point p) { _beganAt = p; }
     void setTimestamp(double t) { _timestamp = t; }
     void setTapCount(int n) { _tapCount = n; }

@@ -52,8 +52,7 @@ void TouchProcessor::enqueueMouse(TouchPhase phase, float x, float y, bool pinch
             enqueue(SIMULATED_ID, TouchPhase::Ended, mirrored.x, mirrored.y);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -32,7 +32,10 @@ public:
     void enqueueMouse(TouchPhase phase, float x, float y, bool pinch = false);
     /// The mouse left the window: a hovering mouse stops hovering.
     void mouseLeft();
-    void setModifiers(bool shift, bool ctrl) { _shift = shift; _ctrl = ctrl; }
+    void setModifiers(bool shift, bool ctrl) {
+        _shift = shift;
+        _ctrl = ctrl;
+    }
 
     /// Processes the queued changes (the touch clock moves by `seconds`).
     void advanceTime(double seconds);
@@ -57,7 +60,8 @@ private:
     };
     TouchPtr find(int id) const;
     void apply(const Raw& r, std::vector<TouchPtr>& updated);
-    void dispatch(const std::vector<TouchPtr>& updated, const std::vector<std::pair<TouchPtr, std::shared_ptr<DisplayObject>>>& oldHover);
+    void dispatch(const std::vector<TouchPtr>& updated,
+                  const std::vector<std::pair<TouchPtr, std::shared_ptr<DisplayObject>>>& oldHover);
 
     Stage* _stage;
     std::deque<Raw> _queue;

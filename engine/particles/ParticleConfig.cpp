@@ -22,7 +22,8 @@ pugi::xml_node child(pugi::xml_node root, const char* name) {
     for (pugi::xml_node n : root.children()) {
         const char* a = n.name();
         const char* b = name;
-        while (*a && *b && std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b))) {
+        while (*a && *b &&
+               std::tolower(static_cast<unsigned char>(*a)) == std::tolower(static_cast<unsigned char>(*b))) {
             ++a;
             ++b;
         }

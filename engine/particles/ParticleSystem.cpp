@@ -23,8 +23,10 @@ ParticleSystem::ParticleSystem(const particles::ParticleConfig& config, std::sha
     : _emitter(config), _texture(std::move(texture)) {
     setTouchable(false);
     // Designer files give GL blend factors; the painter knows normal, additive and opaque.
-    if (config.blendDestination == GL_ONE_FACTOR) setBlendMode(BlendMode::Add);
-    else if (config.blendSource == GL_ONE_FACTOR && config.blendDestination == GL_ZERO_FACTOR) setBlendMode(BlendMode::None);
+    if (config.blendDestination == GL_ONE_FACTOR)
+        setBlendMode(BlendMode::Add);
+    else if (config.blendSource == GL_ONE_FACTOR && config.blendDestination == GL_ZERO_FACTOR)
+        setBlendMode(BlendMode::None);
 }
 
 std::shared_ptr<ParticleSystem> ParticleSystem::fromPex(const std::string& xml, std::shared_ptr<Texture> texture) {

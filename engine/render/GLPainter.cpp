@@ -199,8 +199,12 @@ GLPainter::GLPainter() : _contextId(g_nextContextId++), _alive(std::make_shared<
     for (size_t q = 0; q < MAX_QUADS_PER_BATCH; ++q) {
         uint16_t b = static_cast<uint16_t>(q * 4);
         uint16_t* i = &indices[q * 6];
-        i[0] = b; i[1] = b + 1; i[2] = b + 2;
-        i[3] = b + 1; i[4] = b + 3; i[5] = b + 2;
+        i[0] = b;
+        i[1] = b + 1;
+        i[2] = b + 2;
+        i[3] = b + 1;
+        i[4] = b + 3;
+        i[5] = b + 2;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
@@ -261,7 +265,8 @@ GLPainter::Program& GLPainter::programFor(const BatchState& state) {
     if (state.program) {
         auto it = _custom.find(state.program);
         if (it == _custom.end())
-            it = _custom.emplace(state.program, compile(state.program->vertexSource(), state.program->fragmentSource())).first;
+            it = _custom.emplace(state.program, compile(state.program->vertexSource(), state.program->fragmentSource()))
+                     .first;
         return it->second;
     }
     if (state.colorMatrix) {
@@ -317,7 +322,9 @@ int GLPainter::bindTexture(const Texture& root) {
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, root.pixels().data());
         _uploads.textures += 1;
         _uploads.bytes += int64_t(w) * h * 4;
-        _uploads.ns += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - uploadStart).count();
+        _uploads.ns +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - uploadStart)
+                .count();
         gpu->width = w;
         gpu->height = h;
         bool repeat = root.repeat() && isPowerOfTwo(w) && isPowerOfTwo(h);
@@ -356,18 +363,14 @@ FilterRenderer* GLPainter::filterRenderer() {
     return _filters.get();
 }
 
-int GLPainter::glRowOf(int y, int height) const {
-    return _target ? y : framebufferHeight() - y - height;
-}
+int GLPainter::glRowOf(int y, int height) const { return _target ? y : framebufferHeight() - y - height; }
 
 void GLPainter::backendSetRenderTarget(RenderTexture* target) {
     _target = target;
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->glFramebuffer() : static_cast<GLuint>(_frameFramebuffer));
 }
 
-void GLPainter::backendRestoreState() {
-    _blendKnown = false;
-}
+void GLPainter::backendRestoreState() { _blendKnown = false; }
 
 void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
     DriverAllocationScope driver;
@@ -385,8 +388,9 @@ void GLPainter::backendBeginFrame(int width, int height, uint32_t clearColor) {
     // The painter's matrices of the last frame are gone; their addresses may come back.
     for (Program* p : {&_texturedMatrix, &_coloredMatrix, &_texturedLinear, &_coloredLinear}) p->lastMatrix = nullptr;
     glViewport(0, 0, width, height);
-    glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f, static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(clearColor & 0xFF) / 255.0f, 1.0f);
+    glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
+                 1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
@@ -426,9 +430,7 @@ void GLPainter::backendSetScissor(const std::optional<PixelRect>& rect) {
 
 void GLPainter::backendSetStencil(StencilStep step, int level) {
     switch (step) {
-    case StencilStep::Off:
-        glDisable(GL_STENCIL_TEST);
-        return;
+    case StencilStep::Off: glDisable(GL_STENCIL_TEST); return;
     case StencilStep::WriteIncrement:
         glEnable(GL_STENCIL_TEST);
         glStencilFunc(GL_EQUAL, level, 0xFF);
@@ -487,9 +489,7 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
     }
     if (!_blendKnown || _blend != state.blendMode) {
         switch (state.blendMode) {
-        case BlendMode::None:
-            glDisable(GL_BLEND);
-            break;
+        case BlendMode::None: glDisable(GL_BLEND); break;
         case BlendMode::Add:
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE);
@@ -511,7 +511,8 @@ int GLPainter::backendDraw(const BatchState& state, const Vertex* vertices, size
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     return uploads;
@@ -551,7 +552,8 @@ int GLPainter::backendDrawLayered(const BatchState& top, const BatchState& under
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, u)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, r)));
     glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, u2)));
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(LayeredVertex, r2)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(LayeredVertex, r2)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
     glDisableVertexAttribArray(3);
@@ -670,9 +672,7 @@ bool OffscreenContext::available() {
         try {
             OffscreenContext probe(4, 4);
             known = 1;
-        } catch (const std::exception&) {
-            known = 0;
-        }
+        } catch (const std::exception&) { known = 0; }
     }
     return known == 1;
 }

@@ -300,12 +300,12 @@ bool Painter::renderThroughColorMatrix(DisplayObject& object) {
     // mode. Layer by layer that is the same for an object whose pixels never overlap, and for a
     // matrix that never clamps over layers that all blend source-over at full alpha; anything else
     // (additive layers clamp at white, a matrix that clamps where layers overlap) keeps the passes.
-    if (!object.drawsOneLayer() &&
-        !(matrix.keepsColoursInRange() && _state.alpha == 1.0f && _state.blendMode == BlendMode::Normal &&
-          layersBlendNormally(object)))
+    if (!object.drawsOneLayer() && !(matrix.keepsColoursInRange() && _state.alpha == 1.0f &&
+                                     _state.blendMode == BlendMode::Normal && layersBlendNormally(object)))
         return false;
     if (!matrix.isIdentity()) {
-        if (_frameMatrices.empty() || _frameMatrices.back().values() != matrix.values()) _frameMatrices.push_back(matrix);
+        if (_frameMatrices.empty() || _frameMatrices.back().values() != matrix.values())
+            _frameMatrices.push_back(matrix);
         _state.colorMatrix = &_frameMatrices.back();
     }
     object.render(*this);
@@ -350,9 +350,15 @@ void Painter::drawQuads(const VertexData* quads, size_t quadCount, const Texture
             if (m3d) {
                 float h[4];
                 m3d->transform(px, py, 0, h);
-                o.x = h[0]; o.y = h[1]; o.z = h[2]; o.w = h[3];
+                o.x = h[0];
+                o.y = h[1];
+                o.z = h[2];
+                o.w = h[3];
             } else {
-                o.x = px; o.y = py; o.z = 0; o.w = 1;
+                o.x = px;
+                o.y = py;
+                o.z = 0;
+                o.w = 1;
             }
             o.u = v.u;
             o.v = v.v;
@@ -385,7 +391,8 @@ void Painter::flush() {
         c.first = _keptOpaque.size();
         c.count = _pendingQuads;
         _kept.push_back(c);
-        _keptVertices.insert(_keptVertices.end(), _vertices.begin(), _vertices.begin() + _pendingQuads * VERTICES_PER_QUAD);
+        _keptVertices.insert(_keptVertices.end(), _vertices.begin(),
+                             _vertices.begin() + _pendingQuads * VERTICES_PER_QUAD);
         _keptOpaque.insert(_keptOpaque.end(), _pendingOpaque.begin(), _pendingOpaque.begin() + _pendingQuads);
         _pendingQuads = 0;
         return;
@@ -436,8 +443,8 @@ double Painter::coveredPixels(const Vertex* vertices, size_t quadCount) const {
                          _renderTarget != nullptr);
 }
 
-double Painter::coveredPixels(const Vertex* vertices, size_t quadCount, const PixelRect& clip, const PixelRect& viewport,
-                              const Matrix3D& projection, bool renderTarget) {
+double Painter::coveredPixels(const Vertex* vertices, size_t quadCount, const PixelRect& clip,
+                              const PixelRect& viewport, const Matrix3D& projection, bool renderTarget) {
     if (clip.width <= 0 || clip.height <= 0 || viewport.width <= 0 || viewport.height <= 0) return 0;
     const float* P = projection.m;
     const float halfW = static_cast<float>(viewport.width) * 0.5f, halfH = static_cast<float>(viewport.height) * 0.5f;
@@ -500,8 +507,10 @@ std::optional<PixelRect> Painter::scissorFor(DisplayObject& mask, const Matrix& 
 }
 
 void Painter::applyScissor() {
-    if (_scissors.empty()) setScissorState(std::nullopt);
-    else setScissorState(_scissors.back());
+    if (_scissors.empty())
+        setScissorState(std::nullopt);
+    else
+        setScissorState(_scissors.back());
 }
 
 void Painter::drawMaskShape(DisplayObject& mask, const Matrix& modelview, const Matrix3D* m3d) {

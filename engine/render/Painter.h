@@ -26,12 +26,12 @@ class FragmentFilter;
 
 /// Counters of one frame.
 struct FrameStats {
-    int drawCalls = 0;       ///< batches sent to the GPU, stencil mask draws included
-    int64_t vertices = 0;    ///< vertices sent to the GPU
-    int quads = 0;           ///< quads batched (mask quads included)
-    int stencilMasks = 0;    ///< masks drawn into the stencil buffer
-    int scissorMasks = 0;    ///< masks that clipped with the scissor rectangle
-    int textureUploads = 0;  ///< textures copied to the GPU this frame
+    int drawCalls = 0;      ///< batches sent to the GPU, stencil mask draws included
+    int64_t vertices = 0;   ///< vertices sent to the GPU
+    int quads = 0;          ///< quads batched (mask quads included)
+    int stencilMasks = 0;   ///< masks drawn into the stencil buffer
+    int scissorMasks = 0;   ///< masks that clipped with the scissor rectangle
+    int textureUploads = 0; ///< textures copied to the GPU this frame
     /// Pixels shaded: the area of every drawn quad inside its clipping (scissor, viewport), plus
     /// every filter pass's target. Divided by the screen's pixels it is the frame's overdraw.
     int64_t fragments = 0;
@@ -137,7 +137,7 @@ protected:
         BlendMode blendMode = BlendMode::Normal;
         const ShaderProgram* program = nullptr;
         const ColorMatrix* colorMatrix = nullptr; ///< the built-in programs' colour-matrix form
-        bool maskWrite = false; ///< drawing into the stencil buffer, colour writes off
+        bool maskWrite = false;                   ///< drawing into the stencil buffer, colour writes off
         bool operator==(const BatchState&) const = default;
     };
 
@@ -238,7 +238,7 @@ private:
     std::vector<Vertex> _keptVertices;
     std::vector<uint8_t> _keptOpaque;
     std::vector<uint8_t> _pendingOpaque; // for the pending batch's quads
-    std::vector<Vertex> _sentVertices;    // the kept frame's quads as sent, in reverse order per draw
+    std::vector<Vertex> _sentVertices;   // the kept frame's quads as sent, in reverse order per draw
     /// Filters whose results the kept frame shows: a filter reuses its render textures, so before
     /// one draws a second time in a frame, what shows its first result must be sent.
     std::vector<const FragmentFilter*> _keptFilters;

@@ -82,8 +82,8 @@ void subtract(const Box& piece, const Box& hole, std::vector<Box>& out) {
 struct PlainQuad {
     const Vertex* v = nullptr;
     PixelPos p0{}, p1{}, p2{}; // top-left, top-right and bottom-left corners on screen (mirrored: swapped)
-    Box covered;         // the pixels it covers inside its clipping
-    float xEdge[2], yEdge[2]; // the pixel borders of `covered` that are its own edges (else NAN)
+    Box covered;               // the pixels it covers inside its clipping
+    float xEdge[2], yEdge[2];  // the pixel borders of `covered` that are its own edges (else NAN)
 };
 
 bool plainQuad(const Vertex* v, const PixelPos* p, bool flat, PlainQuad& q) {
@@ -96,7 +96,8 @@ bool plainQuad(const Vertex* v, const PixelPos* p, bool flat, PlainQuad& q) {
         if (v[i].r != v[0].r || v[i].g != v[0].g || v[i].b != v[0].b || v[i].a != v[0].a) return false;
     // The fourth corner's texture coordinates follow from the other three.
     constexpr float UV_EPS = 1e-5f;
-    if (std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) > UV_EPS || std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) > UV_EPS)
+    if (std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) > UV_EPS ||
+        std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) > UV_EPS)
         return false;
     if (p[1].x == p[0].x || p[2].y == p[0].y) return false;
     q.v = v;
@@ -115,7 +116,8 @@ bool rectangleOnScreen(const Vertex* v, const PixelPos* p) {
     if (std::fabs(p[0].y - p[1].y) > EPS || std::fabs(p[2].y - p[3].y) > EPS || std::fabs(p[0].x - p[2].x) > EPS ||
         std::fabs(p[1].x - p[3].x) > EPS)
         return false;
-    return std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) <= UV_EPS && std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) <= UV_EPS;
+    return std::fabs(v[3].u - (v[1].u + v[2].u - v[0].u)) <= UV_EPS &&
+           std::fabs(v[3].v - (v[1].v + v[2].v - v[0].v)) <= UV_EPS;
 }
 
 /// The pixels an unturned rectangle on screen may draw (`surely` false) or surely draws, from its corners.
@@ -176,14 +178,9 @@ void Painter::sendKeptFrame() {
                 now.viewport = c.rect;
                 now.projection = c.projection;
                 break;
-            case KeptCommand::Kind::Scissor:
-                scissor = c.scissor;
-                break;
-            case KeptCommand::Kind::Stencil:
-                now.stencil = c.step != StencilStep::Off;
-                break;
-            default:
-                break;
+            case KeptCommand::Kind::Scissor: scissor = c.scissor; break;
+            case KeptCommand::Kind::Stencil: now.stencil = c.step != StencilStep::Off; break;
+            default: break;
             }
             now.clip = boxOf(now.viewport).intersect(boxOf(frame));
             if (scissor) now.clip = now.clip.intersect(boxOf(*scissor));
@@ -195,9 +192,9 @@ void Painter::sendKeptFrame() {
     // of it (a faded picture over the paper, the paper's gradient over the menu picture) is drawn
     // with that picture in one pass; the picture itself then only fills what is around it.
     struct Fold {
-        size_t under = 0;  // the opaque picture's quad
-        Box box;           // the pixels the see-through quad surely covers: the hole in the picture
-        Box reach;         // the pixels it may cover
+        size_t under = 0; // the opaque picture's quad
+        Box box;          // the pixels the see-through quad surely covers: the hole in the picture
+        Box reach;        // the pixels it may cover
         LayeredVertex quad[4];
         BatchState top, below;
         bool skip = false;
@@ -211,9 +208,7 @@ void Painter::sendKeptFrame() {
         if (below.kind != KeptCommand::Kind::Draw || top.kind != KeptCommand::Kind::Draw || below.count == 0 ||
             top.count == 0 || k.stencil || !k.projection.is2D())
             continue;
-        auto plainBatch = [](const BatchState& b) {
-            return b.texture && !b.program && !b.colorMatrix && !b.maskWrite;
-        };
+        auto plainBatch = [](const BatchState& b) { return b.texture && !b.program && !b.colorMatrix && !b.maskWrite; };
         if (!plainBatch(below.batch) || !plainBatch(top.batch) || top.batch.blendMode != BlendMode::Normal ||
             (below.batch.blendMode != BlendMode::Normal && below.batch.blendMode != BlendMode::None))
             continue;
@@ -224,13 +219,15 @@ void Painter::sendKeptFrame() {
         PixelPos up[4], tp[4];
         bool onScreen = true;
         for (int n = 0; n < 4; ++n)
-            onScreen = onScreen && toPixels(uv[n], k.viewport, k.projection, up[n]) && toPixels(tv[n], k.viewport, k.projection, tp[n]);
+            onScreen = onScreen && toPixels(uv[n], k.viewport, k.projection, up[n]) &&
+                       toPixels(tv[n], k.viewport, k.projection, tp[n]);
         PlainQuad plain;
         if (!onScreen || !plainQuad(uv, up, true, plain) || !rectangleOnScreen(tv, tp)) continue;
         // The pair is drawn wherever the see-through quad may draw, so the picture must surely be
         // there; the picture is left out only where the pair surely draws.
         const Box underBox = centresCovered(up, true).intersect(k.clip);
-        const Box topBox = centresCovered(tp, true).intersect(k.clip), topReach = centresCovered(tp, false).intersect(k.clip);
+        const Box topBox = centresCovered(tp, true).intersect(k.clip),
+                  topReach = centresCovered(tp, false).intersect(k.clip);
         if (topBox.empty() || !underBox.contains(topReach)) continue;
         Fold f;
         f.under = u;
@@ -269,8 +266,8 @@ void Painter::sendKeptFrame() {
         const Clipping& k = clipping[i];
         if (c.kind == KeptCommand::Kind::Clear) {
             const Box r = boxOf(c.rect).intersect(k.clip);
-            sent[i].skip = r.empty() || std::any_of(occluders.begin(), occluders.end(),
-                                                    [&](const Box& o) { return o.contains(r); });
+            sent[i].skip = r.empty() ||
+                           std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(r); });
             continue;
         }
         if (c.kind != KeptCommand::Kind::Draw) continue;
@@ -283,13 +280,15 @@ void Painter::sendKeptFrame() {
             if (q == 0 && folds[i]) {
                 // The folded pair is opaque over the see-through quad's pixels.
                 Fold& f = *folds[i];
-                f.skip = std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(f.reach); });
+                f.skip =
+                    std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(f.reach); });
                 if (!f.skip && f.box.area() >= MIN_OCCLUDER_PIXELS && occluders.size() < MAX_OCCLUDERS)
                     occluders.push_back(f.box);
                 continue;
             }
             // An opaque picture with a fold over it only fills what is around the fold.
-            const auto hole = std::find_if(holes.begin(), holes.end(), [&](const auto& h) { return h.first == c.first + q; });
+            const auto hole =
+                std::find_if(holes.begin(), holes.end(), [&](const auto& h) { return h.first == c.first + q; });
             const bool holed = hole != holes.end();
             auto keepWhole = [&] {
                 _sentVertices.insert(_sentVertices.end(), v, v + VERTICES_PER_QUAD);
@@ -326,7 +325,7 @@ void Painter::sendKeptFrame() {
                            static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))};
             }
             const Box clipped = covered.intersect(k.clip);
-            if (clipped.empty()) continue; // covers no pixel centre: draws nothing
+            if (clipped.empty()) continue;                // covers no pixel centre: draws nothing
             if (holed) occluders.push_back(hole->second); // taken out again below, before this quad hides others
             if (std::any_of(occluders.begin(), occluders.end(), [&](const Box& o) { return o.contains(clipped); })) {
                 if (holed) occluders.pop_back();
@@ -352,12 +351,16 @@ void Painter::sendKeptFrame() {
                     const bool ownLeft = clipped.x0 == covered.x0, ownRight = clipped.x1 == covered.x1;
                     const bool ownTop = clipped.y0 == covered.y0, ownBottom = clipped.y1 == covered.y1;
                     for (const Box& piece : pieces) {
-                        const float t0 = fractionOf(piece.x0, covered.x0, covered.x1, ownLeft, ownRight, plain.p0.x, plain.p1.x);
-                        const float t1 = fractionOf(piece.x1, covered.x0, covered.x1, ownLeft, ownRight, plain.p0.x, plain.p1.x);
-                        const float s0 = fractionOf(piece.y0, covered.y0, covered.y1, ownTop, ownBottom, plain.p0.y, plain.p2.y);
-                        const float s1 = fractionOf(piece.y1, covered.y0, covered.y1, ownTop, ownBottom, plain.p0.y, plain.p2.y);
-                        const Vertex corners[4] = {pointOf(plain, t0, s0), pointOf(plain, t1, s0), pointOf(plain, t0, s1),
-                                                   pointOf(plain, t1, s1)};
+                        const float t0 =
+                            fractionOf(piece.x0, covered.x0, covered.x1, ownLeft, ownRight, plain.p0.x, plain.p1.x);
+                        const float t1 =
+                            fractionOf(piece.x1, covered.x0, covered.x1, ownLeft, ownRight, plain.p0.x, plain.p1.x);
+                        const float s0 =
+                            fractionOf(piece.y0, covered.y0, covered.y1, ownTop, ownBottom, plain.p0.y, plain.p2.y);
+                        const float s1 =
+                            fractionOf(piece.y1, covered.y0, covered.y1, ownTop, ownBottom, plain.p0.y, plain.p2.y);
+                        const Vertex corners[4] = {pointOf(plain, t0, s0), pointOf(plain, t1, s0),
+                                                   pointOf(plain, t0, s1), pointOf(plain, t1, s1)};
                         _sentVertices.insert(_sentVertices.end(), corners, corners + VERTICES_PER_QUAD);
                     }
                     out.opaque = out.opaque && opaque;
@@ -375,8 +378,9 @@ void Painter::sendKeptFrame() {
                     if (occluders.size() < MAX_OCCLUDERS) {
                         occluders.push_back(hides);
                     } else {
-                        auto smallest = std::min_element(occluders.begin(), occluders.end(),
-                                                         [](const Box& a, const Box& b) { return a.area() < b.area(); });
+                        auto smallest =
+                            std::min_element(occluders.begin(), occluders.end(),
+                                             [](const Box& a, const Box& b) { return a.area() < b.area(); });
                         if (smallest->area() < hides.area()) *smallest = hides;
                     }
                 }
@@ -390,15 +394,9 @@ void Painter::sendKeptFrame() {
         const KeptCommand& c = _kept[i];
         const Clipping& k = clipping[i];
         switch (c.kind) {
-        case KeptCommand::Kind::Viewport:
-            backendSetViewport(c.rect, c.projection);
-            break;
-        case KeptCommand::Kind::Scissor:
-            backendSetScissor(c.scissor);
-            break;
-        case KeptCommand::Kind::Stencil:
-            backendSetStencil(c.step, c.level);
-            break;
+        case KeptCommand::Kind::Viewport: backendSetViewport(c.rect, c.projection); break;
+        case KeptCommand::Kind::Scissor: backendSetScissor(c.scissor); break;
+        case KeptCommand::Kind::Stencil: backendSetStencil(c.step, c.level); break;
         case KeptCommand::Kind::Clear:
             if (!sent[i].skip) backendClear(c.rect, c.rgb);
             break;
@@ -406,9 +404,12 @@ void Painter::sendKeptFrame() {
             if (folds[i] && !folds[i]->skip) {
                 const Fold& f = *folds[i];
                 Vertex outline[4];
-                for (int n = 0; n < 4; ++n) outline[n] = {f.quad[n].x, f.quad[n].y, f.quad[n].z, f.quad[n].w, 0, 0, 0, 0, 0, 0};
-                const PixelRect clip{k.clip.x0, k.clip.y0, std::max(0, k.clip.x1 - k.clip.x0), std::max(0, k.clip.y1 - k.clip.y0)};
-                _stats.fragments += static_cast<int64_t>(std::llround(coveredPixels(outline, 1, clip, k.viewport, k.projection, false)));
+                for (int n = 0; n < 4; ++n)
+                    outline[n] = {f.quad[n].x, f.quad[n].y, f.quad[n].z, f.quad[n].w, 0, 0, 0, 0, 0, 0};
+                const PixelRect clip{k.clip.x0, k.clip.y0, std::max(0, k.clip.x1 - k.clip.x0),
+                                     std::max(0, k.clip.y1 - k.clip.y0)};
+                _stats.fragments += static_cast<int64_t>(
+                    std::llround(coveredPixels(outline, 1, clip, k.viewport, k.projection, false)));
                 _stats.textureUploads += backendDrawLayered(f.top, f.below, f.quad, 1);
                 _stats.drawCalls += 1;
                 _stats.vertices += VERTICES_PER_QUAD;
@@ -418,14 +419,16 @@ void Painter::sendKeptFrame() {
             BatchState batch = c.batch;
             // Fully opaque quads look the same without blending, which spares reading the target.
             if (out.opaque && batch.blendMode == BlendMode::Normal) batch.blendMode = BlendMode::None;
-            PixelRect clip{k.clip.x0, k.clip.y0, std::max(0, k.clip.x1 - k.clip.x0), std::max(0, k.clip.y1 - k.clip.y0)};
+            PixelRect clip{k.clip.x0, k.clip.y0, std::max(0, k.clip.x1 - k.clip.x0),
+                           std::max(0, k.clip.y1 - k.clip.y0)};
             // The quads were gathered backwards: put them back in drawing order, a batch at a time.
             size_t remaining = out.end - out.first, quad = out.end;
             while (remaining > 0) {
                 const size_t n = std::min(remaining, MAX_QUADS_PER_BATCH);
                 for (size_t j = 0; j < n; ++j) {
                     --quad;
-                    std::copy_n(&_sentVertices[quad * VERTICES_PER_QUAD], VERTICES_PER_QUAD, &_vertices[j * VERTICES_PER_QUAD]);
+                    std::copy_n(&_sentVertices[quad * VERTICES_PER_QUAD], VERTICES_PER_QUAD,
+                                &_vertices[j * VERTICES_PER_QUAD]);
                 }
                 _stats.fragments += static_cast<int64_t>(
                     std::llround(coveredPixels(_vertices.data(), n, clip, k.viewport, k.projection, false)));

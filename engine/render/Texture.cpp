@@ -148,9 +148,7 @@ void Texture::setPixels(std::vector<uint8_t> rgba, bool premultiplied) {
     DisplayObject::markDisplayChanged();
 }
 
-void Texture::releasePixels() {
-    std::vector<uint8_t>().swap(_root->_pixels);
-}
+void Texture::releasePixels() { std::vector<uint8_t>().swap(_root->_pixels); }
 
 uint32_t Texture::pixelAt(float x, float y) const {
     float cx = x, cy = y;

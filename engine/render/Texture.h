@@ -126,7 +126,7 @@ private:
     bool _rotated = false;
     float _contentWidth = 0, _contentHeight = 0;
     Matrix _uvToRoot;
-    mutable int8_t _opaque = -1;          // -1: not worked out yet
+    mutable int8_t _opaque = -1;         // -1: not worked out yet
     mutable uint32_t _opaqueVersion = 0; // the root's version it was worked out for
 
     // root only

@@ -1,6 +1,8 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/animation/Juggler.h"
+#include "engine/assets/ImageDecoder.h"
+#include "engine/assets/WorkerPool.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -10,20 +12,18 @@
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
 #include "engine/events/TouchProcessor.h"
-#include "engine/assets/WorkerPool.h"
+#include "engine/render/DriverAllocations.h"
 #include "engine/render/GLPainter.h"
 #include "engine/render/Painter.h"
-#include "engine/render/DriverAllocations.h"
+#include "engine/runtime/Files.h"
 #include "engine/runtime/FrameTasks.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
 #include "engine/runtime/WindowSettings.h"
-#include "engine/assets/ImageDecoder.h"
-#include "engine/runtime/Files.h"
 
-#include <SDL.h>
 #include <GLES2/gl2.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cassert>
@@ -50,13 +50,9 @@ struct Application::Listener {
 };
 
 Application::Application(ApplicationOptions options) : _options(std::move(options)) {
-    if (g_instance != nullptr) {
-        throw std::logic_error("only one Application may exist");
-    }
+    if (g_instance != nullptr) { throw std::logic_error("only one Application may exist"); }
     g_instance = this;
-    if (_options.offscreenGl) {
-        _options.headless = true;
-    }
+    if (_options.offscreenGl) { _options.headless = true; }
     _screenWidth = std::max(1, _options.screenWidth);
     _screenHeight = std::max(1, _options.screenHeight);
     try {
@@ -105,12 +101,8 @@ Application::~Application() {
     // Nothing decodes or merges for a game that is gone.
     settleWorkers();
     _touches.reset();
-    if (_overlay) {
-        _overlay->dispose();
-    }
-    if (_stage) {
-        _stage->dispose();
-    }
+    if (_overlay) { _overlay->dispose(); }
+    if (_stage) { _stage->dispose(); }
     _painter.reset();
     _mixer.reset();
     saveWindowSettings();
@@ -127,9 +119,7 @@ void Application::releaseWindow() {
         SDL_DestroyWindow(_window);
         _window = nullptr;
     }
-    if (!_options.headless) {
-        setPlatformBackend(nullptr);
-    }
+    if (!_options.headless) { setPlatformBackend(nullptr); }
     if (_ownsVideo) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _ownsVideo = false;
@@ -182,9 +172,7 @@ void Application::initWindow() {
         _windowedHeight = h;
     }
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (_window == nullptr) {
-        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    }
+    if (_window == nullptr) { throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError()); }
     markStartup("window_made");
     _glContext = SDL_GL_CreateContext(_window);
     if (_glContext == nullptr) {
@@ -197,13 +185,12 @@ void Application::initWindow() {
     setWindowIcon();
     markStartup("window_icon_set");
     updateScreenSize();
-    engine::log(_fullscreen ? "Window: full screen" : "Window: a window of " + std::to_string(w) + "x" + std::to_string(h));
+    engine::log(_fullscreen ? "Window: full screen"
+                            : "Window: a window of " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 void Application::setWindowIcon() {
-    if (_options.windowIcon.empty()) {
-        return;
-    }
+    if (_options.windowIcon.empty()) { return; }
     const std::optional<std::string> bytes = readPackageFile(_options.windowIcon);
     std::optional<DecodedImage> image = bytes ? decodeImage(*bytes) : std::nullopt;
     if (!image) {
@@ -218,9 +205,7 @@ void Application::setWindowIcon() {
 }
 
 void Application::setFullscreen(bool fullscreen) {
-    if (_window == nullptr || _options.headless || fullscreen == _fullscreen) {
-        return;
-    }
+    if (_window == nullptr || _options.headless || fullscreen == _fullscreen) { return; }
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         engine::log(std::string("Window: cannot change the window mode: ") + SDL_GetError());
         return;
@@ -231,15 +216,14 @@ void Application::setFullscreen(bool fullscreen) {
         SDL_SetWindowPosition(_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     updateScreenSize();
-    engine::log(_fullscreen ? "Window: full screen"
+    engine::log(_fullscreen
+                    ? "Window: full screen"
                     : "Window: a window of " + std::to_string(_windowedWidth) + "x" + std::to_string(_windowedHeight));
     saveWindowSettings();
 }
 
 void Application::saveWindowSettings() {
-    if (_window == nullptr || _options.headless || _options.windowSettingsFile.empty()) {
-        return;
-    }
+    if (_window == nullptr || _options.headless || _options.windowSettingsFile.empty()) { return; }
     WindowSettings settings;
     settings.fullscreen = _fullscreen;
     settings.windowWidth = _windowedWidth;
@@ -249,9 +233,7 @@ void Application::saveWindowSettings() {
 
 void Application::initOffscreenGl() {
     // The offscreen video driver gives a real GLES context through EGL without any display server.
-    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    }
+    if (SDL_getenv("SDL_VIDEODRIVER") == nullptr) { SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen"); }
     const DriverAllocationScope driver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot start offscreen video: ") + SDL_GetError());
@@ -271,18 +253,14 @@ void Application::initOffscreenGl() {
 }
 
 void Application::updateScreenSize() {
-    if (_window == nullptr || _options.headless) {
-        return;
-    }
+    if (_window == nullptr || _options.headless) { return; }
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
     if (w > 0 && h > 0) {
         _screenWidth = w;
         _screenHeight = h;
-        if (_stage) {
-            _stage->setDeviceSize(w, h);
-        }
+        if (_stage) { _stage->setDeviceSize(w, h); }
     }
 }
 
@@ -298,23 +276,17 @@ void Application::run() {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (!_started || SDL_GL_GetSwapInterval() == 0) {
             const double wait = 1.0 / 60.0 - spent;
-            if (wait > 0.001) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            }
+            if (wait > 0.001) { SDL_Delay(static_cast<Uint32>(wait * 1000.0)); }
         }
     }
 }
 
 void Application::runFrame(double seconds) {
-    if (!(seconds >= 0)) {
-        seconds = 0;
-    }
+    if (!(seconds >= 0)) { seconds = 0; }
     ++_frameCount;
     if (!_options.headless) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            handleSdlEvent(event);
-        }
+        while (SDL_PollEvent(&event)) { handleSdlEvent(event); }
     } else if (_active == -1) {
         setActive(true); // headless: the application is in front from its first frame
     }
@@ -361,14 +333,10 @@ void Application::runFrame(double seconds) {
 }
 
 void Application::deliverPendingClicks() {
-    if (_pendingClicks.empty()) {
-        return;
-    }
+    if (_pendingClicks.empty()) { return; }
     std::vector<NativeMouseInput> clicks;
     clicks.swap(_pendingClicks);
-    for (const NativeMouseInput& click : clicks) {
-        deliverNative(click);
-    }
+    for (const NativeMouseInput& click : clicks) { deliverNative(click); }
 }
 
 void Application::render() { renderWith(*_painter); }
@@ -396,14 +364,10 @@ void Application::stop() {
 bool Application::shouldQuit() const { return _quit || quitRequested(); }
 
 void Application::clearAndPresent() {
-    if (_glContext == nullptr) {
-        return;
-    }
+    if (_glContext == nullptr) { return; }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!_options.headless) {
-        SDL_GL_SwapWindow(_window);
-    }
+    if (!_options.headless) { SDL_GL_SwapWindow(_window); }
     _screenStale = true;
 }
 
@@ -473,14 +437,11 @@ void Application::removeListener(int id) {
     }
 }
 
-template <class Fn>
-void Application::forEachListener(int kind, Fn&& fn) {
+template <class Fn> void Application::forEachListener(int kind, Fn&& fn) {
     const auto snapshot = _listeners; // listeners may add or remove listeners
     for (const auto& l : snapshot) {
         if (l->kind == kind && !l->removed) {
-            if (!fn(*l)) {
-                return;
-            }
+            if (!fn(*l)) { return; }
         }
     }
 }
@@ -543,24 +504,16 @@ void Application::dispatchPending() {
                 deliverFinger(p.finger);
             }
             break;
-        case PendingInput::Kind::Key:
-            deliverKey(p.keyCode, p.shift, false, false);
-            break;
-        case PendingInput::Kind::Wheel:
-            deliverWheel(p.delta);
-            break;
-        case PendingInput::Kind::Activation:
-            setActive(p.active);
-            break;
+        case PendingInput::Kind::Key: deliverKey(p.keyCode, p.shift, false, false); break;
+        case PendingInput::Kind::Wheel: deliverWheel(p.delta); break;
+        case PendingInput::Kind::Activation: setActive(p.active); break;
         }
     }
 }
 
 void Application::setActive(bool active) {
     const int state = active ? 1 : 0;
-    if (_active == state) {
-        return;
-    }
+    if (_active == state) { return; }
     _active = state;
     forEachListener(active ? kActivate : kDeactivate, [](Listener& l) {
         guarded(l.kind == kActivate ? "activate" : "deactivate", l.plain);
@@ -569,42 +522,32 @@ void Application::setActive(bool active) {
 }
 
 void Application::deliverFinger(const FingerInput& finger) {
-    if (_inputBlocked) {
-        return;
-    }
+    if (_inputBlocked) { return; }
     forEachListener(kFinger, [&](Listener& l) {
         guarded("touch", [&] { l.finger(finger); });
         return true;
     });
-    if (!_started) {
-        return;
-    }
+    if (!_started) { return; }
     const Point at = _stage->deviceToStage(Point(float(finger.x), float(finger.y)));
     static constexpr TouchPhase phases[] = {TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
     _touches->enqueue(finger.id, phases[static_cast<int>(finger.phase)], at.x, at.y);
 }
 
 void Application::deliverMouse(FingerPhase phase, double x, double y, bool pinch) {
-    if (_inputBlocked) {
-        return;
-    }
+    if (_inputBlocked) { return; }
     const FingerInput finger{0, phase, x, y};
     forEachListener(kFinger, [&](Listener& l) {
         guarded("touch", [&] { l.finger(finger); });
         return true;
     });
-    if (!_started) {
-        return;
-    }
+    if (!_started) { return; }
     const Point at = _stage->deviceToStage(Point(float(x), float(y)));
     static constexpr TouchPhase phases[] = {TouchPhase::Hover, TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
     _touches->enqueueMouse(phases[static_cast<int>(phase)], at.x, at.y, pinch);
 }
 
 void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
-    if (_inputBlocked) {
-        return;
-    }
+    if (_inputBlocked) { return; }
     KeyInput key;
     key.keyCode = keyCode;
     key.shift = shift;
@@ -622,9 +565,7 @@ void Application::deliverKey(int keyCode, bool shift, bool ctrl, bool alt) {
 }
 
 void Application::deliverWheel(double delta) {
-    if (_inputBlocked) {
-        return;
-    }
+    if (_inputBlocked) { return; }
     forEachListener(kWheel, [&](Listener& l) {
         guarded("wheel", [&] { l.wheel(delta); });
         return true;
@@ -641,11 +582,10 @@ void Application::deliverNative(const NativeMouseInput& input) {
 int Application::allocFingerId() {
     // Real touches take the lowest free id; the mouse keeps 0 and its mirror 1 while they are down.
     for (int id = 0;; ++id) {
-        const bool taken = std::any_of(_sdlFingers.begin(), _sdlFingers.end(), [id](auto& f) { return f.second == id; }) ||
-                           (_mouseDown && id == 0) || (_mouseDown && _pinchButton && id == 1);
-        if (!taken) {
-            return id;
-        }
+        const bool taken =
+            std::any_of(_sdlFingers.begin(), _sdlFingers.end(), [id](auto& f) { return f.second == id; }) ||
+            (_mouseDown && id == 0) || (_mouseDown && _pinchButton && id == 1);
+        if (!taken) { return id; }
     }
 }
 
@@ -667,26 +607,16 @@ void Application::handleSdlEvent(const SDL_Event& event) {
     };
     switch (event.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-        _quit = true;
-        break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        setActive(false);
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        setActive(true);
-        break;
+    case SDL_APP_TERMINATING: _quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND: setActive(false); break;
+    case SDL_APP_DIDENTERFOREGROUND: setActive(true); break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            setActive(false);
-            break;
+        case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-            setActive(true);
-            break;
+        case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (!_fullscreen && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) == 0) {
                 SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
@@ -694,11 +624,8 @@ void Application::handleSdlEvent(const SDL_Event& event) {
             updateScreenSize();
             _screenStale = true;
             break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            _screenStale = true;
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_EXPOSED: _screenStale = true; break;
+        default: break;
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -726,12 +653,8 @@ void Application::handleSdlEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEWHEEL: {
         double steps = event.wheel.preciseY != 0 ? event.wheel.preciseY : event.wheel.y;
-        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-            steps = -steps;
-        }
-        if (steps != 0) {
-            injectWheel(steps * 3.0);
-        }
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) { steps = -steps; }
+        if (steps != 0) { injectWheel(steps * 3.0); }
         break;
     }
     case SDL_FINGERDOWN:
@@ -743,16 +666,12 @@ void Application::handleSdlEvent(const SDL_Event& event) {
             _sdlFingers.emplace_back(sdlId, allocFingerId());
             it = _sdlFingers.end() - 1;
         }
-        if (it == _sdlFingers.end()) {
-            break;
-        }
-        const FingerPhase phase = event.type == SDL_FINGERDOWN   ? FingerPhase::Began
+        if (it == _sdlFingers.end()) { break; }
+        const FingerPhase phase = event.type == SDL_FINGERDOWN ? FingerPhase::Began
                                   : event.type == SDL_FINGERUP ? FingerPhase::Ended
                                                                : FingerPhase::Moved;
         injectFinger({it->second, phase, event.tfinger.x * _screenWidth, event.tfinger.y * _screenHeight});
-        if (phase == FingerPhase::Ended) {
-            _sdlFingers.erase(it);
-        }
+        if (phase == FingerPhase::Ended) { _sdlFingers.erase(it); }
         break;
     }
     case SDL_KEYUP: {
@@ -770,10 +689,9 @@ void Application::handleSdlEvent(const SDL_Event& event) {
     case SDL_KEYDOWN: {
         // The desktop's own window keys: F11, or Alt+Enter, toggles full screen. The game never sees them.
         const SDL_Keycode sym = event.key.keysym.sym;
-        if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0)) {
-            if (!event.key.repeat) {
-                toggleFullscreen();
-            }
+        if (sym == SDLK_F11 ||
+            ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0)) {
+            if (!event.key.repeat) { toggleFullscreen(); }
             break;
         }
         const int code = keyCodeFromSdl(event.key.keysym.sym);
@@ -784,8 +702,7 @@ void Application::handleSdlEvent(const SDL_Event& event) {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -131,7 +131,9 @@ public:
     /// Errors that escape every handler during a frame (timers, clocks, touches, keys, enter-frame,
     /// loading) come here once each, newest handler first; the frame loop goes on. Same as
     /// engine::addUncaughtErrorHandler.
-    int addUncaughtErrorHandler(UncaughtErrorHandler handler) { return engine::addUncaughtErrorHandler(std::move(handler)); }
+    int addUncaughtErrorHandler(UncaughtErrorHandler handler) {
+        return engine::addUncaughtErrorHandler(std::move(handler));
+    }
     void removeUncaughtErrorHandler(int id) { engine::removeUncaughtErrorHandler(id); }
 
     /// Input from outside a window (bot, tests), handled at the start of the next frame in order.
@@ -186,8 +188,7 @@ private:
     void saveWindowSettings();
     void deliverMouse(FingerPhase phase, double x, double y, bool pinch);
     int allocFingerId();
-    template <class Fn>
-    void forEachListener(int kind, Fn&& fn);
+    template <class Fn> void forEachListener(int kind, Fn&& fn);
 
     ApplicationOptions _options;
     SDL_Window* _window = nullptr;
@@ -206,7 +207,7 @@ private:
     bool _inputBlocked = false;
     uint64_t _frameCount = 0;
     bool _screenStale = true; // the window shows something else than the last frame drawn
-    double _carryMs = 0; // fractions of a millisecond the timers have not seen yet
+    double _carryMs = 0;      // fractions of a millisecond the timers have not seen yet
 
     std::shared_ptr<Stage> _stage;
     std::shared_ptr<Sprite> _overlay;
@@ -224,7 +225,7 @@ private:
     bool _mouseDown = false;
     std::vector<NativeMouseInput> _pendingClicks; // delivered once the frame's touches are processed
     bool _pinchButton = false;
-    bool _sdlButtonDown = false; // as the window reports it, ahead of the frame's dispatch
+    bool _sdlButtonDown = false;                      // as the window reports it, ahead of the frame's dispatch
     std::vector<std::pair<int64_t, int>> _sdlFingers; // SDL finger id → our finger id
 };
 

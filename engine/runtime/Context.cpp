@@ -10,9 +10,7 @@ Context* g_current = nullptr;
 } // namespace
 
 Context& context() {
-    if (g_current == nullptr) {
-        g_current = new Context();
-    }
+    if (g_current == nullptr) { g_current = new Context(); }
     return *g_current;
 }
 

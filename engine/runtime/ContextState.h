@@ -20,7 +20,7 @@ namespace engine {
 struct Timer {
     int id;
     int64_t due;
-    int interval; // 0 for a one-shot
+    int interval;             // 0 for a one-shot
     uint64_t heldForPass = 0; // a zero-delay timer set during a pass waits for the next one
     std::function<void()> callback;
 };

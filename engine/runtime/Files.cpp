@@ -5,13 +5,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
-#include <atomic>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,9 +33,7 @@ fs::path defaultPackageDir() {
 }
 
 fs::path defaultStorageDir() {
-    if (g_application.empty()) {
-        return fs::temp_directory_path() / "storage";
-    }
+    if (g_application.empty()) { return fs::temp_directory_path() / "storage"; }
     if (char* pref = SDL_GetPrefPath(g_organisation.c_str(), g_application.c_str())) {
         fs::path dir(pref);
         SDL_free(pref);
@@ -53,9 +51,7 @@ bool writeAll(int fd, std::string_view bytes) {
     while (left > 0) {
         const ssize_t n = ::write(fd, data, left);
         if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+            if (errno == EINTR) { continue; }
             return false;
         }
         data += n;
@@ -75,9 +71,7 @@ fs::path findPackageBesideExecutable() {
     std::error_code ec;
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
         const fs::path candidate = dir / "package";
-        if (fs::is_directory(candidate, ec)) {
-            return candidate;
-        }
+        if (fs::is_directory(candidate, ec)) { return candidate; }
         const fs::path parent = dir.parent_path() == dir ? fs::path() : dir.parent_path();
         // SDL's base path ends with a separator: the first parent_path only drops it.
         dir = (parent.filename().empty() && !parent.empty()) ? parent.parent_path() : parent;
@@ -91,26 +85,20 @@ fs::path findInstalledData(std::string_view a_name) {
         exeDir = fs::path(base).lexically_normal();
         SDL_free(base);
     }
-    if (exeDir.empty() || a_name.empty()) {
-        return {};
-    }
+    if (exeDir.empty() || a_name.empty()) { return {}; }
     if (!exeDir.has_filename()) {
         exeDir = exeDir.parent_path(); // SDL's base path ends with a separator
     }
     std::error_code ec;
     const fs::path candidate = exeDir.parent_path() / "share" / fs::path(a_name);
     // A data folder is only taken for the game's when it holds the game's configuration.
-    if (fs::is_regular_file(candidate / "config.xml", ec)) {
-        return candidate;
-    }
+    if (fs::is_regular_file(candidate / "config.xml", ec)) { return candidate; }
     return {};
 }
 
 fs::path packageDir() {
     std::lock_guard lock(g_mutex);
-    if (g_packageDir.empty()) {
-        g_packageDir = defaultPackageDir();
-    }
+    if (g_packageDir.empty()) { g_packageDir = defaultPackageDir(); }
     return g_packageDir;
 }
 
@@ -121,17 +109,11 @@ void setPackageDir(const fs::path& dir) {
 
 std::optional<fs::path> packagePath(std::string_view relPath) {
     const fs::path rel = fs::path(relPath).lexically_normal();
-    if (rel.is_absolute()) {
-        return std::nullopt;
-    }
+    if (rel.is_absolute()) { return std::nullopt; }
     for (const fs::path& part : rel) {
-        if (part == "..") {
-            return std::nullopt;
-        }
+        if (part == "..") { return std::nullopt; }
     }
-    if (rel.empty() || rel == ".") {
-        return packageDir();
-    }
+    if (rel.empty() || rel == ".") { return packageDir(); }
     return packageDir() / rel;
 }
 
@@ -147,9 +129,7 @@ std::optional<std::string> readPackageFile(std::string_view relPath) {
         return std::nullopt;
     }
     auto bytes = readFile(*path);
-    if (!bytes) {
-        log("Files - cannot read package file: " + std::string(relPath));
-    }
+    if (!bytes) { log("Files - cannot read package file: " + std::string(relPath)); }
     return bytes;
 }
 
@@ -182,9 +162,7 @@ std::vector<std::string> listPackageFolder(std::string_view relPath) {
 
 fs::path storageDir() {
     std::lock_guard lock(g_mutex);
-    if (g_storageDir.empty()) {
-        g_storageDir = defaultStorageDir();
-    }
+    if (g_storageDir.empty()) { g_storageDir = defaultStorageDir(); }
     std::error_code ec;
     fs::create_directories(g_storageDir, ec);
     return g_storageDir;
@@ -203,14 +181,10 @@ void setStorageFolderNames(const std::string& organisation, const std::string& a
 
 std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
+    if (!in) { return std::nullopt; }
     std::ostringstream out;
     out << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
+    if (in.bad()) { return std::nullopt; }
     return std::move(out).str();
 }
 

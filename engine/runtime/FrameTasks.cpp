@@ -60,14 +60,10 @@ void runFrameTasks() {
         std::lock_guard lock(postedMutex());
         ready.swap(posted());
     }
-    for (auto& f : ready) {
-        guarded("frame task", f);
-    }
+    for (auto& f : ready) { guarded("frame task", f); }
     const auto snapshot = tasks();
     for (const auto& task : snapshot) {
-        if (!task->removed) {
-            guarded("frame task", task->run);
-        }
+        if (!task->removed) { guarded("frame task", task->run); }
     }
 }
 

@@ -23,8 +23,8 @@ struct Request {
 
 struct HttpWorker {
     std::mutex mutex;
-    std::condition_variable wake;  // the worker waits here for work
-    std::condition_variable idle;  // waiters of httpWaitIdle
+    std::condition_variable wake; // the worker waits here for work
+    std::condition_variable idle; // waiters of httpWaitIdle
     std::deque<Request> queue;
     std::thread thread;
     bool running = false;
@@ -44,18 +44,14 @@ struct HttpWorker {
         std::thread joining;
         {
             std::lock_guard lock(mutex);
-            if (!running) {
-                return;
-            }
+            if (!running) { return; }
             stopping = true;
             abort = true;
             queue.clear();
             joining = std::move(thread);
         }
         wake.notify_all();
-        if (joining.joinable()) {
-            joining.join();
-        }
+        if (joining.joinable()) { joining.join(); }
         std::lock_guard lock(mutex);
         running = false;
         stopping = false;
@@ -97,9 +93,7 @@ void send(HttpWorker& w, const Request& request, int connectMs, int totalMs, con
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progressAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &w);
-    if (!userAgent.empty()) {
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    }
+    if (!userAgent.empty()) { curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str()); }
     const CURLcode result = curl_easy_perform(curl);
     if (result == CURLE_OK) {
         ++w.completed;
@@ -121,13 +115,9 @@ void run(HttpWorker* w) {
         {
             std::unique_lock lock(w->mutex);
             w->busy = false;
-            if (w->queue.empty()) {
-                w->idle.notify_all();
-            }
+            if (w->queue.empty()) { w->idle.notify_all(); }
             w->wake.wait(lock, [w] { return w->stopping || !w->queue.empty(); });
-            if (w->stopping) {
-                return;
-            }
+            if (w->stopping) { return; }
             request = std::move(w->queue.front());
             w->queue.pop_front();
             w->busy = true;
@@ -143,9 +133,7 @@ void run(HttpWorker* w) {
 
 void httpPost(const std::string& url, const std::string& body, const std::string& contentType) {
     emitEvent({{"ev", "http"}, {"url", url}, {"body", body}});
-    if (!g_sending.load()) {
-        return;
-    }
+    if (!g_sending.load()) { return; }
     HttpWorker& w = worker();
     bool full = false;
     {
@@ -193,8 +181,7 @@ int httpDroppedCount() { return worker().dropped.load(); }
 bool httpWaitIdle(int timeoutMs) {
     HttpWorker& w = worker();
     std::unique_lock lock(w.mutex);
-    return w.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [&w] { return w.queue.empty() && !w.busy; });
+    return w.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&w] { return w.queue.empty() && !w.busy; });
 }
 
 void httpShutdown() { worker().stop(); }

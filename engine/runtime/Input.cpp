@@ -5,28 +5,17 @@
 namespace engine {
 
 int keyCodeFromSdl(int32_t key) {
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return 65 + (key - SDLK_a);
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return 48 + (key - SDLK_0);
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return 112 + (key - SDLK_F1);
-    }
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
-        return 97 + (key - SDLK_KP_1);
-    }
+    if (key >= SDLK_a && key <= SDLK_z) { return 65 + (key - SDLK_a); }
+    if (key >= SDLK_0 && key <= SDLK_9) { return 48 + (key - SDLK_0); }
+    if (key >= SDLK_F1 && key <= SDLK_F12) { return 112 + (key - SDLK_F1); }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) { return 97 + (key - SDLK_KP_1); }
     switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK:
-        return KEY_BACK;
+    case SDLK_AC_BACK: return KEY_BACK;
     case SDLK_MENU:
-    case SDLK_APPLICATION:
-        return KEY_MENU;
-    case SDLK_AC_SEARCH:
-        return KEY_SEARCH;
+    case SDLK_APPLICATION: return KEY_MENU;
+    case SDLK_AC_SEARCH: return KEY_SEARCH;
     case SDLK_LEFT: return 37;
     case SDLK_UP: return 38;
     case SDLK_RIGHT: return 39;

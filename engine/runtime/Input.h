@@ -7,7 +7,7 @@
 namespace engine {
 
 /// Key codes of the device keys.
-constexpr int KEY_BACK = 16777238;  ///< the device's back key; Escape and Backspace on desktop
+constexpr int KEY_BACK = 16777238; ///< the device's back key; Escape and Backspace on desktop
 constexpr int KEY_MENU = 16777234;
 constexpr int KEY_SEARCH = 16777247;
 constexpr int KEY_BACKSPACE = 8;

@@ -27,17 +27,13 @@ public:
     std::string systemLanguage() override {
         std::string code;
         if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
-            if (locales[0].language != nullptr) {
-                code = locales[0].language;
-            }
+            if (locales[0].language != nullptr) { code = locales[0].language; }
             SDL_free(locales);
         }
         return code;
     }
     void openUrl(const std::string& url) override {
-        if (SDL_OpenURL(url.c_str()) != 0) {
-            log("Platform - cannot open " + url + ": " + SDL_GetError());
-        }
+        if (SDL_OpenURL(url.c_str()) != 0) { log("Platform - cannot open " + url + ": " + SDL_GetError()); }
     }
     std::string clipboardText() override {
         std::string text;
@@ -63,9 +59,7 @@ PlatformState& state() { return context().platform; }
 std::string normaliseLanguage(const std::string& raw) {
     std::string code;
     for (char c : raw) {
-        if (!std::isalpha(static_cast<unsigned char>(c))) {
-            break;
-        }
+        if (!std::isalpha(static_cast<unsigned char>(c))) { break; }
         code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return code;
@@ -92,12 +86,8 @@ std::string platformCode() {
 std::string language() {
     PlatformState& s = state();
     std::string code = normaliseLanguage(s.languageOverride);
-    if (code.empty()) {
-        code = normaliseLanguage(s.backend().systemLanguage());
-    }
-    if (code.empty() || code == "c" || code == "posix") {
-        code = "en";
-    }
+    if (code.empty()) { code = normaliseLanguage(s.backend().systemLanguage()); }
+    if (code.empty() || code == "c" || code == "posix") { code = "en"; }
     return code;
 }
 
@@ -107,13 +97,9 @@ std::string platformVersion() {
     std::string version;
 #if defined(__unix__) || defined(__APPLE__)
     utsname name{};
-    if (::uname(&name) == 0) {
-        version = name.release;
-    }
+    if (::uname(&name) == 0) { version = name.release; }
 #endif
-    if (version.empty()) {
-        version = SDL_GetPlatform();
-    }
+    if (version.empty()) { version = SDL_GetPlatform(); }
     return platformCode() + " " + version;
 }
 
@@ -152,18 +138,12 @@ void returnFreedMemoryPromptly() {
 std::optional<std::string> packagingDescriptor() {
     auto text = readPackageFile("application.xml");
     const std::string& appId = state().appIdOverride;
-    if (!text || appId.empty()) {
-        return text;
-    }
+    if (!text || appId.empty()) { return text; }
     pugi::xml_document doc;
-    if (!doc.load_buffer(text->data(), text->size())) {
-        return text;
-    }
+    if (!doc.load_buffer(text->data(), text->size())) { return text; }
     pugi::xml_node root = doc.document_element();
     pugi::xml_node id = root.child("id");
-    if (!id) {
-        id = root.prepend_child("id");
-    }
+    if (!id) { id = root.prepend_child("id"); }
     id.text().set(appId.c_str());
     std::ostringstream out;
     doc.save(out, "  ");
@@ -177,13 +157,9 @@ void setMarketOverride(const std::string& market) { state().marketOverride = mar
 
 void quit() {
     PlatformState& s = state();
-    if (!s.quitRequested) {
-        emitEvent({{"ev", "quit"}});
-    }
+    if (!s.quitRequested) { emitEvent({{"ev", "quit"}}); }
     s.quitRequested = true;
-    if (s.quitHandler) {
-        s.quitHandler();
-    }
+    if (s.quitHandler) { s.quitHandler(); }
 }
 
 bool quitRequested() { return state().quitRequested; }

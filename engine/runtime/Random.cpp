@@ -19,9 +19,7 @@ void seedRandom(uint64_t seed) {
 double randomUnit() { return std::uniform_real_distribution<double>(0.0, 1.0)(randomEngine()); }
 
 int randomInt(int n) {
-    if (n <= 0) {
-        return 0;
-    }
+    if (n <= 0) { return 0; }
     return std::uniform_int_distribution<int>(0, n - 1)(randomEngine());
 }
 

@@ -8,9 +8,7 @@ namespace engine {
 
 int64_t nowMs() {
     const SystemClockState& clock = context().systemClock;
-    if (clock.isVirtual) {
-        return clock.virtualMs;
-    }
+    if (clock.isVirtual) { return clock.virtualMs; }
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -23,9 +21,7 @@ void setVirtualNowMs(int64_t epochMs) {
 
 void advanceVirtualNowMs(int64_t ms) {
     SystemClockState& clock = context().systemClock;
-    if (clock.isVirtual) {
-        clock.virtualMs += ms;
-    }
+    if (clock.isVirtual) { clock.virtualMs += ms; }
 }
 
 bool isSystemClockVirtual() { return context().systemClock.isVirtual; }

@@ -24,15 +24,11 @@ int add(int ms, int interval, std::function<void()> callback) {
     TimerState& s = state();
     auto timer = std::make_shared<Timer>();
     timer->id = g_nextId++;
-    if (g_nextId <= 0) {
-        g_nextId = 1;
-    }
+    if (g_nextId <= 0) { g_nextId = 1; }
     timer->due = s.now + (ms > 0 ? ms : 0);
     timer->interval = interval;
     timer->callback = std::move(callback);
-    if (s.inPass && ms <= 0 && interval == 0) {
-        timer->heldForPass = s.pass;
-    }
+    if (s.inPass && ms <= 0 && interval == 0) { timer->heldForPass = s.pass; }
     schedule(timer);
     return timer->id;
 }
@@ -49,9 +45,7 @@ int setInterval(int ms, std::function<void()> callback) {
 void clearTimer(int id) {
     TimerState& s = state();
     auto it = s.keyOf.find(id);
-    if (it == s.keyOf.end()) {
-        return;
-    }
+    if (it == s.keyOf.end()) { return; }
     s.queue.erase(it->second);
     s.keyOf.erase(it);
 }
@@ -68,18 +62,12 @@ void advanceTimers(int64_t ms) {
     ++s.pass;
     while (true) {
         auto it = s.queue.begin();
-        while (it != s.queue.end() && it->first.first <= target && it->second->heldForPass == s.pass) {
-            ++it;
-        }
-        if (it == s.queue.end() || it->first.first > target) {
-            break;
-        }
+        while (it != s.queue.end() && it->first.first <= target && it->second->heldForPass == s.pass) { ++it; }
+        if (it == s.queue.end() || it->first.first > target) { break; }
         std::shared_ptr<Timer> timer = it->second;
         s.queue.erase(it);
         s.keyOf.erase(timer->id);
-        if (timer->due > s.now) {
-            s.now = timer->due;
-        }
+        if (timer->due > s.now) { s.now = timer->due; }
         if (timer->interval > 0) {
             // Rescheduled before the call, so the callback can clear its own interval.
             timer->due += timer->interval;

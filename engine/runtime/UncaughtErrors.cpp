@@ -1,8 +1,8 @@
 #include "engine/runtime/UncaughtErrors.h"
 
-#include "engine/runtime/ContextState.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/ContextState.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -41,8 +41,7 @@ std::string currentStackTrace(int skip) {
             out << demangle(info.dli_sname);
         } else if (info.dli_fname != nullptr) {
             const auto base = reinterpret_cast<uintptr_t>(info.dli_fbase);
-            out << info.dli_fname << "+0x" << std::hex
-                << (reinterpret_cast<uintptr_t>(frames[i]) - base) << std::dec;
+            out << info.dli_fname << "+0x" << std::hex << (reinterpret_cast<uintptr_t>(frames[i]) - base) << std::dec;
         } else {
             out << frames[i];
         }
@@ -84,17 +83,13 @@ void reportUncaught(std::exception_ptr error, const char* where) {
     } catch (const std::exception& e) {
         info.message = e.what();
         typeName = demangle(typeid(e).name());
-    } catch (const std::string& s) {
+    } catch (const std::string& s) { info.message = s; } catch (const char* s) {
         info.message = s;
-    } catch (const char* s) {
-        info.message = s;
-    } catch (...) {
-        info.message = "unknown error";
-    }
+    } catch (...) { info.message = "unknown error"; }
     if (info.stack.empty()) {
         // Only the catching side is known for a foreign exception: say so, with its type.
-        info.stack = (typeName.empty() ? std::string() : typeName + ": ") + info.message + "\n  caught in " +
-                     where + "\n" + currentStackTrace(1);
+        info.stack = (typeName.empty() ? std::string() : typeName + ": ") + info.message + "\n  caught in " + where +
+                     "\n" + currentStackTrace(1);
     }
     UncaughtErrorState& state = context().errors;
     ++state.errorCount;
@@ -102,26 +97,18 @@ void reportUncaught(std::exception_ptr error, const char* where) {
     emitEvent({{"ev", "error"}, {"message", info.message}, {"stack", info.stack}});
 
     // A handler that throws must not recurse into this boundary.
-    if (state.reporting) {
-        return;
-    }
+    if (state.reporting) { return; }
     state.reporting = true;
     const auto snapshot = handlers();
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if ((*it)->removed) {
-            continue;
-        }
+        if ((*it)->removed) { continue; }
         bool handled = false;
         try {
             handled = (*it)->handler(info);
         } catch (const std::exception& e) {
             log(std::string("Uncaught error handler failed: ") + e.what());
-        } catch (...) {
-            log("Uncaught error handler failed");
-        }
-        if (handled) {
-            break;
-        }
+        } catch (...) { log("Uncaught error handler failed"); }
+        if (handled) { break; }
     }
     context().errors.reporting = false;
 }

@@ -44,13 +44,10 @@ void reportUncaught(std::exception_ptr error, const char* where);
 int uncaughtErrorCount();
 
 /// Runs `f`, sending anything it throws to reportUncaught.
-template <class F>
-void guarded(const char* where, F&& f) {
+template <class F> void guarded(const char* where, F&& f) {
     try {
         f();
-    } catch (...) {
-        reportUncaught(std::current_exception(), where);
-    }
+    } catch (...) { reportUncaught(std::current_exception(), where); }
 }
 
 } // namespace engine

@@ -9,13 +9,9 @@ namespace engine {
 
 std::optional<WindowSettings> parseWindowSettings(std::string_view bytes) {
     const nlohmann::json doc = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object()) {
-        return std::nullopt;
-    }
+    if (!doc.is_object()) { return std::nullopt; }
     const auto mode = doc.find("mode");
-    if (mode == doc.end() || !mode->is_string()) {
-        return std::nullopt;
-    }
+    if (mode == doc.end() || !mode->is_string()) { return std::nullopt; }
     WindowSettings settings;
     if (*mode == "fullscreen") {
         settings.fullscreen = true;
@@ -28,9 +24,7 @@ std::optional<WindowSettings> parseWindowSettings(std::string_view bytes) {
     const auto height = doc.find("height");
     auto side = [](const nlohmann::json& v) -> int {
         // Only whole numbers in range; the check comes before any conversion to int.
-        if (!v.is_number_integer()) {
-            return 0;
-        }
+        if (!v.is_number_integer()) { return 0; }
         const auto n = v.get<long long>();
         return n >= 1 && n <= MAX_WINDOW_SIDE ? static_cast<int>(n) : 0;
     };
@@ -57,12 +51,8 @@ std::string serializeWindowSettings(const WindowSettings& settings) {
 
 WindowSettings loadWindowSettings(const std::filesystem::path& file) {
     const std::optional<std::string> bytes = readFile(file);
-    if (!bytes) {
-        return {};
-    }
-    if (auto settings = parseWindowSettings(*bytes)) {
-        return *settings;
-    }
+    if (!bytes) { return {}; }
+    if (auto settings = parseWindowSettings(*bytes)) { return *settings; }
     log("Window: the settings file " + file.string() + " is damaged; starting full screen");
     return {};
 }

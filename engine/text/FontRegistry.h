@@ -27,9 +27,10 @@ public:
     /// `textureByName` (the asset store). Malformed XML or a page texture the store lacks logs one
     /// line and registers nothing (text fields then fall back to the default face). `source` names
     /// the file in log lines.
-    static std::shared_ptr<BitmapFont> registerBitmapFont(
-        const std::string& xml, const std::function<std::shared_ptr<engine::Texture>(const std::string&)>& textureByName,
-        const std::string& source = "bitmap font");
+    static std::shared_ptr<BitmapFont>
+    registerBitmapFont(const std::string& xml,
+                       const std::function<std::shared_ptr<engine::Texture>(const std::string&)>& textureByName,
+                       const std::string& source = "bitmap font");
     static void unregister(const std::string& name);
 
     /// The face for a name, or nullptr when nothing is registered under it. A bold request answers

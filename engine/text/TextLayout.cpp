@@ -33,8 +33,7 @@ float widthOf(const std::u32string& t, std::size_t b, std::size_t e, Font& font,
     return w;
 }
 
-Measure measure(const std::u32string& t, Font& font, float size, float maxWidth, bool wrap, bool kern,
-                float leading) {
+Measure measure(const std::u32string& t, Font& font, float size, float maxWidth, bool wrap, bool kern, float leading) {
     Measure m;
     const std::size_t n = t.size();
     std::size_t lineStart = 0;

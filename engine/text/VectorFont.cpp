@@ -190,9 +190,11 @@ const VectorFont::GlyphBitmap& VectorFont::bitmap(char32_t code, int pixelSize) 
                     GlyphPage& pg = *_pages[static_cast<std::size_t>(page)];
                     for (unsigned row = 0; row < bm.rows; ++row) {
                         const std::uint8_t* src = bm.buffer + static_cast<std::ptrdiff_t>(row) * bm.pitch;
-                        std::uint8_t* dst = pg.alpha.data() + static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x;
+                        std::uint8_t* dst =
+                            pg.alpha.data() + static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x;
                         std::memcpy(dst, src, bm.width);
-                        std::uint8_t* px = pg.rgba.data() + (static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x) * 4;
+                        std::uint8_t* px =
+                            pg.rgba.data() + (static_cast<std::size_t>(y + static_cast<int>(row)) * pg.width + x) * 4;
                         for (unsigned col = 0; col < bm.width; ++col, px += 4) px[0] = px[1] = px[2] = px[3] = src[col];
                     }
                     ++pg.version;
@@ -270,8 +272,10 @@ std::u32string decodeUtf8(const std::string& text) {
         bool ok = i + static_cast<std::size_t>(extra) < n; // a sequence cut short at the end is malformed
         for (int k = 1; ok && k <= extra; ++k) {
             const unsigned char cc = s[i + static_cast<std::size_t>(k)];
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (cc & 0x3F);
+            if ((cc & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
             out.push_back(0xFFFD);

@@ -124,9 +124,12 @@ void CauldronButton::showSign() {
     nudge.repeatCount = 0;
     nudge.reverse = true;
     clock.tween(sign, 0.3, nudge).animate(&engine::DisplayObject::x, &engine::DisplayObject::setX, at.x - 10);
-    clock.delayCall(sign, [s = std::weak_ptr<engine::Sprite>(sign)] {
-        if (auto p = s.lock()) p->removeFromParent(true);
-    }, SIGN_TIME);
+    clock.delayCall(
+        sign,
+        [s = std::weak_ptr<engine::Sprite>(sign)] {
+            if (auto p = s.lock()) p->removeFromParent(true);
+        },
+        SIGN_TIME);
 }
 
 engine::DisplayObjectPtr CauldronButton::attentionSign() const {
@@ -154,19 +157,23 @@ void CauldronButton::buy() {
     // The two flames turn for ever, one each way, at different speeds.
     engine::TweenOptions forever;
     forever.repeatCount = 0;
-    clock.tween(fire1, 20, forever).animate(&engine::DisplayObject::rotation,
-                                            [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
-                                            2 * engine::PI);
-    clock.tween(fire2, 30, forever).animate(&engine::DisplayObject::rotation,
-                                            [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
-                                            -2 * engine::PI);
+    clock.tween(fire1, 20, forever)
+        .animate(
+            &engine::DisplayObject::rotation, [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
+            2 * engine::PI);
+    clock.tween(fire2, 30, forever)
+        .animate(
+            &engine::DisplayObject::rotation, [](engine::DisplayObject& o, double v) { o.setRotation(float(v)); },
+            -2 * engine::PI);
 
     std::weak_ptr<CauldronButton> weak = std::static_pointer_cast<CauldronButton>(sharedFromThis());
     auto overlay = std::make_shared<BuyOverlay>(
         [weak](BuyOverlay& o) {
             const bool bought = o.success;
-            if (auto self = weak.lock()) self->onBuyClosed(bought);
-            else BlurScene::unBlur();
+            if (auto self = weak.lock())
+                self->onBuyClosed(bought);
+            else
+                BlurScene::unBlur();
         },
         PACK_PRICE, picture, Translations::string("cauldron_store_name"));
     overlay->grant = [] {
@@ -174,8 +181,10 @@ void CauldronButton::buy() {
     };
     _overlay = overlay;
     // Over everything: on the game's root, or on the top of this tile's tree outside the game.
-    if (Globals::main) Globals::main->addChild(overlay);
-    else if (auto* top = rootOf(*this)) top->addChild(overlay);
+    if (Globals::main)
+        Globals::main->addChild(overlay);
+    else if (auto* top = rootOf(*this))
+        top->addChild(overlay);
 
     if (timeEnabled) timeEnabled(false);
     if (auto* scene = sceneOf(*this)) BlurScene::blur(*scene);

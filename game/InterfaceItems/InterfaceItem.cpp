@@ -24,7 +24,9 @@ public:
         // White at `light` over black at `dark`: premultiplied white `light`, coverage 1 − (1 − light)(1 − dark).
         const float inner = 1 - (1 - light) * (1 - dark);
         auto colour = [](float a_alpha, float a_grey) {
-            const auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+            const auto byte = [](float v) {
+                return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+            };
             const uint32_t g = byte(a_grey);
             return byte(a_alpha) << 24 | g << 16 | g << 8 | g;
         };
@@ -66,6 +68,7 @@ void InterfaceItem::showButtonTexture(ImageButton& a_button, const std::string& 
     DisplayHelper::SharedStoreScope shared;
     auto texture = DisplayHelper::getTexture(a_texture);
     if (!texture)
-        throw std::invalid_argument("Texture cannot be null: no texture \"" + a_texture + "\" in the shared asset store");
+        throw std::invalid_argument("Texture cannot be null: no texture \"" + a_texture +
+                                    "\" in the shared asset store");
     a_button.image->setTexture(std::move(texture));
 }

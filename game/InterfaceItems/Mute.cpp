@@ -15,9 +15,7 @@ Mute::Mute(bool a_hideBackground) {
     showState();
 }
 
-void Mute::showState() {
-    showButtonTexture(*_button, MuteButtonControl::textureForState(Globals::muteState()));
-}
+void Mute::showState() { showButtonTexture(*_button, MuteButtonControl::textureForState(Globals::muteState())); }
 
 void Mute::onPress() {
     MuteButtonControl::muteButtonClick();

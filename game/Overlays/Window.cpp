@@ -43,8 +43,8 @@ std::vector<MenuButtonPtr> Window::addBasicButtons(const std::vector<Button>& a_
     float x = a_buttons.size() == 1 ? 0.0f : -innerWidth / 4;
     const float y = _innerWindowRect.y + _innerWindowRect.height - 75 + 15;
     for (size_t i = 0; i < a_buttons.size(); ++i) {
-        auto button = std::make_shared<MenuButton>(a_buttons[i].first, a_buttons[i].second, 75, "", false,
-                                                   innerWidth / 2);
+        auto button =
+            std::make_shared<MenuButton>(a_buttons[i].first, a_buttons[i].second, 75, "", false, innerWidth / 2);
         button->setName("button" + std::to_string(i));
         button->setPosition(x, y);
         addChild(button);

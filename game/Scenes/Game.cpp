@@ -19,18 +19,18 @@
 #include "TextfieldWithFilters.h"
 #include "ThreeDeeView.h"
 #include "engine/animation/Juggler.h"
+#include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
+#include "engine/display/Image.h"
 #include "engine/events/TouchEvent.h"
-#include "engine/runtime/Timers.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
+#include "engine/runtime/Timers.h"
 #include "level/DifferenceGenerator.h"
 #include "level/HintStarter.h"
 #include "level/TapJudge.h"
 #include "sound/SoundController.h"
 #include "utils/Translations.h"
-#include "engine/assets/AssetManager.h"
-#include "engine/display/Image.h"
 
 namespace {
 
@@ -241,8 +241,10 @@ void Game::layOut() {
     for (size_t i = 0; i < barItems.size(); ++i) {
         auto& item = barItems[i];
         item->setScale(size / InterfaceItem::SIZE);
-        if (_isColumnLayout) item->setPosition(0, size * i);
-        else item->setPosition(size * i, 0);
+        if (_isColumnLayout)
+            item->setPosition(0, size * i);
+        else
+            item->setPosition(size * i, 0);
         _bar->addChild(item);
     }
     if (!_isColumnLayout) _bar->setPivotX(size * barItems.size() / 2);
@@ -269,8 +271,10 @@ void Game::startTitles() {
     auto done = [weak] {
         if (auto g = weak.lock(); g && !g->_disposed) g->startLevel();
     };
-    if (runOpeningTitles) runOpeningTitles(*this, done);
-    else done();
+    if (runOpeningTitles)
+        runOpeningTitles(*this, done);
+    else
+        done();
 }
 
 void Game::startLevel() {
@@ -306,8 +310,10 @@ void Game::setSheetsLocked(bool a_locked) {
 
 void Game::setTimeEnabled(bool a_enabled) {
     if (!_timer) return;
-    if (!a_enabled) _timer->stop();
-    else if (_started && !_ended && !isPaused()) _timer->resume();
+    if (!a_enabled)
+        _timer->stop();
+    else if (_started && !_ended && !isPaused())
+        _timer->resume();
 }
 
 std::shared_ptr<Panel> Game::panelOf(const engine::DisplayObject& a_image) const {
@@ -428,8 +434,10 @@ void Game::win() {
     auto done = [weak] {
         if (auto g = weak.lock(); g && !g->_disposed) g->endLevel();
     };
-    if (runWinTitles) runWinTitles(*this, done);
-    else done();
+    if (runWinTitles)
+        runWinTitles(*this, done);
+    else
+        done();
     _panel1->innerPanel()->resetZoom(1);
     _panel2->innerPanel()->resetZoom(1);
 }
@@ -444,8 +452,10 @@ void Game::gameOver() {
     auto done = [weak] {
         if (auto g = weak.lock(); g && !g->_disposed) g->endLevel();
     };
-    if (runLoseTitles) runLoseTitles(*this, done);
-    else done();
+    if (runLoseTitles)
+        runLoseTitles(*this, done);
+    else
+        done();
 }
 
 void Game::endLevel() {
@@ -460,8 +470,10 @@ void Game::endLevel() {
         [weak] {
             auto g = weak.lock();
             if (!g || g->_disposed) return;
-            if (SceneData::hasMap) g->openThreeDeeView();
-            else g->goToProgress();
+            if (SceneData::hasMap)
+                g->openThreeDeeView();
+            else
+                g->goToProgress();
         },
         0.5);
 }
@@ -484,8 +496,10 @@ void Game::openThreeDeeView() {
 void Game::goToProgress() { _main.setScene("progress", _round); }
 
 void Game::onPause() {
-    if (_pause->isPaused()) pauseMenu();
-    else closePauseMenu();
+    if (_pause->isPaused())
+        pauseMenu();
+    else
+        closePauseMenu();
 }
 
 void Game::pauseMenu() {
@@ -530,9 +544,9 @@ void Game::pauseMenu() {
 }
 
 void Game::showPlayfield(bool a_shown) {
-    for (auto* piece : {static_cast<engine::DisplayObject*>(_panel1.get()),
-                        static_cast<engine::DisplayObject*>(_panel2.get()),
-                        static_cast<engine::DisplayObject*>(_timer.get())})
+    for (auto* piece :
+         {static_cast<engine::DisplayObject*>(_panel1.get()), static_cast<engine::DisplayObject*>(_panel2.get()),
+          static_cast<engine::DisplayObject*>(_timer.get())})
         if (piece) piece->setAlpha(a_shown ? 1 : 0);
 }
 

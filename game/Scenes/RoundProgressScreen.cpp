@@ -51,7 +51,7 @@ RoundProgressScreen::RoundProgressScreen(Main& /*a_main*/, int a_round)
     addChild(_pumpkinIconHolder);
 
     _caption = std::make_shared<TextfieldWithFilters>(1024, 160, Translations::string("roundprogress", _round + 1),
-                                                       "OpenSans", 135, 4);
+                                                      "OpenSans", 135, 4);
     _caption->setAutoScale(true);
     _caption->setPivot(512, 80);
     _caption->setPosition(float(Globals::gameWidth) / 2, 150);
@@ -115,8 +115,10 @@ void RoundProgressScreen::roundComplete() {
     clock.delayCall([] { SoundController::getInstance().playSound("snd_short_fanfare"); }, 1.5);
     // This runs while the screen is being made, before anything holds it: the calls hang on the
     // screen's own token instead.
-    clock.delayCall(std::weak_ptr<void>(_alive), [this] { launchFanfare(); }, 1.7);
-    clock.delayCall(std::weak_ptr<void>(_alive), [this] { playBackgroundMusic(); }, 4.0);
+    clock.delayCall(
+        std::weak_ptr<void>(_alive), [this] { launchFanfare(); }, 1.7);
+    clock.delayCall(
+        std::weak_ptr<void>(_alive), [this] { playBackgroundMusic(); }, 4.0);
 }
 
 void RoundProgressScreen::launchFanfare() {
@@ -134,9 +136,7 @@ void RoundProgressScreen::launchFanfare() {
                 const double distance = 1 + engine::randomUnit() * 4;
                 try {
                     addChild(StarParticlePool::getParticle(x, Globals::gameHeight, life, distance, -kPi / 2));
-                } catch (const std::exception& e) {
-                    engine::log(std::string("RoundProgressScreen - ") + e.what());
-                }
+                } catch (const std::exception& e) { engine::log(std::string("RoundProgressScreen - ") + e.what()); }
             },
             at);
     }

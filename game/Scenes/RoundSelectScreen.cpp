@@ -225,12 +225,15 @@ void RoundSelectScreen::centerRound(std::function<void()> a_callback, int a_id) 
     engine::Juggler& clock = *Main::juggler;
     clock.removeTweens(weak_from_this());
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    clock.tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.3,
-                {.transition = "easeInOut", .onComplete = [weak, a_callback] {
-                     auto self = weak.lock();
-                     if (!self || self->isDisposed()) return;
-                     if (a_callback) a_callback();
-                 }})
+    clock
+        .tween(std::static_pointer_cast<RoundSelectScreen>(sharedFromThis()), 0.3,
+               {.transition = "easeInOut",
+                .onComplete =
+                    [weak, a_callback] {
+                        auto self = weak.lock();
+                        if (!self || self->isDisposed()) return;
+                        if (a_callback) a_callback();
+                    }})
         .animate(&RoundSelectScreen::roundSpritesPos, &RoundSelectScreen::setRoundSpritesPos,
                  _maxX - index * _spaceBetweenRounds);
     snapTo(index);

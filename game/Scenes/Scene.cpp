@@ -55,7 +55,8 @@ void Scene::back(const std::any& a_action, std::any a_param, bool a_showButton) 
             _homeButton.reset();
         }
         DisplayHelper::SharedStoreScope store;
-        _homeButton = std::make_shared<ImageButton>("home", [this] { onBack(); }, false, 30);
+        _homeButton = std::make_shared<ImageButton>(
+            "home", [this] { onBack(); }, false, 30);
         _homeButton->setName("home");
         _homeButton->setPosition(float(Globals::gameWidth - 50), 50);
         addChild(_homeButton);

@@ -54,7 +54,8 @@ void HintStarter::start() {
     sound.playSound("snd_chimes");
     sound.changeSoundVolume("music", MUSIC_DIP_VOLUME, false, MUSIC_DIP_MS);
     _musicDipped = true;
-    Main::juggler->delayCall(shared_from_this(), [this] { musicBack(); }, MUSIC_BACK_AFTER);
+    Main::juggler->delayCall(
+        shared_from_this(), [this] { musicBack(); }, MUSIC_BACK_AFTER);
 }
 
 void HintStarter::startSweep() {
@@ -68,8 +69,10 @@ void HintStarter::startSweep() {
     auto done = [weak] {
         if (auto self = weak.lock()) self->sweepDone();
     };
-    if (second) second->paidHint(items, done);
-    else done();
+    if (second)
+        second->paidHint(items, done);
+    else
+        done();
 }
 
 void HintStarter::sweepDone() {

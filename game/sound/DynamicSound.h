@@ -21,7 +21,8 @@ public:
     static std::shared_ptr<DynamicSound> create(std::shared_ptr<engine::Sound> a_sourceSound,
                                                 std::shared_ptr<engine::Sound> a_outputSound);
     /// A resampler over `a_sourceSound` with a new, empty generated sound named `a_name` as its output.
-    static std::shared_ptr<DynamicSound> forSound(std::shared_ptr<engine::Sound> a_sourceSound, const std::string& a_name);
+    static std::shared_ptr<DynamicSound> forSound(std::shared_ptr<engine::Sound> a_sourceSound,
+                                                  const std::string& a_name);
 
     double rate() const { return _rate; }
     /// Source frames consumed per output frame; a negative rate stores 0.

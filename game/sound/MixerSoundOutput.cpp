@@ -11,7 +11,9 @@ public:
     void setLevel(double a_level) override { _channel->setVolume(a_level); }
     void stop() override { _channel->stop(); }
     void setEndListener(std::function<void()> a_listener) override { _channel->setOnEnd(std::move(a_listener)); }
-    void setPassEndListener(std::function<void()> a_listener) override { _channel->setOnPassEnd(std::move(a_listener)); }
+    void setPassEndListener(std::function<void()> a_listener) override {
+        _channel->setOnPassEnd(std::move(a_listener));
+    }
 
 private:
     std::shared_ptr<engine::SoundChannel> _channel;

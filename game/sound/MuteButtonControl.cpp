@@ -17,16 +17,12 @@ void MuteButtonControl::muteButtonClick() {
 void MuteButtonControl::setMuteState() {
     SoundController& sc = SoundController::getInstance();
     switch (Globals::muteState()) {
-    case Globals::MUTE_ALL:
-        sc.muteGroupSounds("all");
-        break;
+    case Globals::MUTE_ALL: sc.muteGroupSounds("all"); break;
     case Globals::MUTE_MUSIC:
         sc.unMuteGroupSounds("all");
         sc.muteGroupSounds("music");
         break;
-    default:
-        sc.unMuteGroupSounds("all");
-        break;
+    default: sc.unMuteGroupSounds("all"); break;
     }
 }
 

@@ -51,7 +51,9 @@ std::shared_ptr<SoundOutput> SoundController::output() {
     return s_output;
 }
 
-void SoundController::setRandomIndex(std::function<int(int)> a_randomIndex) { s_randomIndex = std::move(a_randomIndex); }
+void SoundController::setRandomIndex(std::function<int(int)> a_randomIndex) {
+    s_randomIndex = std::move(a_randomIndex);
+}
 
 SoundController::SoundController() {
     Group all;
@@ -436,7 +438,9 @@ void SoundController::resumeGroupSounds(const std::string& a_groupName) {
     for (const std::string& id : std::vector<std::string>(g->members)) resumeSound(id);
 }
 
-bool SoundController::isSoundPlaying(const std::string& a_soundId) const { return countInstancesSoundPlaying(a_soundId) > 0; }
+bool SoundController::isSoundPlaying(const std::string& a_soundId) const {
+    return countInstancesSoundPlaying(a_soundId) > 0;
+}
 
 int SoundController::countInstancesSoundPlaying(const std::string& a_soundId) const {
     int n = 0;

@@ -33,8 +33,9 @@ public:
                                                   double a_level) = 0;
     /// As play, then `a_passes` more passes from `a_loopStartMs` (−1 for ever) joined without a gap.
     /// An output that cannot join passes plays one; the controller then starts each next pass itself.
-    virtual std::shared_ptr<PlaybackChannel> playRepeated(const std::shared_ptr<engine::Sound>& a_sound, double a_startMs,
-                                                          double a_level, int a_passes, double a_loopStartMs) {
+    virtual std::shared_ptr<PlaybackChannel> playRepeated(const std::shared_ptr<engine::Sound>& a_sound,
+                                                          double a_startMs, double a_level, int a_passes,
+                                                          double a_loopStartMs) {
         (void)a_passes;
         (void)a_loopStartMs;
         return play(a_sound, a_startMs, a_level);

@@ -2,14 +2,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,10 +60,17 @@ struct KnownKey {
 };
 
 constexpr KnownKey KNOWN_KEYS[] = {
-    {"completed_levels", Kind::LevelList}, {"unlockedRounds", Kind::LevelList}, {"cauldrons", Kind::Count},
-    {"coins", Kind::Count},                {"lastBobbinPlayed", Kind::Time},    {"isFirstPachinkoRoll", Kind::Flag},
-    {"totalLevelsPlayed", Kind::Count},    {"roundSelectDemoShown", Kind::Flag}, {"muted", Kind::Mute},
-    {"guid", Kind::Text},                  {"atlasSize", Kind::Time},
+    {"completed_levels", Kind::LevelList},
+    {"unlockedRounds", Kind::LevelList},
+    {"cauldrons", Kind::Count},
+    {"coins", Kind::Count},
+    {"lastBobbinPlayed", Kind::Time},
+    {"isFirstPachinkoRoll", Kind::Flag},
+    {"totalLevelsPlayed", Kind::Count},
+    {"roundSelectDemoShown", Kind::Flag},
+    {"muted", Kind::Mute},
+    {"guid", Kind::Text},
+    {"atlasSize", Kind::Time},
 };
 
 // A whole number within [lo, hi], whatever JSON number form it was stored in.
@@ -117,15 +124,19 @@ void sanitise(json& a_data, const fs::path& a_path) {
             break;
         }
         case Kind::Time:
-            if (const auto n = wholeNumber(v, 0, INT64_MAX / 2)) v = *n;
-            else ok = false;
+            if (const auto n = wholeNumber(v, 0, INT64_MAX / 2))
+                v = *n;
+            else
+                ok = false;
             break;
         case Kind::Flag: ok = v.is_boolean(); break;
         case Kind::Text: ok = v.is_string(); break;
         case Kind::Mute:
             // 0 reads as "nothing muted"; 1 to 4 are the mute states.
-            if (const auto n = wholeNumber(v, 0, 4)) v = *n;
-            else ok = false;
+            if (const auto n = wholeNumber(v, 0, 4))
+                v = *n;
+            else
+                ok = false;
             break;
         case Kind::LevelList: {
             if (!v.is_array()) {
@@ -135,11 +146,14 @@ void sanitise(json& a_data, const fs::path& a_path) {
             json kept = json::array();
             size_t dropped = 0;
             for (const json& e : v) {
-                if (const auto n = wholeNumber(e, 0, INT32_MAX)) kept.push_back(*n);
-                else ++dropped;
+                if (const auto n = wholeNumber(e, 0, INT32_MAX))
+                    kept.push_back(*n);
+                else
+                    ++dropped;
             }
             if (dropped > 0)
-                complain(key.name, "has " + std::to_string(dropped) + " entries that are no level or round number; they are left out");
+                complain(key.name, "has " + std::to_string(dropped) +
+                                       " entries that are no level or round number; they are left out");
             v = std::move(kept);
             break;
         }
@@ -203,9 +217,9 @@ void LocalCookie::init(const std::string& gameName, const std::string& dirName) 
     fs::path aside = _path;
     if (!_lockedOut) {
         // Keep the unreadable file for recovery instead of overwriting it with the next write.
-        const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               std::chrono::system_clock::now().time_since_epoch())
-                               .count();
+        const auto stamp =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         aside += ".unreadable-" + std::to_string(stamp);
         fs::rename(_path, aside, ec);
     }
@@ -350,9 +364,11 @@ bool LocalCookie::flush() {
     if (_lastGood) {
         const fs::path backup = backupPath();
         // Named like writeFileAtomic's temporaries, so the sweep at init knows it too.
-        const fs::path linkTemp = backup.parent_path() / ("." + backup.filename().string() + ".tmp" + std::to_string(::getpid()));
+        const fs::path linkTemp =
+            backup.parent_path() / ("." + backup.filename().string() + ".tmp" + std::to_string(::getpid()));
         ::unlink(linkTemp.c_str());
-        const bool linked = ::link(_path.c_str(), linkTemp.c_str()) == 0 && ::rename(linkTemp.c_str(), backup.c_str()) == 0;
+        const bool linked =
+            ::link(_path.c_str(), linkTemp.c_str()) == 0 && ::rename(linkTemp.c_str(), backup.c_str()) == 0;
         if (!linked) {
             ::unlink(linkTemp.c_str());
             engine::writeFileAtomic(backup, *_lastGood);

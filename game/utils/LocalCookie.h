@@ -15,8 +15,8 @@
 //   "guid"                 text          ""      GoogleAnalytics
 //   "atlasSize"            int           0       AtlasMerger
 #include <cstdint>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 

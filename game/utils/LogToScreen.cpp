@@ -15,7 +15,8 @@ void LogToScreen::print(const std::string& a_str) {
         engine::Application* app = engine::Application::current();
         const float w = app ? float(app->screenWidth()) : 800.0f;
         const float h = app ? float(app->screenHeight()) : 600.0f;
-        const engine::TextFormat format = DisplayHelper::textFormat("OpenSans", 12, 0xFFFFFF, false, engine::HAlign::Left, engine::VAlign::Top);
+        const engine::TextFormat format =
+            DisplayHelper::textFormat("OpenSans", 12, 0xFFFFFF, false, engine::HAlign::Left, engine::VAlign::Top);
         s_field = engine::TextField::create(w, h, "", format);
         // A black glow keeps the white text readable on any picture.
         s_field->setFilter(std::make_shared<engine::GlowFilter>(0x000000, 2.0f, 1.0f));

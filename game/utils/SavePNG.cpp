@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <thread>
 #include <stdexcept>
+#include <thread>
 
 #include <zlib.h>
 
@@ -25,9 +25,9 @@ void finishChunk(std::string& out, size_t chunkStart) {
     const size_t dataStart = chunkStart + 8;
     const uint32_t length = static_cast<uint32_t>(out.size() - dataStart);
     for (int i = 0; i < 4; ++i) out[chunkStart + i] = static_cast<char>(length >> (24 - 8 * i));
-    const uint32_t crc = SavePNG::updateCrc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(out.data()) + chunkStart + 4,
-                                            length + 4) ^
-                         0xFFFFFFFFu;
+    const uint32_t crc =
+        SavePNG::updateCrc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(out.data()) + chunkStart + 4, length + 4) ^
+        0xFFFFFFFFu;
     put32(out, crc);
 }
 
@@ -109,12 +109,12 @@ std::vector<Band> compressBands(const uint8_t* rgba, size_t rowBytes, int height
         auto job = [&, i, y0, y1] {
             try {
                 bands[size_t(i)] = compressBand(rgba, rowBytes, y0, y1, i == count - 1, level);
-            } catch (...) {
-                errors[size_t(i)] = std::current_exception();
-            }
+            } catch (...) { errors[size_t(i)] = std::current_exception(); }
         };
-        if (i == count - 1) job();
-        else workers.emplace_back(job);
+        if (i == count - 1)
+            job();
+        else
+            workers.emplace_back(job);
     }
     for (auto& w : workers) w.join();
     for (auto& e : errors)

@@ -81,9 +81,12 @@ void Translations::setLanguage(const std::string& a_language) {
             if (c == code) return true;
         return false;
     };
-    if (has(wanted)) s_language = wanted;
-    else if (has(LANG_DEFAULT)) s_language = LANG_DEFAULT;
-    else s_language = s_available.front();
+    if (has(wanted))
+        s_language = wanted;
+    else if (has(LANG_DEFAULT))
+        s_language = LANG_DEFAULT;
+    else
+        s_language = s_available.front();
     if (s_language != wanted && wanted != LANG_DEFAULT && engine::isPackageFolder("res/values-" + wanted))
         engine::log("Translations: res/values-" + wanted + "/strings.xml is missing; showing the " + s_language +
                     " texts instead");

@@ -42,10 +42,12 @@ public:
     static std::string toText(const char* v) { return v; }
     static std::string toText(double v);
     template <typename T>
-        requires std::is_integral_v<T>
+    requires std::is_integral_v<T>
     static std::string toText(T v) {
-        if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-        else return std::to_string(v);
+        if constexpr (std::is_same_v<T, bool>)
+            return v ? "true" : "false";
+        else
+            return std::to_string(v);
     }
 
 private:

@@ -26,9 +26,7 @@ void Web::getURL(const std::string& a_url, const std::string& a_target) {
     engine::log("getURL " + a_url);
     try {
         engine::openUrl(a_url);
-    } catch (const std::exception& e) {
-        engine::log(std::string("Navigate to URL failed ") + e.what());
-    } catch (...) {
+    } catch (const std::exception& e) { engine::log(std::string("Navigate to URL failed ") + e.what()); } catch (...) {
         engine::log("Navigate to URL failed unknown error");
     }
 }

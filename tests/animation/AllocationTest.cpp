@@ -28,7 +28,8 @@ TEST(ClockAllocations, SteadyFramesAllocateNothing) {
             .animate(&Prop::v, &Prop::setV, 10.0);
     }
     int ticks = 0;
-    shared->repeatCall(props[0], [&] { ++ticks; }, 0.1, 0);
+    shared->repeatCall(
+        props[0], [&] { ++ticks; }, 0.1, 0);
     auto spinner = std::make_shared<Spinner>();
     root.add(spinner);
     root.advanceFrame(1.0 / 60); // first frame reads start values

@@ -1,7 +1,7 @@
 #include "engine/animation/Juggler.h"
 
-#include "engine/runtime/UncaughtErrors.h"
 #include "engine/runtime/Context.h"
+#include "engine/runtime/UncaughtErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST(Tween, EasingShorthandsAndRoundingApplyToEveryProperty) {
     auto box = std::make_shared<Box>();
     j.tween(box, 2.0, {.transition = "easeIn"}).moveTo(80, 40).scaleTo(3).fadeTo(0);
     j.advanceTime(1.0);
-    EXPECT_FLOAT_EQ(box->x(), 10);     // 80 * 0.5^3
+    EXPECT_FLOAT_EQ(box->x(), 10); // 80 * 0.5^3
     EXPECT_FLOAT_EQ(box->y(), 5);
     EXPECT_FLOAT_EQ(box->scaleX(), 1.25);
     EXPECT_FLOAT_EQ(box->scaleY(), 1.25);
@@ -108,8 +108,8 @@ TEST(Tween, RepeatsWithReverseGoThereAndBackAndCarryTimeOver) {
     auto box = std::make_shared<Box>();
     int repeats = 0, completed = 0;
     // There and back, as a pressed button does: two runs of 0.1 s.
-    j.tween(box, 0.1, {.repeatCount = 2, .reverse = true, .onRepeat = [&] { ++repeats; },
-                       .onComplete = [&] { ++completed; }})
+    j.tween(box, 0.1,
+            {.repeatCount = 2, .reverse = true, .onRepeat = [&] { ++repeats; }, .onComplete = [&] { ++completed; }})
         .animate(&Box::scaleX, &Box::setScaleX, 0.9);
     j.advanceTime(0.1);
     EXPECT_FLOAT_EQ(box->scaleX(), 0.9f);
@@ -237,8 +237,10 @@ TEST(Juggler, TargetedCallsAndTweensAreRemovedByTarget) {
     auto a = std::make_shared<Box>();
     auto b = std::make_shared<Box>();
     int calls = 0;
-    j.delayCall(a, [&] { ++calls; }, 0.5);
-    j.delayCall(b, [&] { ++calls; }, 0.5);
+    j.delayCall(
+        a, [&] { ++calls; }, 0.5);
+    j.delayCall(
+        b, [&] { ++calls; }, 0.5);
     j.tween(a, 1.0).animate(&Box::x, &Box::setX, 10);
     j.tween(b, 1.0).animate(&Box::x, &Box::setX, 10);
     EXPECT_TRUE(j.containsDelayedCalls(a));
@@ -259,7 +261,13 @@ TEST(Juggler, RemovalAndPurgeFromInsideCallbacksAreSafe) {
     auto other = std::make_shared<Box>();
     int updates = 0, laterCalls = 0;
     // A tween that removes its own target's tweens from its update: no further updates, no completion.
-    j.tween(box, 1.0, {.onUpdate = [&] { ++updates; j.removeTweens(box); }, .onComplete = [] { FAIL(); }})
+    j.tween(box, 1.0,
+            {.onUpdate =
+                 [&] {
+                     ++updates;
+                     j.removeTweens(box);
+                 },
+             .onComplete = [] { FAIL(); }})
         .animate(&Box::x, &Box::setX, 10);
     j.tween(other, 1.0).animate(&Box::x, &Box::setX, 10);
     j.advanceTime(0.5);
@@ -268,11 +276,13 @@ TEST(Juggler, RemovalAndPurgeFromInsideCallbacksAreSafe) {
 
     // A delayed call that switches "scene": purges the clock, schedules anew, and destroys the
     // object whose tween comes later in this same advance.
-    j.delayCall([&] {
-        j.purge();
-        other.reset();
-        j.delayCall([&] { ++laterCalls; }, 0.1);
-    }, 0.1);
+    j.delayCall(
+        [&] {
+            j.purge();
+            other.reset();
+            j.delayCall([&] { ++laterCalls; }, 0.1);
+        },
+        0.1);
     j.delayCall([&] { FAIL() << "purged call ran"; }, 0.1);
     j.advanceTime(0.1);
     EXPECT_EQ(j.size(), 1u);

@@ -51,40 +51,38 @@ TEST_P(CommandLineCases, ReadsWhatWasAskedOrRefusesIt) {
     EXPECT_EQ(line.fullscreen, c.fullscreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, CommandLineCases, ::testing::Values(
-    Case{{}, Action::Run},
-    Case{{"--quit-after", "5"}, Action::Run, 5},
-    Case{{"--quit-after=0.5"}, Action::Run, 0.5},
-    Case{{"--quit-after", "0"}, Action::Run, 0},
-    Case{{"--windowed", "1280x800", "--package", "/tmp/pkg"}, Action::Run, -1, 1280, 800, "/tmp/pkg"},
-    Case{{"--package=pkg", "--windowed=800x1280", "--quit-after", "3"}, Action::Run, 3, 800, 1280, "pkg"},
-    // --help and --version win over anything else that is valid, in either order.
-    Case{{"--windowed", "640x480", "--help"}, Action::Help, -1, 640, 480},
-    Case{{"-h"}, Action::Help},
-    Case{{"--fullscreen", "--quit-after", "2"}, Action::Run, 2, 0, 0, "", "", true},
-    Case{{"--fullscreen", "--windowed", "800x600"}, Action::Error, -1, 0, 0, "", "choose one"},
-    Case{{"--version"}, Action::Version},
-    Case{{"--version", "--help"}, Action::Help},
-    // An unknown option is refused, even beside --help, and named in the message.
-    Case{{"--fullscren"}, Action::Error, -1, 0, 0, "", "\"--fullscren\""},
-    Case{{"--help", "--frobnicate"}, Action::Error, -1, 0, 0, "", "\"--frobnicate\""},
-    Case{{"level7"}, Action::Error, -1, 0, 0, "", "\"level7\""},
-    Case{{"--help=yes"}, Action::Error, -1, 0, 0, "", "takes no value"},
-    // Values that are missing or make no sense.
-    Case{{"--quit-after"}, Action::Error, -1, 0, 0, "", "needs a value"},
-    Case{{"--quit-after", "soon"}, Action::Error, -1, 0, 0, "", "\"soon\""},
-    Case{{"--quit-after", "-1"}, Action::Error, -1, 0, 0, "", "\"-1\""},
-    Case{{"--quit-after", "5s"}, Action::Error, -1, 0, 0, "", "\"5s\""},
-    Case{{"--quit-after", "nan"}, Action::Error, -1, 0, 0, "", "\"nan\""},
-    Case{{"--quit-after", "inf"}, Action::Error, -1, 0, 0, "", "\"inf\""},
-    Case{{"--quit-after="}, Action::Error, -1, 0, 0, "", "--quit-after"},
-    Case{{"--windowed", "1280"}, Action::Error, -1, 0, 0, "", "WxH"},
-    Case{{"--windowed", "0x800"}, Action::Error, -1, 0, 0, "", "WxH"},
-    Case{{"--windowed", "1280x800x2"}, Action::Error, -1, 0, 0, "", "WxH"},
-    Case{{"--windowed", "-5x800"}, Action::Error, -1, 0, 0, "", "WxH"},
-    Case{{"--windowed", "99999999999x800"}, Action::Error, -1, 0, 0, "", "WxH"},
-    Case{{"--windowed"}, Action::Error, -1, 0, 0, "", "needs a value"},
-    Case{{"--package", ""}, Action::Error, -1, 0, 0, "", "--package"}));
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineCases,
+    ::testing::Values(
+        Case{{}, Action::Run}, Case{{"--quit-after", "5"}, Action::Run, 5},
+        Case{{"--quit-after=0.5"}, Action::Run, 0.5}, Case{{"--quit-after", "0"}, Action::Run, 0},
+        Case{{"--windowed", "1280x800", "--package", "/tmp/pkg"}, Action::Run, -1, 1280, 800, "/tmp/pkg"},
+        Case{{"--package=pkg", "--windowed=800x1280", "--quit-after", "3"}, Action::Run, 3, 800, 1280, "pkg"},
+        // --help and --version win over anything else that is valid, in either order.
+        Case{{"--windowed", "640x480", "--help"}, Action::Help, -1, 640, 480}, Case{{"-h"}, Action::Help},
+        Case{{"--fullscreen", "--quit-after", "2"}, Action::Run, 2, 0, 0, "", "", true},
+        Case{{"--fullscreen", "--windowed", "800x600"}, Action::Error, -1, 0, 0, "", "choose one"},
+        Case{{"--version"}, Action::Version}, Case{{"--version", "--help"}, Action::Help},
+        // An unknown option is refused, even beside --help, and named in the message.
+        Case{{"--fullscren"}, Action::Error, -1, 0, 0, "", "\"--fullscren\""},
+        Case{{"--help", "--frobnicate"}, Action::Error, -1, 0, 0, "", "\"--frobnicate\""},
+        Case{{"level7"}, Action::Error, -1, 0, 0, "", "\"level7\""},
+        Case{{"--help=yes"}, Action::Error, -1, 0, 0, "", "takes no value"},
+        // Values that are missing or make no sense.
+        Case{{"--quit-after"}, Action::Error, -1, 0, 0, "", "needs a value"},
+        Case{{"--quit-after", "soon"}, Action::Error, -1, 0, 0, "", "\"soon\""},
+        Case{{"--quit-after", "-1"}, Action::Error, -1, 0, 0, "", "\"-1\""},
+        Case{{"--quit-after", "5s"}, Action::Error, -1, 0, 0, "", "\"5s\""},
+        Case{{"--quit-after", "nan"}, Action::Error, -1, 0, 0, "", "\"nan\""},
+        Case{{"--quit-after", "inf"}, Action::Error, -1, 0, 0, "", "\"inf\""},
+        Case{{"--quit-after="}, Action::Error, -1, 0, 0, "", "--quit-after"},
+        Case{{"--windowed", "1280"}, Action::Error, -1, 0, 0, "", "WxH"},
+        Case{{"--windowed", "0x800"}, Action::Error, -1, 0, 0, "", "WxH"},
+        Case{{"--windowed", "1280x800x2"}, Action::Error, -1, 0, 0, "", "WxH"},
+        Case{{"--windowed", "-5x800"}, Action::Error, -1, 0, 0, "", "WxH"},
+        Case{{"--windowed", "99999999999x800"}, Action::Error, -1, 0, 0, "", "WxH"},
+        Case{{"--windowed"}, Action::Error, -1, 0, 0, "", "needs a value"},
+        Case{{"--package", ""}, Action::Error, -1, 0, 0, "", "--package"}));
 
 TEST(CommandLine, VersionTextCarriesTheProjectVersion) {
     const std::string text = versionText();
@@ -100,9 +98,12 @@ TEST(CommandLine, StorageAndStartupReportAreReadOrRefused) {
     EXPECT_EQ(ok.storage, std::filesystem::path("/tmp/bw"));
     EXPECT_EQ(ok.startupReportLevel, 12);
     EXPECT_EQ(ok.memoryWalkLevels, 100);
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--storage", ""}, {"--startup-report", "-1"}, {"--startup-report", "twelve"}, {"--startup-report"},
-             {"--memory-walk", "100"}, {"--memory-walk", "-3"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--storage", ""},
+                                                                                     {"--startup-report", "-1"},
+                                                                                     {"--startup-report", "twelve"},
+                                                                                     {"--startup-report"},
+                                                                                     {"--memory-walk", "100"},
+                                                                                     {"--memory-walk", "-3"}}) {
         const CommandLine line = parseCommandLine(bad);
         EXPECT_EQ(line.action, Action::Error) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
         EXPECT_NE(line.error.find(bad[0]), std::string::npos) << line.error;

@@ -1,9 +1,9 @@
 #include "engine/assets/AssetManager.h"
+#include "PngFixture.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/FrameTasks.h"
-#include "PngFixture.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -22,9 +22,8 @@ namespace {
 class AssetManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("bw-assets-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() / ("bw-assets-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
         _oldPackage = packageDir();
@@ -54,9 +53,7 @@ protected:
     }
     bool logged(const std::string& needle) const {
         for (const auto& line : _lines) {
-            if (line.find(needle) != std::string::npos) {
-                return true;
-            }
+            if (line.find(needle) != std::string::npos) { return true; }
         }
         return false;
     }
@@ -130,7 +127,9 @@ TEST_F(AssetManagerTest, BadFilesLogOneLineEachAndTheRestStillLoads) {
     write("truncated.png", png.substr(0, png.size() / 3));
     write("garbage.png", "this is not a picture");
     write("malformed.xml", "<TextureAtlas imagePath=\"good.png\"><SubTexture");
-    write("orphan.xml", R"(<TextureAtlas imagePath="absent.png"><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)");
+    write(
+        "orphan.xml",
+        R"(<TextureAtlas imagePath="absent.png"><SubTexture name="x" x="0" y="0" width="1" height="1"/></TextureAtlas>)");
 
     AssetManager assets;
     for (const char* f : {"good.png", "truncated.png", "garbage.png", "missing.png", "malformed.xml", "orphan.xml"}) {
@@ -144,7 +143,9 @@ TEST_F(AssetManagerTest, BadFilesLogOneLineEachAndTheRestStillLoads) {
     EXPECT_FALSE(assets.getTexture("x"));
     EXPECT_FALSE(assets.getXml("malformed"));
     for (const char* named : {"truncated.png", "garbage.png", "missing.png", "malformed.xml", "orphan.xml"}) {
-        EXPECT_EQ(std::count_if(_lines.begin(), _lines.end(), [&](const std::string& l) { return l.find(named) != std::string::npos; }), 1)
+        EXPECT_EQ(std::count_if(_lines.begin(), _lines.end(),
+                                [&](const std::string& l) { return l.find(named) != std::string::npos; }),
+                  1)
             << named;
     }
     EXPECT_EQ(_lines.size(), 5u);
@@ -182,7 +183,7 @@ TEST_F(AssetManagerTest, PowerOfTwoPaddingAppliesToPicturesQueuedWhileOn) {
     const auto paper = assets.getTexture("paper");
     const auto atlas = assets.getTexture("atlas");
     ASSERT_TRUE(paper && atlas);
-    EXPECT_EQ(paper->width(), 5); // still shows its own size…
+    EXPECT_EQ(paper->width(), 5);      // still shows its own size…
     EXPECT_EQ(paper->pixelWidth(), 8); // …on a power-of-two sheet that can repeat
     EXPECT_EQ(paper->pixelHeight(), 4);
     EXPECT_TRUE(paper->repeat());
@@ -208,9 +209,7 @@ TEST_F(AssetManagerTest, DisposalDropsTheStoresReferenceButNotAUsersOne) {
 }
 
 TEST_F(AssetManagerTest, DestroyingAStoreMidLoadIsSafe) {
-    for (int i = 0; i < 20; ++i) {
-        write("many/p" + std::to_string(i) + ".png", fixture::pngBytes(64, 64));
-    }
+    for (int i = 0; i < 20; ++i) { write("many/p" + std::to_string(i) + ".png", fixture::pngBytes(64, 64)); }
     bool called = false;
     {
         AssetManager assets;

@@ -4,8 +4,8 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
 #include "engine/core/EventStream.h"
-#include "engine/runtime/Timers.h"
 #include "engine/runtime/Context.h"
+#include "engine/runtime/Timers.h"
 #include "sound/DynamicSound.h"
 #include "sound/MixerSoundOutput.h"
 #include "sound/SoundController.h"
@@ -215,7 +215,7 @@ TEST(DeviceBlocks, TheLimiterLeavesQuietMixesAloneAndKeepsLoudOnesBelowFullScale
     EXPECT_EQ(differ, 0);
 
     const auto loud = mix(true, 3.0), loudRaw = mix(false, 3.0);
-    EXPECT_GE(peakOf(loudRaw), 1.0); // the plain sum would clip...
+    EXPECT_GE(peakOf(loudRaw), 1.0);              // the plain sum would clip...
     EXPECT_LE(peakOf(loud), Mixer::LIMIT + 1e-6); // ...the limited one stays at −1 dBFS
     // and the limiter gives the level back once the loud part is over (the last 0.3 s is the quiet
     // constant alone, level 3 × 0.1).
@@ -286,17 +286,16 @@ TEST(DeviceBlocks, TheGamesLoudestMixesNeverReachFullScale) {
             SoundController& sc = rig.sc();
             for (const auto& g : Assets::soundGroups()) sc.addGroup(g.name, g.slots);
             for (const auto& s : Assets::soundEffects())
-                sc.addLibrarySound(Sound::loadOgg((package / "sounds" / (s.id + std::string(".ogg"))).string(), Sound::Decode::Now),
-                                   s.defaultVolume, s.groups, 0, false, s.id);
-            sc.addLibrarySound(Sound::loadOgg((package / "art/music.ogg").string(), Sound::Decode::Now), 1, {"music"}, 0,
-                               false, "music");
+                sc.addLibrarySound(
+                    Sound::loadOgg((package / "sounds" / (s.id + std::string(".ogg"))).string(), Sound::Decode::Now),
+                    s.defaultVolume, s.groups, 0, false, s.id);
+            sc.addLibrarySound(Sound::loadOgg((package / "art/music.ogg").string(), Sound::Decode::Now), 1, {"music"},
+                               0, false, "music");
             m.play(sc, *rig.device);
             const double peak = peakOf(rig.device->captured);
             std::printf("[ mix ] %-14s limiter %-3s peak %.4f (%.2f dBFS)\n", m.name, limiter ? "on" : "off", peak,
                         20 * std::log10(peak));
-            if (limiter) {
-                EXPECT_LE(peak, Mixer::LIMIT + 1e-6);
-            }
+            if (limiter) { EXPECT_LE(peak, Mixer::LIMIT + 1e-6); }
             EXPECT_TRUE(log.lines.empty()) << log.lines.front();
         }
     }

@@ -314,6 +314,8 @@ TEST(SdlAudioBackend, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
         mixer.update(0.1);
         EXPECT_GT(ch->position(), 0.0);
     }
-    if (previous) SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else unsetenv("SDL_AUDIODRIVER");
+    if (previous)
+        SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }

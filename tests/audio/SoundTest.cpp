@@ -1,6 +1,6 @@
+#include "engine/audio/Sound.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/Sound.h"
 
 #include "LogCapture.h"
 #include "OggFixture.h"
@@ -39,7 +39,8 @@ double correlation(const Sound& s, int channel, double hz) {
 
 TEST(Sound, DecodesOggStereoAndMonoAtItsOwnRate) {
     // Stereo with a different tone in each channel; mono is copied to both.
-    const auto stereo = audiotest::encodeOgg(2, 44100, 22050, [](long f, int c) { return sine(f, c ? 660 : 440, 44100); });
+    const auto stereo =
+        audiotest::encodeOgg(2, 44100, 22050, [](long f, int c) { return sine(f, c ? 660 : 440, 44100); });
     auto s = Sound::fromOgg("snd_test", stereo);
     ASSERT_TRUE(s->isReady());
     EXPECT_FALSE(s->isSilent());
@@ -80,12 +81,14 @@ TEST(Sound, LongTunesDecodeInTheBackgroundWithTheirLengthKnownAtOnce) {
     tune->waitUntilReady();
     ASSERT_TRUE(tune->isReady());
     ASSERT_EQ(tune->lengthFrames(), reference->lengthFrames());
-    for (long i = 0; i < frames * 2; i += 997) ASSERT_EQ(tune->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
+    for (long i = 0; i < frames * 2; i += 997)
+        ASSERT_EQ(tune->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
 }
 
 TEST(Sound, ATuneHeldBackForItsFirstPlayHoldsNoSamplesUntilPlayedAndThenPlaysWhole) {
     const long frames = 44100 * 5;
-    const auto bytes = audiotest::encodeOgg(2, 44100, frames, [](long f, int c) { return sine(f, c ? 330 : 220, 44100); });
+    const auto bytes =
+        audiotest::encodeOgg(2, 44100, frames, [](long f, int c) { return sine(f, c ? 330 : 220, 44100); });
     auto reference = Sound::fromOgg("tune", bytes, Sound::Decode::Now);
     auto held = Sound::fromOgg("tune", bytes, Sound::Decode::FirstPlay);
     auto other = Sound::fromOgg("tune", bytes, Sound::Decode::FirstPlay);
@@ -104,7 +107,8 @@ TEST(Sound, ATuneHeldBackForItsFirstPlayHoldsNoSamplesUntilPlayedAndThenPlaysWho
     for (long i = 0; i < 22050 * 2; i += 307) ASSERT_EQ(backend->recorded()[i], reference->sample(i / 2, i % 2)) << i;
     held->waitUntilReady();
     EXPECT_EQ(held->bytesHeld(), static_cast<std::size_t>(frames) * 4);
-    for (long i = 0; i < frames * 2; i += 997) ASSERT_EQ(held->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
+    for (long i = 0; i < frames * 2; i += 997)
+        ASSERT_EQ(held->sample(i / 2, i % 2), reference->sample(i / 2, i % 2)) << i;
 
     // Read without a mixer (the resampler's way), or waited for, it decodes as well.
     std::vector<float> part(2 * 64);
@@ -162,9 +166,7 @@ TEST(Sound, TruncatedFileKeepsWhatDecodes) {
     ASSERT_TRUE(s->isReady());
     EXPECT_LE(s->lengthFrames(), 44100);
     EXPECT_LE(log.lines.size(), 1u); // a damaged tail is worth a line, not a flood
-    if (!log.lines.empty()) {
-        EXPECT_EQ(log.countContaining("snd_cut"), 1);
-    }
+    if (!log.lines.empty()) { EXPECT_EQ(log.countContaining("snd_cut"), 1); }
 }
 
 TEST(Sound, PackagedSoundsDecode) {
@@ -226,10 +228,13 @@ TEST(Sound, DamagedFilesDecodeSafelyAndQuickly) {
         std::vector<unsigned char> bytes;
     };
     std::vector<Case> cases;
-    cases.push_back({"snd_fuzzed", readBytes(std::filesystem::path(BRINDLEWICKS_SOURCE_DIR) / "tests/audio/data/damaged-2066b.ogg")});
+    cases.push_back({"snd_fuzzed",
+                     readBytes(std::filesystem::path(BRINDLEWICKS_SOURCE_DIR) / "tests/audio/data/damaged-2066b.ogg")});
     ASSERT_EQ(cases.back().bytes.size(), 2066u);
-    for (std::size_t cut : {std::size_t{1}, std::size_t{27}, std::size_t{58}, std::size_t{200}, good.size() / 3, good.size() - 1})
-        cases.push_back({"snd_cut_" + std::to_string(cut), std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut))});
+    for (std::size_t cut :
+         {std::size_t{1}, std::size_t{27}, std::size_t{58}, std::size_t{200}, good.size() / 3, good.size() - 1})
+        cases.push_back({"snd_cut_" + std::to_string(cut),
+                         std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut))});
     std::uint32_t seed = 12345;
     auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (int variant = 0; variant < 24; ++variant) {
@@ -258,9 +263,7 @@ TEST(Sound, DamagedFilesDecodeSafelyAndQuickly) {
         EXPECT_LE(log.lines.size(), 1u);
         EXPECT_EQ(log.countContaining(c.name), static_cast<int>(log.lines.size()));
         EXPECT_EQ(s->isSilent(), s->lengthFrames() == 0);
-        if (s->isSilent()) {
-            EXPECT_EQ(log.lines.size(), 1u);
-        }
+        if (s->isSilent()) { EXPECT_EQ(log.lines.size(), 1u); }
         EXPECT_LE(s->lengthFrames(), 44100 * 31);
     }
     // The fuzzer's find is not a sound at all.

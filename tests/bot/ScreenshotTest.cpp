@@ -108,8 +108,8 @@ TEST_F(TestSceneShot, OverlayIsDrawnAfterTheStageInDevicePixels) {
     EXPECT_EQ(s_smallHeight, 400);
     // The stage is scaled to half; the overlay's square keeps its 40 device pixels.
     expectNear(610, 370, {0, 255, 255}, 12, true);
-    expectNear(585, 370, {255, 0, 0}, 12, true); // the stage's red corner, left of the square
+    expectNear(585, 370, {255, 0, 0}, 12, true);  // the stage's red corner, left of the square
     expectNear(232, 52, {255, 255, 0}, 12, true); // lantern centre at half scale
-    expectNear(1250, 770, {0, 255, 255});        // and at full size, at the same distance in
+    expectNear(1250, 770, {0, 255, 255});         // and at full size, at the same distance in
     expectNear(1210, 770, {255, 0, 0});
 }

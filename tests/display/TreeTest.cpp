@@ -126,7 +126,9 @@ TEST(HitTest, RespectsVisibilityTouchabilityOrderAndMasks) {
     panel->setScale(2);
     panel->setRotation(PI / 6);
     panel->setPivot(10, 20);
-    for (auto [local, hit] : {std::pair{Point(125, 125), true}, {Point(175, 25), false}, {Point(149, 149), true},
+    for (auto [local, hit] : {std::pair{Point(125, 125), true},
+                              {Point(175, 25), false},
+                              {Point(149, 149), true},
                               {Point(149, 151), false}}) {
         Point global = panel->localToGlobal(local);
         EXPECT_EQ(stage->hitTest(global) == bottom.get(), hit) << local.x << "," << local.y;
@@ -143,18 +145,20 @@ TEST(HitTest, NestedMasksIntersectAndTreeMasksUseTheirOwnPlace) {
     stage->addChild(outer);
     outer->addChild(inner);
     inner->addChild(q);
-    outer->setMask(std::make_shared<Quad>(200, 400)); // x < 200
-    auto innerMask = std::make_shared<Quad>(400, 200);  // y < 200, placed in the tree
+    outer->setMask(std::make_shared<Quad>(200, 400));  // x < 200
+    auto innerMask = std::make_shared<Quad>(400, 200); // y < 200, placed in the tree
     stage->addChild(innerMask);
     inner->setMask(innerMask);
     inner->setPivot(50, 50); // masks in the tree ignore the masked object's transform
     inner->setPosition(50, 50);
 
-    struct Case { Point p; bool hit; } cases[] = {
+    struct Case {
+        Point p;
+        bool hit;
+    } cases[] = {
         {{100, 100}, true}, {{300, 100}, false}, {{100, 300}, false}, {{300, 300}, false}, {{199, 199}, true},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(stage->hitTest(c.p) == q.get(), c.hit) << c.p.x << "," << c.p.y;
+    for (auto& c : cases) EXPECT_EQ(stage->hitTest(c.p) == q.get(), c.hit) << c.p.x << "," << c.p.y;
     // The tree mask is not itself hittable and is skipped when drawing.
     EXPECT_FALSE(innerMask->hasVisibleArea());
 }
@@ -225,7 +229,8 @@ TEST(Container, StageEventsAndEnterFrameReachEverythingOnStage) {
     leaf->addEventListener(Event::ADDED_TO_STAGE, [&](Event&) { ++added; });
     leaf->addEventListener(Event::REMOVED_FROM_STAGE, [&](Event&) { ++removed; });
     double seen = 0;
-    leaf->addEventListener(Event::ENTER_FRAME, [&](Event& e) { seen += static_cast<EnterFrameEvent&>(e).passedTime(); });
+    leaf->addEventListener(Event::ENTER_FRAME,
+                           [&](Event& e) { seen += static_cast<EnterFrameEvent&>(e).passedTime(); });
     stage->advanceTime(0.5);
     EXPECT_EQ(seen, 0); // not on the stage yet
     stage->addChild(scene);
@@ -234,7 +239,10 @@ TEST(Container, StageEventsAndEnterFrameReachEverythingOnStage) {
     EXPECT_EQ(seen, 0.5);
 
     // A listener that disposes the whole scene during the broadcast: nothing dangles.
-    scene->addEventListener(Event::ENTER_FRAME, [&](Event&) { scene->removeFromParent(true); scene.reset(); });
+    scene->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        scene->removeFromParent(true);
+        scene.reset();
+    });
     stage->advanceTime(0.25);
     EXPECT_EQ(removed, 1);
     EXPECT_EQ(stage->numChildren(), 0);
@@ -266,7 +274,10 @@ TEST(Stage, RedrawIsNeededOnlyAfterAChange) {
     stage->advanceTime(0.1);
     q->setX(0); // no change
     EXPECT_FALSE(stage->needsRedraw());
-    struct Change { const char* what; std::function<void()> apply; } changes[] = {
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    } changes[] = {
         {"move", [&] { q->setX(5); }},
         {"alpha", [&] { q->setAlpha(0.5f); }},
         {"colour", [&] { q->setColor(0xFF0000); }},

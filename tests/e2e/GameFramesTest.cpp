@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -77,7 +77,8 @@ TEST_F(GameFrames, LoadingShowsTheTealGradientWithThePictureBelowTheMiddle) {
         if (std::abs(c.g - gradientG) > 30 || c.r > 30) ++differing;
     }
     EXPECT_GT(differing, 5) << "the loading picture is missing";
-    expectNear(shot, W / 2, int(H * 0.7) - 8, {0x00, int(std::lround(0x79 * (H * 0.7 - 8) / H)), int(std::lround(0x79 * (H * 0.7 - 8) / H))});
+    expectNear(shot, W / 2, int(H * 0.7) - 8,
+               {0x00, int(std::lround(0x79 * (H * 0.7 - 8) / H)), int(std::lround(0x79 * (H * 0.7 - 8) / H))});
 }
 
 TEST_F(GameFrames, TheMenuFrameIsDrawnAndTheCrashPageCoversIt) {

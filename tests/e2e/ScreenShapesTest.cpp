@@ -25,8 +25,8 @@ struct Shape {
 void PrintTo(const Shape& a_shape, std::ostream* a_out) { *a_out << a_shape.text(); }
 
 // The frames the script takes, in order; each is followed by a dump of the display tree.
-const std::vector<std::string> SHOTS = {"menu",   "roundselect",     "progress", "game",
-                                        "pause",  "pachinko-scroll", "pachinko", "prizes"};
+const std::vector<std::string> SHOTS = {"menu",  "roundselect",     "progress", "game",
+                                        "pause", "pachinko-scroll", "pachinko", "prizes"};
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
 protected:
@@ -58,7 +58,8 @@ protected:
         for (const auto& entry : fs::recursive_directory_iterator(_dir / "storage"))
             if (entry.path().extension() == ".store") store = entry.path();
         ASSERT_FALSE(store.empty()) << "the first start left no store";
-        std::ofstream(store) << R"({"completed_levels":[0,1,2,5],"roundSelectDemoShown":true,"coins":1200})" << "\n";
+        std::ofstream(store) << R"({"completed_levels":[0,1,2,5],"roundSelectDemoShown":true,"coins":1200})"
+                             << "\n";
     }
 
     fs::path _dir;
@@ -122,12 +123,11 @@ TEST_P(ScreenShapes, EveryScreenIsPaintedToItsEdgesWithItsControlsOnTheStage) {
             return a_acrossOnly ? across : across && x >= -1 && x + w <= stageWidth + 1;
         };
         for (const nlohmann::json& entry : dump["tree"]) {
-            const std::string what = entry["class"].get<std::string>() + " \"" + entry["name"].get<std::string>() + "\"";
+            const std::string what =
+                entry["class"].get<std::string>() + " \"" + entry["name"].get<std::string>() + "\"";
             const nlohmann::json& b = entry["bounds"];
             // The table's counters must be readable where they are.
-            if (entry["class"] == "LedCounter") {
-                EXPECT_TRUE(onStage(b, false)) << what << " at " << b.dump();
-            }
+            if (entry["class"] == "LedCounter") { EXPECT_TRUE(onStage(b, false)) << what << " at " << b.dump(); }
             if (!entry.contains("touch")) continue;
             // Whole screens and areas that hear touches anywhere on them are no buttons.
             if (double(b[2]) >= stageWidth || double(b[3]) >= stageHeight) continue;

@@ -12,16 +12,16 @@
 #include "AdWrapper.h"
 #include "BSOD.h"
 #include "CoinDisplay.h"
-#include "GameConfig.h"
-#include "InterfaceItems/Mute.h"
-#include "RoundsData.h"
 #include "DisplayHelper.h"
 #include "FullScreen.h"
+#include "GameConfig.h"
 #include "GlobalErrorHandler.h"
 #include "Globals.h"
 #include "GoogleAnalytics.h"
+#include "InterfaceItems/Mute.h"
 #include "Main.h"
 #include "MenuButton.h"
+#include "RoundsData.h"
 #include "Scenes/Scene.h"
 #include "SoftButtons.h"
 #include "Startup.h"
@@ -29,6 +29,7 @@
 #include "utils/LocalCookie.h"
 #include "utils/Translations.h"
 
+#include "ProcessState.h"
 #include "engine/animation/Juggler.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/EventStream.h"
@@ -39,7 +40,6 @@
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "ProcessState.h"
 #include "tests/fixtures/HeadlessGame.h"
 
 namespace {
@@ -104,8 +104,9 @@ TEST_F(ShellTest, GameWidthFollowsTheScreenWithinTheShapesItIsLaidOutFor) {
         int gameWidth;
     };
     // Narrower than 4:3 (5:4, portrait) the stage stays 4:3; wider than 12:5 it stays 12:5.
-    for (const Case& c : {Case{1024, 768, 1066}, Case{1280, 1024, 1066}, Case{1920, 1080, 1422}, Case{2048, 1536, 1066},
-                          Case{800, 1280, 1066}, Case{2400, 1080, 1777}, Case{3440, 1440, 1911}, Case{5120, 1440, 1920}}) {
+    for (const Case& c :
+         {Case{1024, 768, 1066}, Case{1280, 1024, 1066}, Case{1920, 1080, 1422}, Case{2048, 1536, 1066},
+          Case{800, 1280, 1066}, Case{2400, 1080, 1777}, Case{3440, 1440, 1911}, Case{5120, 1440, 1920}}) {
         Main::sizeStage(c.w, c.h);
         EXPECT_EQ(Globals::gameWidth, c.gameWidth) << c.w << "x" << c.h;
         EXPECT_EQ(Globals::visibleGameWidth, c.gameWidth);
@@ -258,7 +259,8 @@ TEST_F(ShellTest, ImmersiveSizeOrPlainFullScreenAndARefreshForEveryActivationAnd
 
 TEST_F(ShellTest, KeysWithoutABackCallbackReachTheSystem) {
     int menu = 0, search = 0;
-    SoftButtons keys({}, [&] { ++menu; }, [&] { ++search; });
+    SoftButtons keys(
+        {}, [&] { ++menu; }, [&] { ++search; });
     engine::KeyInput back;
     back.keyCode = SoftButtons::KEY_BACK;
     keys.checkKeypress(back);
@@ -308,7 +310,8 @@ TEST_F(ShellTest, NativeClickRelayOpensOnlyWhatATouchAsked) {
 
     // A menu button carrying a native action: its touch comes before the click of the same
     // gesture, so that click opens the address (also for a tap quicker than a frame).
-    auto button = std::make_shared<MenuButton>("more", [] {}, 60, "OPEN_MARROWBY");
+    auto button = std::make_shared<MenuButton>(
+        "more", [] {}, 60, "OPEN_MARROWBY");
     button->setPosition(400, 400);
     Globals::main->addChild(button);
     const engine::Point at = app->stage().stageToDevice(engine::Point(400, 400));

@@ -95,12 +95,12 @@ TEST_F(EffectPixels, BlurredSceneIsSofterDarkerGreyerAndStandsStill) {
     frame();
     keep("effects-blur.png");
     const Rgb softEdge = at(319, 200), soft = at(321, 200), dimWhite = at(100, 200), greyRed = at(450, 200);
-    EXPECT_LT(softEdge.r, 250);  // the edge is smeared both ways
+    EXPECT_LT(softEdge.r, 250); // the edge is smeared both ways
     EXPECT_GT(soft.r, 5);
     EXPECT_LT(dimWhite.r, sharpWhite.r - 10); // brightness lowered
     EXPECT_GT(dimWhite.r, 180);
-    EXPECT_LT(greyRed.r, 250);  // saturation halved: red greys towards its luminance
-    EXPECT_GT(greyRed.g, 5); // half the saturation, less the brightness step
+    EXPECT_LT(greyRed.r, 250); // saturation halved: red greys towards its luminance
+    EXPECT_GT(greyRed.g, 5);   // half the saturation, less the brightness step
 
     // Frozen: changes to the scene do not show until the blur is lifted.
     red->setColor(0x0000FF);

@@ -14,7 +14,9 @@ class EffectsTest : public HeadlessGameTest {
 protected:
     static inline std::shared_ptr<engine::AssetManager> s_assets;
 
-    static void SetUpTestSuite() { s_assets = loadStore({"gui/gui.xml", "gui/gui.png"}, {"gui/seamless_paper_texture.png"}); }
+    static void SetUpTestSuite() {
+        s_assets = loadStore({"gui/gui.xml", "gui/gui.png"}, {"gui/seamless_paper_texture.png"});
+    }
     static void TearDownTestSuite() { s_assets.reset(); }
 
     EffectsTest() {

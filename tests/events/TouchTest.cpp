@@ -202,8 +202,8 @@ TEST(EventDispatcher, ListenersAddedOrRemovedDuringDispatch) {
     ListenerId second = 0;
     q.addEventListener("ping", [&](Event&) {
         calls.push_back(1);
-        q.removeEventListener("ping", second);                               // removed: not called now
-        q.addEventListener("ping", [&](Event&) { calls.push_back(9); });     // added: from the next one
+        q.removeEventListener("ping", second);                           // removed: not called now
+        q.addEventListener("ping", [&](Event&) { calls.push_back(9); }); // added: from the next one
     });
     second = q.addEventListener("ping", [&](Event&) { calls.push_back(2); });
     ListenerId self = 0;

@@ -20,10 +20,10 @@ void expectColor(const std::array<float, 4>& c, std::array<float, 4> expected, f
 TEST(ColorMatrix, FullDesaturationIsTheLuminanceMatrix) {
     ColorMatrix m;
     m.adjustSaturation(-1);
-    expectMatrix(m, {0.299f, 0.587f, 0.114f, 0, 0,  //
-                     0.299f, 0.587f, 0.114f, 0, 0,  //
-                     0.299f, 0.587f, 0.114f, 0, 0,  //
-                     0, 0, 0, 1, 0});
+    expectMatrix(m, {0.299f, 0.587f, 0.114f, 0, 0, //
+                     0.299f, 0.587f, 0.114f, 0, 0, //
+                     0.299f, 0.587f, 0.114f, 0, 0, //
+                     0,      0,      0,      1, 0});
     // Every colour turns into a grey of its own luminance; alpha is untouched.
     expectColor(m.apply({1, 0.5f, 0, 0.6f}), {0.5925f, 0.5925f, 0.5925f, 0.6f});
 }
@@ -32,10 +32,10 @@ TEST(ColorMatrix, SaturationAboveNaturalPushesAwayFromGrey) {
     ColorMatrix m;
     m.adjustSaturation(0.5f);
     // s = 1.5: diagonal 1 − 0.5·lum + 0.5, off-diagonal −0.5·lum
-    expectMatrix(m, {1.3505f, -0.2935f, -0.057f, 0, 0,  //
-                     -0.1495f, 1.2065f, -0.057f, 0, 0,  //
-                     -0.1495f, -0.2935f, 1.443f, 0, 0,  //
-                     0, 0, 0, 1, 0});
+    expectMatrix(m, {1.3505f,  -0.2935f, -0.057f, 0, 0, //
+                     -0.1495f, 1.2065f,  -0.057f, 0, 0, //
+                     -0.1495f, -0.2935f, 1.443f,  0, 0, //
+                     0,        0,        0,       1, 0});
 }
 
 TEST(ColorMatrix, BrightnessAndContrastOffsets) {
@@ -45,14 +45,14 @@ TEST(ColorMatrix, BrightnessAndContrastOffsets) {
         float value;
         ColorMatrix::Values expected;
     } cases[] = {
-        {"brightness raised fully", &ColorMatrix::adjustBrightness, 1,
-         {1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0}},
-        {"dimmed", &ColorMatrix::adjustBrightness, -0.1f,
-         {1, 0, 0, 0, -0.1f, 0, 1, 0, 0, -0.1f, 0, 0, 1, 0, -0.1f, 0, 0, 0, 1, 0}},
-        {"contrast doubled", &ColorMatrix::adjustContrast, 1,
-         {2, 0, 0, 0, -0.5f, 0, 2, 0, 0, -0.5f, 0, 0, 2, 0, -0.5f, 0, 0, 0, 1, 0}},
-        {"contrast flat", &ColorMatrix::adjustContrast, -1,
-         {0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 1, 0}},
+        {"brightness raised fully", &ColorMatrix::adjustBrightness, 1, {1, 0, 0, 0, 1, 0, 1, 0, 0, 1,
+                                                                        0, 0, 1, 0, 1, 0, 0, 0, 1, 0}},
+        {"dimmed", &ColorMatrix::adjustBrightness, -0.1f, {1, 0, 0, 0, -0.1f, 0, 1, 0, 0, -0.1f,
+                                                           0, 0, 1, 0, -0.1f, 0, 0, 0, 1, 0}},
+        {"contrast doubled", &ColorMatrix::adjustContrast, 1, {2, 0, 0, 0, -0.5f, 0, 2, 0, 0, -0.5f,
+                                                               0, 0, 2, 0, -0.5f, 0, 0, 0, 1, 0}},
+        {"contrast flat", &ColorMatrix::adjustContrast, -1, {0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f,
+                                                             0, 0, 0, 0, 0.5f, 0, 0, 0, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -248,8 +248,7 @@ TEST_F(PainterFilters, AnOpaqueCoverWhoseEdgesRunThroughPixelCentresLeavesNoGap)
                 const Rgb c = at(x, y);
                 const bool inside = x >= 21 && x < 110 && y >= 16 && y < 75;
                 const bool outside = x < 20 || x > 110 || y < 15 || y > 75;
-                if (c.g != 0 || (c.r != 255 && c.b != 255) || (inside && c.r != 255) || (outside && c.b != 255))
-                    ++gaps;
+                if (c.g != 0 || (c.r != 255 && c.b != 255) || (inside && c.r != 255) || (outside && c.b != 255)) ++gaps;
             }
         EXPECT_EQ(gaps, 0);
     }
@@ -279,7 +278,7 @@ TEST_F(PainterFilters, BlackAndWhitePanelInAScaledLayer) {
     // The panel covers stage 20…100 × 20…60 at two pixels a unit.
     expectRgb(30, 40, {76, 76, 76});
     expectRgb(90, 40, {29, 29, 29});
-    expectRgb(15, 40, {0, 0, 0}); // nothing spills out of the panel
+    expectRgb(15, 40, {0, 0, 0});    // nothing spills out of the panel
     expectRgb(145, 85, {0, 255, 0}); // the rest of the stage keeps its colours
 
     // A flash of colour: saturation back to natural shows the picture as it is.
@@ -494,10 +493,10 @@ TEST_F(PainterFilters, OutlinedCaptionInsideABlurredScene) {
     grey->adjustSaturation(-1);
     scene->setFilter(throughPasses(grey));
     frame();
-    expectRgb(70, 45, {255, 255, 255}, 4);   // the caption
-    expectRgb(58, 45, {0, 0, 0}, 6);         // its dark outline
+    expectRgb(70, 45, {255, 255, 255}, 4); // the caption
+    expectRgb(58, 45, {0, 0, 0}, 6);       // its dark outline
     int lum = int(0.299 * 0x40 + 0.587 * 0x80 + 0.114 * 0xC0 + 0.5);
-    expectRgb(20, 20, {lum, lum, lum}, 3);   // the rest of the scene, grey
+    expectRgb(20, 20, {lum, lum, lum}, 3); // the rest of the scene, grey
     expectRgb(150, 90, {lum, lum, lum}, 3);
 }
 

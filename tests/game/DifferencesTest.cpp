@@ -13,10 +13,19 @@ namespace {
 // Twelve items of falling size, one of them ("origami") placed twice, one with a companion, and a
 // foreground over everything.
 const std::vector<FixturePiece> kPieces = {
-    {"background_back", 400, 300, 0x808080}, {"foreground_back", 400, 20, 0x000000},
-    {"i0", 90, 90, 0xFF0000}, {"i1", 85, 85, 0xFF4000}, {"i2", 80, 80, 0xFF8000}, {"origami", 75, 75, 0xFFC000},
-    {"i4", 70, 70, 0xFFFF00}, {"i5", 65, 65, 0xC0FF00}, {"i6", 60, 60, 0x80FF00}, {"i7", 55, 55, 0x40FF00},
-    {"i8", 50, 50, 0x00FF00}, {"i9", 45, 45, 0x00FF40}, {"i9_back", 50, 50, 0x00FF80},
+    {"background_back", 400, 300, 0x808080},
+    {"foreground_back", 400, 20, 0x000000},
+    {"i0", 90, 90, 0xFF0000},
+    {"i1", 85, 85, 0xFF4000},
+    {"i2", 80, 80, 0xFF8000},
+    {"origami", 75, 75, 0xFFC000},
+    {"i4", 70, 70, 0xFFFF00},
+    {"i5", 65, 65, 0xC0FF00},
+    {"i6", 60, 60, 0x80FF00},
+    {"i7", 55, 55, 0x40FF00},
+    {"i8", 50, 50, 0x00FF00},
+    {"i9", 45, 45, 0x00FF40},
+    {"i9_back", 50, 50, 0x00FF80},
 };
 
 const char* kScenes = R"(<scene name="0">
@@ -50,7 +59,8 @@ using Spot = std::tuple<std::string, float, float>;
 std::set<Spot> shown(const Panel& a_panel) {
     std::set<Spot> out;
     for (const auto& child : a_panel.innerPanel()->children())
-        if (!child->name().empty() && child->name() != "foreground") out.insert({child->name(), child->x(), child->y()});
+        if (!child->name().empty() && child->name() != "foreground")
+            out.insert({child->name(), child->x(), child->y()});
     return out;
 }
 
@@ -193,8 +203,8 @@ TEST_F(DifferencesTest, TapsCountWithinTwentyUnitsOfTheCopyWhereverTheSheetIsAnd
     };
     const Case cases[] = {
         {b.x + b.width / 2, b.y + b.height / 2, 1}, // the middle
-        {b.x - 19, b.y + 10, 1},                   // 19 left of its left edge
-        {b.x - 21, b.y + 10, -1},                  // 21 left
+        {b.x - 19, b.y + 10, 1},                    // 19 left of its left edge
+        {b.x - 21, b.y + 10, -1},                   // 21 left
         {b.x + b.width + 19.5f, b.y + b.height + 19.5f, 1},
         {b.x + b.width + 10, b.y + b.height + 21, -1},
     };

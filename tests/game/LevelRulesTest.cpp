@@ -15,10 +15,10 @@ TEST(LevelParametersTest, RoundsOfTwentyInBothModes) {
         double share;
     };
     const Row rows[] = {
-        {0, false, 0, 5, 10, 0.7},         {1, false, 0.0526, 5, 9, 0.663},  {2, false, 0.105, 6, 11, 0.626},
-        {4, false, 0.211, 7, 12, 0.553},   {10, false, 0.526, 10, 14, 0.332}, {19, false, 1, 14, 14, 0},
-        {0, true, 0.8, 5, 6, 0.14},        {1, true, 0.853, 6, 6, 0.103},    {2, true, 0.905, 7, 7, 0.066},
-        {4, true, 1, 9, 9, 0},             {10, true, 1, 15, 15, 0},         {19, true, 1, 24, 24, 0},
+        {0, false, 0, 5, 10, 0.7},       {1, false, 0.0526, 5, 9, 0.663},   {2, false, 0.105, 6, 11, 0.626},
+        {4, false, 0.211, 7, 12, 0.553}, {10, false, 0.526, 10, 14, 0.332}, {19, false, 1, 14, 14, 0},
+        {0, true, 0.8, 5, 6, 0.14},      {1, true, 0.853, 6, 6, 0.103},     {2, true, 0.905, 7, 7, 0.066},
+        {4, true, 1, 9, 9, 0},           {10, true, 1, 15, 15, 0},          {19, true, 1, 24, 24, 0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "round " << row.round << (row.hard ? " hard" : " normal"));
@@ -69,8 +69,10 @@ TEST(LevelLayoutTest, PortraitPictureOnFourScreens) {
         EXPECT_NEAR(l.barY, row.barY, 0.01);
         // The square tiles fill the bar's whole length, and stay clear of the pictures.
         EXPECT_NEAR(l.itemCount * l.itemSize, row.column ? 800 : row.width, 0.01);
-        if (row.column) EXPECT_GE(l.barX, l.panel2X + 364 * l.scale);
-        else EXPECT_GE(l.barY, l.timerHeight);
+        if (row.column)
+            EXPECT_GE(l.barX, l.panel2X + 364 * l.scale);
+        else
+            EXPECT_GE(l.barY, l.timerHeight);
         EXPECT_LE(row.column ? l.barX + l.itemSize : l.barY + l.itemSize, row.column ? row.width : 800 + 0.01);
         // The time bar fills the gap: from the first picture's right edge to the second's left edge.
         EXPECT_NEAR(l.timerX, l.panel1X + 364 * l.scale, 0.01);

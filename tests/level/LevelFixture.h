@@ -67,9 +67,7 @@ protected:
         const auto base = package / "art/scenes" / std::to_string(a_scene);
         ASSERT_TRUE(engine::writePng(base.string() + ".png", w, h, rgba));
         std::ofstream(base.string() + ".xml") << xml;
-        if (a_map) {
-            ASSERT_TRUE(engine::writePng(base.string() + "map.png", 2, 2, std::vector<uint8_t>(16, 128)));
-        }
+        if (a_map) { ASSERT_TRUE(engine::writePng(base.string() + "map.png", 2, 2, std::vector<uint8_t>(16, 128))); }
     }
 
     void writeSceneFile(const std::string& a_scenes) {

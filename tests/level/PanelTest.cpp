@@ -13,9 +13,14 @@
 namespace {
 
 const std::vector<FixturePiece> kPieces = {
-    {"background_back", 200, 100, 0x808080}, {"lamp", 60, 40, 0xFF0000}, {"vase", 40, 30, 0x00FF00},
-    {"cup", 20, 20, 0x0000FF},               {"cup_back", 24, 24, 0xFFFF00}, {"FOREGROUND_BACK", 200, 10, 0x000000},
-    {"mist", 30, 30, 0xFFFFFF},              {"foreground_back", 10, 10, 0x00FFFF},
+    {"background_back", 200, 100, 0x808080},
+    {"lamp", 60, 40, 0xFF0000},
+    {"vase", 40, 30, 0x00FF00},
+    {"cup", 20, 20, 0x0000FF},
+    {"cup_back", 24, 24, 0xFFFF00},
+    {"FOREGROUND_BACK", 200, 10, 0x000000},
+    {"mist", 30, 30, 0xFFFFFF},
+    {"foreground_back", 10, 10, 0x00FFFF},
 };
 
 const char* kScene3 = R"(<scene name="3">
@@ -38,7 +43,8 @@ protected:
         LevelTest::SetUp();
         writeAtlas(3, kPieces, true);
         writeAtlas(4, {{"background_back", 50, 50, 0x123456}});
-        writeSceneFile(std::string(kScene3) + R"(<scene name="4"><item name="background_back" x="0" y="0" type="background"/></scene>
+        writeSceneFile(std::string(kScene3) +
+                       R"(<scene name="4"><item name="background_back" x="0" y="0" type="background"/></scene>
 <scene name="5"><item name="background_back" x="0" y="0" type="background"/></scene>
 )");
     }

@@ -63,7 +63,7 @@ TEST_F(BarTilesTest, PauseFreezesTheSharedClockAndResumesWhereItStopped) {
     const double ticksAtPause = rootTicks;
     const float atPause = moving->x();
     advance(1.0);
-    EXPECT_EQ(moving->x(), atPause);      // the shared clock is frozen…
+    EXPECT_EQ(moving->x(), atPause);         // the shared clock is frozen…
     EXPECT_GT(rootTicks, ticksAtPause + 50); // …while the root clock goes on
 
     tap(250, 250);

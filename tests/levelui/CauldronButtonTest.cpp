@@ -1,6 +1,6 @@
+#include "InterfaceItems/CauldronButton.h"
 #include "BlurScene.h"
 #include "Cauldron.h"
-#include "InterfaceItems/CauldronButton.h"
 #include "InterfaceItems/Pause.h"
 #include "LevelUiFixture.h"
 #include "MenuButton.h"

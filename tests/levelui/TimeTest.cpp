@@ -1,6 +1,6 @@
+#include "InterfaceItems/Time.h"
 #include "CoinDisplay.h"
 #include "InterfaceItems/Pause.h"
-#include "InterfaceItems/Time.h"
 #include "LevelUiFixture.h"
 
 class TimeTest : public LevelUiTest {

@@ -34,10 +34,13 @@ TEST(SecretCode, OnlyABurstOfItsOwnOpensIt) {
         {"the code right after the detector was made", {{'R', 0}, {'L', 1}, {'R', 1}, {'L', 1}, {'R', 1}, {'L', 1}}, 1},
         {"a gap of 501 ms inside", {{'R', 600}, {'L', 200}, {'R', 501}, {'L', 100}, {'R', 100}, {'L', 100}}, 0},
         {"a tap in front of it in the same burst",
-         {{'L', 700}, {'R', 100}, {'L', 100}, {'R', 100}, {'L', 100}, {'R', 100}, {'L', 100}}, 0},
+         {{'L', 700}, {'R', 100}, {'L', 100}, {'R', 100}, {'L', 100}, {'R', 100}, {'L', 100}},
+         0},
         {"a stray tap, a pause, then the code", with({{'R', 700}}, true), 1},
-        {"the code twice, each burst on its own", with({{'R', 900}, {'L', 10}, {'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}}, false), 2},
-        {"twelve taps in one burst", with({{'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}}, false), 2},
+        {"the code twice, each burst on its own",
+         with({{'R', 900}, {'L', 10}, {'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}}, false), 2},
+        {"twelve taps in one burst", with({{'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}}, false),
+         2},
         {"left first", {{'L', 600}, {'R', 10}, {'L', 10}, {'R', 10}, {'L', 10}, {'R', 10}}, 0},
     };
     for (const Case& c : cases) {
@@ -166,12 +169,18 @@ TEST(CheatKeys, KeysLeadToAClampedLevel) {
         std::optional<int> level;
     };
     const Case cases[] = {
-        {K::KEY_BACK, true, 5, std::nullopt}, {K::KEY_MENU, false, 5, std::nullopt},
-        {K::KEY_SEARCH, true, 5, std::nullopt}, {K::KEY_BACKSPACE, true, 5, std::nullopt},
-        {K::KEY_RIGHT, false, 5, 0},           {65, false, 42, 0},
-        {K::KEY_LEFT, true, 5, 4},             {K::KEY_RIGHT, true, 5, 6},
-        {65, true, 5, 5},                      {K::KEY_LEFT, true, 0, 0},
-        {K::KEY_RIGHT, true, 99, 99},          {K::KEY_RIGHT, true, 250, 99},
+        {K::KEY_BACK, true, 5, std::nullopt},
+        {K::KEY_MENU, false, 5, std::nullopt},
+        {K::KEY_SEARCH, true, 5, std::nullopt},
+        {K::KEY_BACKSPACE, true, 5, std::nullopt},
+        {K::KEY_RIGHT, false, 5, 0},
+        {65, false, 42, 0},
+        {K::KEY_LEFT, true, 5, 4},
+        {K::KEY_RIGHT, true, 5, 6},
+        {65, true, 5, 5},
+        {K::KEY_LEFT, true, 0, 0},
+        {K::KEY_RIGHT, true, 99, 99},
+        {K::KEY_RIGHT, true, 250, 99},
         {K::KEY_LEFT, true, -7, 0},
     };
     for (const Case& c : cases) {
@@ -213,7 +222,8 @@ class HeartEntry : public MenuTest {};
 
 TEST_F(HeartEntry, PressPingsSqueezesThenActsAndLetsTheTouchTravelOn) {
     int pressed = 0, bubbled = 0;
-    auto heart = std::make_shared<MenuButtonHeart>("ignored", [&] { ++pressed; }, 60);
+    auto heart = std::make_shared<MenuButtonHeart>(
+        "ignored", [&] { ++pressed; }, 60);
     heart->setPosition(640, 400);
     stage().addChild(heart);
     stage().addEventListener(engine::Event::TOUCH, [&](engine::Event&) { ++bubbled; });

@@ -147,9 +147,7 @@ TEST_F(MenuScene, PlayLeadsByProgress) {
         for (int l : c.done) progress().setLevelAsDone(l);
         Globals::currentLevel = 37;
         EXPECT_EQ(Menu::playDestination(), c.destination);
-        if (std::string(c.destination) != "roundselect") {
-            EXPECT_EQ(Globals::currentLevel, 0);
-        }
+        if (std::string(c.destination) != "roundselect") { EXPECT_EQ(Globals::currentLevel, 0); }
     }
 }
 

@@ -1,7 +1,7 @@
 // The pumpkin game's countdown and its icon on the widget world, with the wall clock moved by hand.
+#include "BlurScene.h"
 #include "BobbinPumkinIcon.h"
 #include "BobbinPumpkinTimer.h"
-#include "BlurScene.h"
 #include "MenuFixture.h"
 #include "Overlays/BuyOverlay.h"
 #include "engine/runtime/SystemClock.h"
@@ -47,8 +47,8 @@ protected:
 };
 
 TEST_F(PumpkinIconTest, TimeIsMinutesAndSecondsWithTwoDigitsEach) {
-    const std::pair<int, const char*> cases[] = {{600, "10:00"}, {599, "09:59"}, {61, "01:01"},
-                                                 {60, "01:00"}, {9, "00:09"},   {1, "00:01"}, {0, ""}};
+    const std::pair<int, const char*> cases[] = {{600, "10:00"}, {599, "09:59"}, {61, "01:01"}, {60, "01:00"},
+                                                 {9, "00:09"},   {1, "00:01"},   {0, ""}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(BobbinPumpkinTimer::formatTime(seconds), text) << seconds;
 }
 
@@ -164,7 +164,8 @@ TEST_F(PumpkinIconTest, TheCoinOfferNeedsFiveHundredCoinsAndThenMakesTheGameRead
     EXPECT_EQ(progress().coins(), 100);
     EXPECT_EQ(progress().secondsRemainingUntilBobbin(), 0);
     bool purchase = false;
-    for (const auto& [category, action] : analyticsEvents()) purchase |= category == "Purchase" && action == "Pumpkin_game";
+    for (const auto& [category, action] : analyticsEvents())
+        purchase |= category == "Purchase" && action == "Pumpkin_game";
     EXPECT_TRUE(purchase);
 }
 

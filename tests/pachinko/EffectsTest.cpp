@@ -128,9 +128,11 @@ TEST_F(ScrollTest, ATouchOnTheScrollDuringItsEntranceClosesItOnce) {
     app->runFrame(1.0 / 60);
     EXPECT_FALSE(scroll->closing());
     auto centre = scroll->getBounds(&app->stage()).center();
-    app->injectFinger({0, engine::FingerPhase::Began, static_cast<double>(centre.x), static_cast<double>(std::min(centre.y, 790.0f))});
+    app->injectFinger({0, engine::FingerPhase::Began, static_cast<double>(centre.x),
+                       static_cast<double>(std::min(centre.y, 790.0f))});
     app->runFrame(1.0 / 60);
-    app->injectFinger({0, engine::FingerPhase::Ended, static_cast<double>(centre.x), static_cast<double>(std::min(centre.y, 790.0f))});
+    app->injectFinger({0, engine::FingerPhase::Ended, static_cast<double>(centre.x),
+                       static_cast<double>(std::min(centre.y, 790.0f))});
     app->runFrame(1.0 / 60);
     ASSERT_TRUE(scroll->closing());
     scroll->close([&] { closed += 100; }); // ignored while closing

@@ -26,8 +26,8 @@ TEST_F(PachinkoTest, LedShowsTheLastDigitsWithBlanksOrZerosInFront) {
         std::vector<int> frames;
     };
     const Case cases[] = {
-        {2, false, 7, {B, 7}},   {2, false, 15, {1, 5}}, {2, false, 123, {2, 3}}, {2, false, -4, {B, 4}},
-        {2, false, 0, {B, 0}},   {2, false, 9, {B, 9}},  {2, false, 100, {0, 0}}, {2, true, 5, {0, 5}},
+        {2, false, 7, {B, 7}},    {2, false, 15, {1, 5}},         {2, false, 123, {2, 3}}, {2, false, -4, {B, 4}},
+        {2, false, 0, {B, 0}},    {2, false, 9, {B, 9}},          {2, false, 100, {0, 0}}, {2, true, 5, {0, 5}},
         {3, true, -4, {0, B, 4}}, {4, false, 2026, {2, 0, 2, 6}},
     };
     for (const auto& c : cases) {

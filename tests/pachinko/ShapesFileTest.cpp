@@ -59,7 +59,8 @@ TEST_F(ShapesFileTest, DamagedShapesAreRefusedWithOneLineNamingTheFile) {
         {"no sets", "<shapes/>"},
         {"not XML", "<shapes><set"},
         {"fuzzer find 1", *engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/shapes/shapes-stof.xml")},
-        {"fuzzer find 2", *engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/shapes/shapes-box2d-assert.xml")},
+        {"fuzzer find 2",
+         *engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/shapes/shapes-box2d-assert.xml")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,7 +72,8 @@ TEST_F(ShapesFileTest, DamagedShapesAreRefusedWithOneLineNamingTheFile) {
         EXPECT_EQ(ImportedPolygons::set("table"), nullptr);
     }
     // The square alone is fine, in either turning direction.
-    EXPECT_TRUE(ImportedPolygons::load("<shapes><set name=\"table\"><polygon points=\"0,0 0,50 50,50 50,0\"/></set></shapes>"));
+    EXPECT_TRUE(
+        ImportedPolygons::load("<shapes><set name=\"table\"><polygon points=\"0,0 0,50 50,50 50,0\"/></set></shapes>"));
 }
 
 TEST_F(ShapesFileTest, ATableThatCannotBeBuiltStartsNoWait) {

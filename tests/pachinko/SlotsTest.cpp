@@ -59,9 +59,7 @@ TEST_F(PachinkoTest, WheelRefusesDirectionZero) {
     try {
         wheel->moveTo(0, 2);
         FAIL() << "direction 0 was accepted";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "direction can't be 0");
-    }
+    } catch (const std::invalid_argument& e) { EXPECT_STREQ(e.what(), "direction can't be 0"); }
     EXPECT_FALSE(wheel->isMoving());
 }
 
@@ -115,9 +113,7 @@ TEST_F(PachinkoTest, FirstRollEverWinsWithFourRingsAndStopsMiddleLeftRight) {
     EXPECT_EQ(soundsPlayed("snd_pachinko_slot"), 4);
     EXPECT_EQ(soundsPlayed("snd_pachinko_witch"), 0);
     for (const auto& e : events)
-        if (e.value("id", "") == "snd_pachinko_slot") {
-            EXPECT_EQ(e.value("volume", 0.0), 2.0);
-        }
+        if (e.value("id", "") == "snd_pachinko_slot") { EXPECT_EQ(e.value("volume", 0.0), 2.0); }
 
     // The first roll is spent for good.
     EXPECT_FALSE(Globals::gameConfig->roundsData->isFirstPachinkoRoll());
@@ -141,8 +137,10 @@ TEST_F(PachinkoTest, LaterRollsWinAboutOneInSevenAndLossesNeverShowThreeEqual) {
         int a = slots->wheel(0)->currentIndex, b = slots->wheel(1)->currentIndex, c = slots->wheel(2)->currentIndex;
         bool equal = a == b && b == c;
         EXPECT_EQ(equal, wins == before + 1);
-        if (equal) ++winsPerFruit[a];
-        else witches += soundsPlayed("snd_pachinko_witch");
+        if (equal)
+            ++winsPerFruit[a];
+        else
+            witches += soundsPlayed("snd_pachinko_witch");
     }
     EXPECT_GT(wins, rolls * 0.15 - 60);
     EXPECT_LT(wins, rolls * 0.15 + 60);

@@ -9,15 +9,15 @@
 #include <random>
 #include <thread>
 
+#include "InterfaceItems/Mute.h"
+#include "MenuButton.h"
 #include "PachinkoFixture.h"
 #include "RoundsData.h"
-#include "MenuButton.h"
 #include "Scenes/Pachinko/Ball.h"
 #include "Scenes/Pachinko/PhysicsScale.h"
 #include "Scenes/Pachinko/Pumpkin.h"
 #include "Scenes/Pachinko/Slots.h"
 #include "Scenes/Pachinko/Window.h"
-#include "InterfaceItems/Mute.h"
 #include "Scenes/Prizes/Prizes.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
@@ -159,9 +159,7 @@ TEST_F(TableTest, EveryGameEndsWhateverTheTapTiming) {
         EXPECT_TRUE(table->isGameOver());
         EXPECT_EQ(table->ballsLeft(), 0);
         EXPECT_EQ(table->ballsInPlay(), 0);
-        if (table->isHouseOpen()) {
-            EXPECT_EQ(table->freeBallsLeft(), 0);
-        }
+        if (table->isHouseOpen()) { EXPECT_EQ(table->freeBallsLeft(), 0); }
         opened += table->isHouseOpen();
         bonusRounds += bonusSeen;
     }
@@ -177,7 +175,8 @@ TEST_F(TableTest, SoakEveryGameReachesTheGameOverScroll) {
     int games = 5;
     uint32_t firstSeed = 9100;
     if (const char* env = std::getenv("BRINDLEWICKS_PACHINKO_SOAK")) games = std::max(1, std::atoi(env));
-    if (const char* env = std::getenv("BRINDLEWICKS_PACHINKO_SOAK_SEED")) firstSeed = uint32_t(std::strtoul(env, nullptr, 10));
+    if (const char* env = std::getenv("BRINDLEWICKS_PACHINKO_SOAK_SEED"))
+        firstSeed = uint32_t(std::strtoul(env, nullptr, 10));
     auto tapAt = [this](float x, float y) {
         const auto p = app->stage().stageToDevice({x, y});
         app->injectFinger({0, engine::FingerPhase::Began, p.x, p.y});
@@ -202,13 +201,14 @@ TEST_F(TableTest, SoakEveryGameReachesTheGameOverScroll) {
         // START, once the scroll has unrolled.
         frames(3.2);
         std::shared_ptr<MenuButton> startButton;
-        std::function<void(const engine::DisplayObjectContainer&)> findButton = [&](const engine::DisplayObjectContainer& c) {
-            for (int i = 0; i < c.numChildren(); ++i) {
-                const auto& child = c.getChildAt(i);
-                if (auto b = std::dynamic_pointer_cast<MenuButton>(child)) startButton = b;
-                if (auto sub = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) findButton(*sub);
-            }
-        };
+        std::function<void(const engine::DisplayObjectContainer&)> findButton =
+            [&](const engine::DisplayObjectContainer& c) {
+                for (int i = 0; i < c.numChildren(); ++i) {
+                    const auto& child = c.getChildAt(i);
+                    if (auto b = std::dynamic_pointer_cast<MenuButton>(child)) startButton = b;
+                    if (auto sub = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) findButton(*sub);
+                }
+            };
         auto intro = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(table->getChildByName("ptut"));
         ASSERT_TRUE(intro);
         findButton(*intro);
@@ -236,13 +236,11 @@ TEST_F(TableTest, SoakEveryGameReachesTheGameOverScroll) {
         }
         ASSERT_TRUE(table->getChildByName("pend"))
             << "no game-over scroll after " << t << " s: balls left " << table->ballsLeft() << ", saved "
-            << table->freeBallsLeft() << ", in play " << table->ballsInPlay() << ", house "
-            << table->isHouseOpen() << ", bonus " << table->bonusMode() << ", over " << table->isGameOver();
+            << table->freeBallsLeft() << ", in play " << table->ballsInPlay() << ", house " << table->isHouseOpen()
+            << ", bonus " << table->bonusMode() << ", over " << table->isGameOver();
         EXPECT_TRUE(table->isGameOver());
         EXPECT_EQ(table->ballsInPlay(), 0);
-        if (table->isHouseOpen()) {
-            EXPECT_EQ(table->freeBallsLeft(), 0) << "saved balls left unshot";
-        }
+        if (table->isHouseOpen()) { EXPECT_EQ(table->freeBallsLeft(), 0) << "saved balls left unshot"; }
         const int score = table->score();
         opened += table->isHouseOpen();
 
@@ -290,11 +288,13 @@ TEST_F(TableTest, AGameEndsEvenWhenItsLastBallWedgesOrSlipsAway) {
             b2Body* pocket = table->world()->CreateBody(&def);
             for (float dx : {-18.0f, 18.0f}) {
                 b2PolygonShape wall;
-                wall.SetAsBox(pachinko::toMetres(2.0f), pachinko::toMetres(20.0f), b2Vec2(pachinko::toMetres(dx), 0), 0);
+                wall.SetAsBox(pachinko::toMetres(2.0f), pachinko::toMetres(20.0f), b2Vec2(pachinko::toMetres(dx), 0),
+                              0);
                 pocket->CreateFixture(&wall, 0);
             }
             b2PolygonShape floor;
-            floor.SetAsBox(pachinko::toMetres(20.0f), pachinko::toMetres(2.0f), b2Vec2(0, pachinko::toMetres(22.0f)), 0);
+            floor.SetAsBox(pachinko::toMetres(20.0f), pachinko::toMetres(2.0f), b2Vec2(0, pachinko::toMetres(22.0f)),
+                           0);
             pocket->CreateFixture(&floor, 0);
             // The last normal ball, dropped into it.
             tap();
@@ -314,8 +314,9 @@ TEST_F(TableTest, AGameEndsEvenWhenItsLastBallWedgesOrSlipsAway) {
             frames(0.5);
             t += 0.5;
         }
-        EXPECT_TRUE(table->getChildByName("pend")) << "no game-over scroll after " << t << " s, " << table->ballsInPlay()
-                                                   << " in play, " << table->ballsLeft() << " left";
+        EXPECT_TRUE(table->getChildByName("pend"))
+            << "no game-over scroll after " << t << " s, " << table->ballsInPlay() << " in play, " << table->ballsLeft()
+            << " left";
         EXPECT_EQ(table->ballsInPlay(), 0);
         EXPECT_EQ(table->ballsLeft(), 0);
     }
@@ -396,9 +397,7 @@ TEST_F(TableTest, TheClipIsOneWay) {
         enteredLane = enteredLane || (p.x > 851 && p.y > 330);
     }
     EXPECT_FALSE(enteredLane);
-    if (ball->inGame()) {
-        EXPECT_LT(tablePoint(*ball).x, 850);
-    }
+    if (ball->inGame()) { EXPECT_LT(tablePoint(*ball).x, 850); }
 }
 
 TEST_F(TableTest, CatchesOpenTheShuttersAndTheThirdOpensTheHouse) {
@@ -468,7 +467,8 @@ TEST_F(TableTest, BonusRoundShootsTheSavedBallsThenEnds) {
         EXPECT_LE(table->freeBallsLeft(), lastSeen);
         shots += lastSeen - table->freeBallsLeft();
         lastSeen = table->freeBallsLeft();
-        for (const auto& p : table->ballPositions()) inBonusLane = inBonusLane || (p.x - Pachinko::tableX < 216 && p.y > 320);
+        for (const auto& p : table->ballPositions())
+            inBonusLane = inBonusLane || (p.x - Pachinko::tableX < 216 && p.y > 320);
     }
     EXPECT_EQ(shots, 3);
     EXPECT_TRUE(inBonusLane);
@@ -482,7 +482,8 @@ TEST_F(TableTest, BonusRoundShootsTheSavedBallsThenEnds) {
     std::function<void(const engine::DisplayObjectContainer&)> find = [&](const engine::DisplayObjectContainer& c) {
         for (int i = 0; i < c.numChildren(); ++i) {
             const auto& child = c.getChildAt(i);
-            if (auto f = std::dynamic_pointer_cast<engine::TextField>(child); f && f->text() == std::to_string(table->score()))
+            if (auto f = std::dynamic_pointer_cast<engine::TextField>(child);
+                f && f->text() == std::to_string(table->score()))
                 figure = f;
             if (auto sub = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) find(*sub);
         }
@@ -605,7 +606,8 @@ TEST_F(TableTest, HomeButtonClearsTheCountersOnEveryScreenShape) {
 
 TEST_F(TableTest, AMissingAtlasLogsOneLineAndBuildsNothing) {
     int lines = 0;
-    const int sink = engine::addLogSink([&lines](const std::string& line) { lines += line.rfind("Pachinko:", 0) == 0; });
+    const int sink =
+        engine::addLogSink([&lines](const std::string& line) { lines += line.rfind("Pachinko:", 0) == 0; });
     engine::setPackageDir(storage); // an empty folder
     table = Pachinko::create();
     app->stage().addChild(table);

@@ -19,7 +19,7 @@ Image filled(int a_w, int a_h, uint8_t a_r, Rect a_opaque) {
     return img;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PackageCookerToolbox, TrimmedPicturesKeepTheirFrameAndTheirPixels) {
     Atlas atlas(AtlasOptions{256, 256, 2, 0, false});
@@ -42,7 +42,8 @@ TEST(PackageCookerToolbox, TrimmedPicturesKeepTheirFrameAndTheirPixels) {
 
 TEST(PackageCookerToolbox, PackingKeepsPicturesApartAndFailsWhenTheyCannotFit) {
     Atlas atlas(AtlasOptions{128, 128, 2, 0, false});
-    for (int i = 0; i < 12; ++i) atlas.add("p" + std::to_string(i), filled(20 + i, 18, static_cast<uint8_t>(i), {0, 0, 20 + i, 18}));
+    for (int i = 0; i < 12; ++i)
+        atlas.add("p" + std::to_string(i), filled(20 + i, 18, static_cast<uint8_t>(i), {0, 0, 20 + i, 18}));
     atlas.pack();
     const auto& rs = atlas.regions();
     for (size_t i = 0; i < rs.size(); ++i) {
@@ -68,7 +69,7 @@ TEST(PackageCookerToolbox, PngIsTheSameBytesEachTimeAndDecodesToThePicture) {
     Image img(33, 17);
     Random rnd("png");
     for (size_t i = 0; i < img.byteSize(); ++i) img.data()[i] = static_cast<uint8_t>(rnd.between(0, 255));
-    for (int y = 0; y < img.height(); ++y) img.pixel(0, y)[3] = 0;  // transparent pixels keep RGBA output
+    for (int y = 0; y < img.height(); ++y) img.pixel(0, y)[3] = 0; // transparent pixels keep RGBA output
     for (int y = 0; y < img.height(); ++y) img.pixel(0, y)[0] = img.pixel(0, y)[1] = img.pixel(0, y)[2] = 0;
     const auto a = encodePng(img), b = encodePng(img);
     EXPECT_EQ(a, b);

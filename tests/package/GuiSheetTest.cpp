@@ -12,10 +12,10 @@ using namespace packagecheck;
 namespace {
 
 const std::vector<std::string> SHARED_TEXTURES = {
-    "home", "button_pause", "button_play", "mute_all", "mute_none", "mute_sfx", "blast", "blastring", "circle",
-    "particle", "fire", "finger", "cauldron_icon", "cauldron", "cauldron_back", "lock", "play2", "zoom", "close",
-    "share", "rate", "mail", "facebook", "pumpkin_button", "bones", "blackwhite", "mirror", "timed", "menu-rotated",
-    "font1_0", "font2_0", "font3_0"};
+    "home",   "button_pause", "button_play", "mute_all", "mute_none",     "mute_sfx", "blast",         "blastring",
+    "circle", "particle",     "fire",        "finger",   "cauldron_icon", "cauldron", "cauldron_back", "lock",
+    "play2",  "zoom",         "close",       "share",    "rate",          "mail",     "facebook",      "pumpkin_button",
+    "bones",  "blackwhite",   "mirror",      "timed",    "menu-rotated",  "font1_0",  "font2_0",       "font3_0"};
 
 std::vector<const Region*> frames(const AtlasFile& a_atlas, const std::string& a_prefix) {
     std::vector<const Region*> out;
@@ -53,7 +53,7 @@ protected:
 AtlasFile* PackageGui::s_atlas = nullptr;
 Picture* PackageGui::s_sheet = nullptr;
 
-}  // namespace
+} // namespace
 
 TEST_F(PackageGui, FitsUnderTheThumbnailSheetAndHoldsEveryName) {
     ASSERT_TRUE(s_sheet->ok());
@@ -139,8 +139,8 @@ TEST_F(PackageGui, WindowPicturesLeaveRoomForWhatIsDrawnBelowThem) {
         const char* name;
         double share;
     };
-    for (const Limit& l : {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85},
-                           Limit{"pumpkin_button", 0.85}}) {
+    for (const Limit& l :
+         {Limit{"cauldron", 0.8}, Limit{"cauldron_back", 0.8}, Limit{"bones", 0.85}, Limit{"pumpkin_button", 0.85}}) {
         const Region* r = s_atlas->find(l.name);
         ASSERT_NE(r, nullptr) << l.name;
         const int frameHeight = r->hasFrame ? r->frameHeight : r->height;
@@ -167,13 +167,17 @@ TEST_F(PackageGui, BitmapFontsNameTheirPagesAndStayOnThem) {
         int chars = 0;
         for (auto c : font.child("chars").children("char")) {
             ++chars;
-            EXPECT_LE(c.attribute("x").as_int() + c.attribute("width").as_int(), page->width) << name << " " << c.attribute("id").as_int();
-            EXPECT_LE(c.attribute("y").as_int() + c.attribute("height").as_int(), page->height) << name << " " << c.attribute("id").as_int();
+            EXPECT_LE(c.attribute("x").as_int() + c.attribute("width").as_int(), page->width)
+                << name << " " << c.attribute("id").as_int();
+            EXPECT_LE(c.attribute("y").as_int() + c.attribute("height").as_int(), page->height)
+                << name << " " << c.attribute("id").as_int();
             EXPECT_GT(c.attribute("xadvance").as_int(), 0);
         }
         EXPECT_EQ(chars, font.child("chars").attribute("count").as_int());
         // Every digit, and in the caption fonts every letter the two tables use.
-        const std::u32string needed = n == 3 ? U"0123456789" : U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?:#'ÁÉÍÓÚÑáéíóúñ¡¿";
+        const std::u32string needed =
+            n == 3 ? U"0123456789"
+                   : U"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!?:#'ÁÉÍÓÚÑáéíóúñ¡¿";
         for (char32_t cp : needed) {
             bool found = false;
             for (auto c : font.child("chars").children("char")) found |= c.attribute("id").as_uint() == cp;
@@ -191,7 +195,8 @@ TEST_F(PackageGui, TheMenuHeartSitsInTheGapOfItsCaption) {
     const double size = font.child("info").attribute("size").as_double();
     std::map<unsigned, int> advance;
     std::map<std::pair<unsigned, unsigned>, int> kerning;
-    for (auto c : font.child("chars").children("char")) advance[c.attribute("id").as_uint()] = c.attribute("xadvance").as_int();
+    for (auto c : font.child("chars").children("char"))
+        advance[c.attribute("id").as_uint()] = c.attribute("xadvance").as_int();
     for (auto k : font.child("kernings").children("kerning"))
         kerning[{k.attribute("first").as_uint(), k.attribute("second").as_uint()}] = k.attribute("amount").as_int();
     struct Caption {

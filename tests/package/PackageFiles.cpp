@@ -64,4 +64,4 @@ Sound readSound(const std::string& a_relative) {
     return s;
 }
 
-}  // namespace packagecheck
+} // namespace packagecheck

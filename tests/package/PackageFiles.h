@@ -60,4 +60,4 @@ struct Sound {
 };
 Sound readSound(const std::string& a_relative);
 
-}  // namespace packagecheck
+} // namespace packagecheck

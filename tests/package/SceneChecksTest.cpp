@@ -41,14 +41,12 @@ protected:
         try {
             b.place(items);
             b.finish();
-        } catch (const CookError& e) {
-            return e.what();
-        }
+        } catch (const CookError& e) { return e.what(); }
         return "";
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SceneChecks, AWellMadeSceneCooks) {
     EXPECT_EQ(cook({{"teapot", TEAPOT, 0}, {"cup", CUP, 0}, {"cat", CAT, 1}, {"book", BOOK, 1}, {"bat", BAT, 2}}), "");
@@ -63,14 +61,21 @@ TEST_F(SceneChecks, EachFaultFailsTheCookNamingSceneAndItem) {
     };
     const std::vector<Case> cases = {
         {"a face for an animal", {{"frog", FROG_FACE, 1, 8}}, 24, "scene 7: item frog: its picture shows a face alone"},
-        {"a card behind the object", {{"skis", SKI_ON_CARD, 1, 160}}, 24, "scene 7: item skis: its picture carries a baked background"},
+        {"a card behind the object",
+         {{"skis", SKI_ON_CARD, 1, 160}},
+         24,
+         "scene 7: item skis: its picture carries a baked background"},
         {"a teapot in the air", {{"teapot", TEAPOT, 2}}, 24, "scene 7: item teapot: floats in the air"},
         {"a ring too small to find", {{"ring", RING, 0}}, 24, "scene 7: item ring: is drawn"},
         {"no size for the name", {{"gizmo", CUP, 0}}, 24, "scene 7: item gizmo: has no real-world size"},
         {"standing on a missing item", {{"cup", CUP, 0, 0, true, "saucer"}}, 24, "scene 7: item cup: stands on saucer"},
         {"a shelf loaded past its length",
-         {{"teapot", TEAPOT, 0, 80}, {"cat", CAT, 0, 80}, {"book", BOOK, 0, 80}, {"cup", CUP, 0, 80},
-          {"bucket", 0x1FAA3, 0, 80}, {"basket", 0x1F9FA, 0, 80}},
+         {{"teapot", TEAPOT, 0, 80},
+          {"cat", CAT, 0, 80},
+          {"book", BOOK, 0, 80},
+          {"cup", CUP, 0, 80},
+          {"bucket", 0x1FAA3, 0, 80},
+          {"basket", 0x1F9FA, 0, 80}},
          24,
          "stands on an overfull shelf"},
     };
@@ -91,7 +96,10 @@ TEST_F(SceneChecks, ItemsCarryTheirShadowsAndStringsInTheirOwnPictures) {
         const int rail = b.addRail(20, 700, 520, 0.3);
         b.unit = 24;
         std::vector<ItemSpec> items;
-        if (a_withItems) items = {{"teapot", TEAPOT, r.shelf, 0, true, ""}, {"cat", CAT, r.floor, 0, true, ""}, {"lantern", 0x1F3EE, rail, 0, true, ""}};
+        if (a_withItems)
+            items = {{"teapot", TEAPOT, r.shelf, 0, true, ""},
+                     {"cat", CAT, r.floor, 0, true, ""},
+                     {"lantern", 0x1F3EE, rail, 0, true, ""}};
         b.place(items);
         return b.finish();
     };

@@ -13,18 +13,32 @@ namespace {
 
 struct Registered {
     const char* id;
-    int volume;  // the volume the game plays it at
+    int volume; // the volume the game plays it at
     bool music;
 };
 
-const std::vector<Registered> SOUNDS = {
-    {"snd_great", 1, false}, {"snd_ping", 1, false}, {"snd_woosh", 1, false}, {"snd_magic", 2, false},
-    {"snd_magic2", 2, false}, {"snd_wrong", 1, false}, {"snd_victory", 4, false}, {"snd_short_fanfare", 4, false},
-    {"snd_gameover", 1, false}, {"snd_chimes", 1, false}, {"snd_coin", 1, false}, {"snd_pachinko_bubbles", 1, false},
-    {"snd_pachinko_hit", 1, false}, {"snd_pachinko_music_1", 1, true}, {"snd_pachinko_music_2", 1, true},
-    {"snd_pachinko_slot", 2, false}, {"snd_pachinko_witch1", 1, false}, {"snd_pachinko_witch2", 1, false},
-    {"snd_pachinko_witch3", 1, false}, {"snd_pachinko_launch", 1, false}, {"snd_drumroll1", 1, false},
-    {"snd_drumroll2", 1, false}};
+const std::vector<Registered> SOUNDS = {{"snd_great", 1, false},
+                                        {"snd_ping", 1, false},
+                                        {"snd_woosh", 1, false},
+                                        {"snd_magic", 2, false},
+                                        {"snd_magic2", 2, false},
+                                        {"snd_wrong", 1, false},
+                                        {"snd_victory", 4, false},
+                                        {"snd_short_fanfare", 4, false},
+                                        {"snd_gameover", 1, false},
+                                        {"snd_chimes", 1, false},
+                                        {"snd_coin", 1, false},
+                                        {"snd_pachinko_bubbles", 1, false},
+                                        {"snd_pachinko_hit", 1, false},
+                                        {"snd_pachinko_music_1", 1, true},
+                                        {"snd_pachinko_music_2", 1, true},
+                                        {"snd_pachinko_slot", 2, false},
+                                        {"snd_pachinko_witch1", 1, false},
+                                        {"snd_pachinko_witch2", 1, false},
+                                        {"snd_pachinko_witch3", 1, false},
+                                        {"snd_pachinko_launch", 1, false},
+                                        {"snd_drumroll1", 1, false},
+                                        {"snd_drumroll2", 1, false}};
 
 std::string pathOf(const Registered& a_s) { return std::string("sounds/") + a_s.id + ".ogg"; }
 
@@ -59,7 +73,7 @@ double loudnessDb(const Sound& a_s, double a_gain) {
     return 10 * std::log10(sum / n);
 }
 
-}  // namespace
+} // namespace
 
 TEST(PackageSounds, EveryRegisteredSoundDecodesAndStaysCleanAtItsVolume) {
     std::vector<double> effects;
@@ -102,12 +116,14 @@ TEST(PackageSounds, EverySoundPlayedOnceEndsInSilenceWithoutACut) {
         }
         for (size_t k = 1; k + 1 < db.size(); ++k)
             if (db[k - 1] > -50) {
-                EXPECT_LT(db[k - 1] - std::max(db[k], db[k + 1]), 12.0) << s.id << " is cut off at " << k * 0.01 << " s";
+                EXPECT_LT(db[k - 1] - std::max(db[k], db[k + 1]), 12.0)
+                    << s.id << " is cut off at " << k * 0.01 << " s";
             }
         double tail = 0;
         for (size_t i = snd.samples.size() - win; i < snd.samples.size(); ++i)
             tail = std::max(tail, std::abs(snd.samples[i] / 32768.0 * s.volume));
-        EXPECT_LT(20 * std::log10(tail + 1e-12), -60.0) << s.id << " ends at " << 20 * std::log10(tail + 1e-12) << " dBFS";
+        EXPECT_LT(20 * std::log10(tail + 1e-12), -60.0)
+            << s.id << " ends at " << 20 * std::log10(tail + 1e-12) << " dBFS";
     }
 }
 
@@ -122,9 +138,7 @@ TEST(PackageSounds, MusicIsLongAndLoopsWithoutASeam) {
     for (const char* path : {"art/music.ogg", "sounds/snd_pachinko_music_1.ogg", "sounds/snd_pachinko_music_2.ogg"}) {
         const Sound m = readSound(path);
         ASSERT_TRUE(m.ok()) << path;
-        if (std::string(path) == "art/music.ogg") {
-            EXPECT_GE(m.seconds(), 60.0);
-        }
+        if (std::string(path) == "art/music.ogg") { EXPECT_GE(m.seconds(), 60.0); }
         EXPECT_LE(peakOf(m), 1.0);
         // Across the loop point the level carries on: the last and first second are about as loud, and
         // the wrap itself is no bigger a jump than the music makes elsewhere.

@@ -34,7 +34,8 @@ struct Set {
 std::map<std::string, Set> readShapeFile() {
     std::map<std::string, Set> sets;
     pugi::xml_document doc;
-    if (!doc.load_file((std::filesystem::path(BRINDLEWICKS_SOURCE_DIR) / "data/pachinko_shapes.xml").c_str())) return sets;
+    if (!doc.load_file((std::filesystem::path(BRINDLEWICKS_SOURCE_DIR) / "data/pachinko_shapes.xml").c_str()))
+        return sets;
     for (auto s : doc.child("shapes").children("set")) {
         Set& set = sets[s.attribute("name").as_string()];
         for (auto p : s.children("polygon")) {
@@ -47,7 +48,8 @@ std::map<std::string, Set> readShapeFile() {
             set.polys.push_back(poly);
         }
         for (auto c : s.children("circle"))
-            set.circles.push_back({c.attribute("x").as_double(), c.attribute("y").as_double(), c.attribute("radius").as_double()});
+            set.circles.push_back(
+                {c.attribute("x").as_double(), c.attribute("y").as_double(), c.attribute("radius").as_double()});
     }
     return sets;
 }
@@ -58,8 +60,10 @@ bool convex(const std::vector<Pt>& p) {
         const Pt &a = p[i], &b = p[(i + 1) % p.size()], &c = p[(i + 2) % p.size()];
         const double cr = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
         if (cr == 0) continue;
-        if (sign == 0) sign = cr > 0 ? 1 : -1;
-        else if ((cr > 0 ? 1 : -1) != sign) return false;
+        if (sign == 0)
+            sign = cr > 0 ? 1 : -1;
+        else if ((cr > 0 ? 1 : -1) != sign)
+            return false;
     }
     return sign != 0;
 }
@@ -102,14 +106,16 @@ void expectFrameSet(const AtlasFile& a, const std::string& prefix, size_t minCou
         char want[24];
         std::snprintf(want, sizeof want, "%04zu", i);
         EXPECT_EQ(f[i]->name, prefix + want);
-        const int w = f[i]->hasFrame ? f[i]->frameWidth : f[i]->width, h = f[i]->hasFrame ? f[i]->frameHeight : f[i]->height;
-        const int w0 = f[0]->hasFrame ? f[0]->frameWidth : f[0]->width, h0 = f[0]->hasFrame ? f[0]->frameHeight : f[0]->height;
+        const int w = f[i]->hasFrame ? f[i]->frameWidth : f[i]->width,
+                  h = f[i]->hasFrame ? f[i]->frameHeight : f[i]->height;
+        const int w0 = f[0]->hasFrame ? f[0]->frameWidth : f[0]->width,
+                  h0 = f[0]->hasFrame ? f[0]->frameHeight : f[0]->height;
         EXPECT_EQ(w, w0);
         EXPECT_EQ(h, h0);
     }
 }
 
-}  // namespace
+} // namespace
 
 TEST(PachinkoShapes, TableSetHoldsTheConvexPolygonsAndPinsWithinTheTable) {
     const auto sets = readShapeFile();
@@ -141,11 +147,11 @@ TEST(PachinkoShapes, TableSetHoldsTheConvexPolygonsAndPinsWithinTheTable) {
         EXPECT_EQ(t.circles[i].r, 10);
     }
     // The fixed points of the walls, arch, lanes, floors and house.
-    for (Pt v : std::vector<Pt>{{163, -2}, {181, 162}, {190, 117}, {210, 81}, {231, 57}, {257, 38}, {308, 21}, {746, 20},
-                                {902, 1}, {785, 28}, {832, 57}, {864, 96}, {885, 144}, {231, 302}, {216, 305}, {216, 794},
-                                {235, 750}, {830, 304}, {851, 794}, {850, 302}, {492, 796}, {494, 790}, {571, 796},
-                                {570, 792}, {784, 756}, {435, 319}, {435, 508}, {476, 424}, {507, 506}, {631, 316},
-                                {632, 505}, {611, 370}, {560, 507}})
+    for (Pt v : std::vector<Pt>{{163, -2},  {181, 162}, {190, 117}, {210, 81},  {231, 57},  {257, 38},  {308, 21},
+                                {746, 20},  {902, 1},   {785, 28},  {832, 57},  {864, 96},  {885, 144}, {231, 302},
+                                {216, 305}, {216, 794}, {235, 750}, {830, 304}, {851, 794}, {850, 302}, {492, 796},
+                                {494, 790}, {571, 796}, {570, 792}, {784, 756}, {435, 319}, {435, 508}, {476, 424},
+                                {507, 506}, {631, 316}, {632, 505}, {611, 370}, {560, 507}})
         EXPECT_TRUE(hasVertex(t, v)) << v.x << "," << v.y;
     // Three cauldrons of six to nine polygons over their spans.
     const double spans[3][2] = {{296, 404}, {475, 583}, {654, 762}};
@@ -155,7 +161,8 @@ TEST(PachinkoShapes, TableSetHoldsTheConvexPolygonsAndPinsWithinTheTable) {
         for (const auto& p : t.polys) {
             if (p.part != "cauldron" || p.pts[0].x < span[0] - 1 || p.pts[0].x > span[1] + 1) continue;
             ++count;
-            for (const Pt& v : p.pts) x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            for (const Pt& v : p.pts)
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
         }
         EXPECT_GE(count, 6);
         EXPECT_LE(count, 9);
@@ -168,7 +175,8 @@ TEST(PachinkoShapes, TableSetHoldsTheConvexPolygonsAndPinsWithinTheTable) {
     }
     const Set& closed = sets.at("closed");
     ASSERT_EQ(closed.polys.size(), 1u);
-    EXPECT_EQ(closed.polys[0].pts, (std::vector<Pt>{{633, 502}, {636, 311}, {534, 250}, {533, 250}, {436, 311}, {436, 500}}));
+    EXPECT_EQ(closed.polys[0].pts,
+              (std::vector<Pt>{{633, 502}, {636, 311}, {534, 250}, {533, 250}, {436, 311}, {436, 500}}));
     const Set& clips = sets.at("clips");
     ASSERT_EQ(clips.polys.size(), 2u);
     EXPECT_EQ(clips.polys[0].pts, (std::vector<Pt>{{240, 307}, {187, 258}, {187, 298}}));
@@ -183,7 +191,7 @@ TEST(PachinkoShapes, NoLedgeWhereABallCouldRest) {
     Set all = sets.at("table");
     for (const auto& p : sets.at("clips").polys) all.polys.push_back(p);
     for (const auto& p : all.polys) {
-        if (p.part == "cauldron") continue;  // their bowls are meant to catch balls
+        if (p.part == "cauldron") continue; // their bowls are meant to catch balls
         double cx = 0, cy = 0;
         for (const Pt& v : p.pts) cx += v.x / p.pts.size(), cy += v.y / p.pts.size();
         for (size_t i = 0; i < p.pts.size(); ++i) {
@@ -192,10 +200,10 @@ TEST(PachinkoShapes, NoLedgeWhereABallCouldRest) {
             if (len < 4) continue;
             double nx = -(b.y - a.y) / len, ny = (b.x - a.x) / len;
             const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-            if ((mx - cx) * nx + (my - cy) * ny < 0) nx = -nx, ny = -ny;  // outward
-            if (ny > -0.9986) continue;                                    // not facing straight up (3°)
-            if (my + ny * 3 < 0) continue;                                 // above the table: no ball gets there
-            if (solid(all, mx + nx * 3, my + ny * 3)) continue;            // covered by a neighbour
+            if ((mx - cx) * nx + (my - cy) * ny < 0) nx = -nx, ny = -ny; // outward
+            if (ny > -0.9986) continue;                                  // not facing straight up (3°)
+            if (my + ny * 3 < 0) continue;                               // above the table: no ball gets there
+            if (solid(all, mx + nx * 3, my + ny * 3)) continue;          // covered by a neighbour
             ADD_FAILURE() << p.part << " has a level edge " << a.x << "," << a.y << " – " << b.x << "," << b.y;
         }
     }
@@ -204,8 +212,8 @@ TEST(PachinkoShapes, NoLedgeWhereABallCouldRest) {
 TEST(PachinkoAtlas, HoldsEveryPictureAndFrameSet) {
     const AtlasFile a = readAtlas("pachinko/pachinko.xml");
     EXPECT_EQ(a.imagePath, "pachinko.png");
-    for (const char* name : {"table_lower", "table_upper", "button_down", "window0", "window1", "window2", "door", "ball",
-                             "arrow", "scroll_upper", "scroll_lower", "pachinko_logo"})
+    for (const char* name : {"table_lower", "table_upper", "button_down", "window0", "window1", "window2", "door",
+                             "ball", "arrow", "scroll_upper", "scroll_lower", "pachinko_logo"})
         EXPECT_NE(a.find(name), nullptr) << name;
     for (const char* name : {"table_lower", "table_upper"}) {
         const Region* r = a.find(name);
@@ -224,9 +232,7 @@ TEST(PachinkoAtlas, HoldsEveryPictureAndFrameSet) {
     // Frame-set prefixes belong to their frames only.
     for (const auto& r : a.regions)
         for (const char* prefix : {"WalkingPumpkin/pumpkin", "bat/bat", "bubbles/bubbles", "boom/boom", "lcd/number"})
-            if (r.name.rfind(prefix, 0) == 0) {
-                EXPECT_EQ(r.name.size(), std::string(prefix).size() + 4) << r.name;
-            }
+            if (r.name.rfind(prefix, 0) == 0) { EXPECT_EQ(r.name.size(), std::string(prefix).size() + 4) << r.name; }
     // The digits differ from one another and from the blank frame.
     const Picture sheet = readPicture("pachinko/pachinko.png");
     ASSERT_TRUE(sheet.ok());
@@ -234,7 +240,8 @@ TEST(PachinkoAtlas, HoldsEveryPictureAndFrameSet) {
     for (const Region* r : lcd) {
         std::vector<uint8_t> px;
         for (int y = 0; y < r->height; ++y)
-            for (int x = 0; x < r->width; ++x) px.insert(px.end(), sheet.at(r->x + x, r->y + y), sheet.at(r->x + x, r->y + y) + 4);
+            for (int x = 0; x < r->width; ++x)
+                px.insert(px.end(), sheet.at(r->x + x, r->y + y), sheet.at(r->x + x, r->y + y) + 4);
         EXPECT_TRUE(seen.insert(px).second) << r->name;
     }
 }
@@ -251,14 +258,16 @@ TEST(PachinkoAtlas, TableArtFollowsTheCollisionShapes) {
     ASSERT_FALSE(lower->hasFrame);
     const Picture sheet = readPicture("pachinko/pachinko.png");
     ASSERT_TRUE(sheet.ok());
-    auto px = [&](double x, double y) { return sheet.at(lower->x + static_cast<int>(x), lower->y + static_cast<int>(y)); };
+    auto px = [&](double x, double y) {
+        return sheet.at(lower->x + static_cast<int>(x), lower->y + static_cast<int>(y));
+    };
     auto woody = [&](double x, double y) {
         const uint8_t* p = px(x, y);
         return p[0] > p[2] + 30;
     };
     int checked = 0;
     for (const auto& p : all.polys) {
-        if (p.part == "house" || p.part == "cauldron") continue;  // hidden behind the house front and pots
+        if (p.part == "house" || p.part == "cauldron") continue; // hidden behind the house front and pots
         double cx = 0, cy = 0;
         for (const Pt& v : p.pts) cx += v.x / p.pts.size(), cy += v.y / p.pts.size();
         for (size_t i = 0; i < p.pts.size(); ++i) {
@@ -270,11 +279,12 @@ TEST(PachinkoAtlas, TableArtFollowsTheCollisionShapes) {
             if ((mx - cx) * nx + (my - cy) * ny < 0) nx = -nx, ny = -ny;
             const double ix = mx - nx * 2.5, iy = my - ny * 2.5, ox = mx + nx * 4, oy = my + ny * 4;
             if (ox < 163 || ox > 901 || oy < 0 || oy > 799 || iy < 0 || iy > 799) continue;
-            if (solid(all, ox, oy)) continue;  // an inner edge between two pieces
-            if (!inside(p.pts, ix, iy)) continue;  // a sliver thinner than the probe
+            if (solid(all, ox, oy)) continue;     // an inner edge between two pieces
+            if (!inside(p.pts, ix, iy)) continue; // a sliver thinner than the probe
             ++checked;
-            EXPECT_TRUE(woody(ix, iy)) << p.part << ": no wall just inside " << mx << "," << my << " (" << int(px(ix, iy)[0]) << ","
-                                       << int(px(ix, iy)[1]) << "," << int(px(ix, iy)[2]) << " at " << ix << "," << iy << ")";
+            EXPECT_TRUE(woody(ix, iy)) << p.part << ": no wall just inside " << mx << "," << my << " ("
+                                       << int(px(ix, iy)[0]) << "," << int(px(ix, iy)[1]) << "," << int(px(ix, iy)[2])
+                                       << " at " << ix << "," << iy << ")";
             EXPECT_FALSE(woody(ox, oy)) << p.part << ": wall drawn outside " << mx << "," << my;
         }
     }

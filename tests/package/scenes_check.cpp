@@ -33,8 +33,8 @@ std::map<int, std::vector<Item>> readScenes(std::vector<std::string>* a_sceneNam
         if (a_sceneNames) a_sceneNames->push_back(name);
         auto& items = out[std::atoi(name.c_str())];
         for (auto it : scene.children("item"))
-            items.push_back({it.attribute("name").as_string(), it.attribute("type").as_string(), it.attribute("x").as_double(),
-                             it.attribute("y").as_double()});
+            items.push_back({it.attribute("name").as_string(), it.attribute("type").as_string(),
+                             it.attribute("x").as_double(), it.attribute("y").as_double()});
     }
     return out;
 }
@@ -60,7 +60,7 @@ std::vector<std::string>* PackageScenes::s_names = nullptr;
 std::map<int, std::vector<Item>>* PackageScenes::s_scenes = nullptr;
 std::map<int, AtlasFile>* PackageScenes::s_atlases = nullptr;
 
-}  // namespace
+} // namespace
 
 TEST_F(PackageScenes, SceneFileListsTwentyScenesInOrder) {
     ASSERT_EQ(s_names->size(), static_cast<size_t>(SCENES));
@@ -98,10 +98,9 @@ TEST_F(PackageScenes, EveryPieceIsATextureOfItsSceneAndTheBackgroundComesFirst) 
             EXPECT_LE(it.x + r->width / 2.0, PICTURE_W) << it.name;
             EXPECT_GE(it.y + r->height / 2.0, 0) << it.name;
             EXPECT_LE(it.y + r->height / 2.0, PICTURE_H) << it.name;
-            EXPECT_TRUE(it.type == "normal" || it.type == "background" || it.type == "ghost") << it.name << " " << it.type;
-            if (it.type == "background") {
-                EXPECT_TRUE(it.name == "background_back" || it.name == "foreground_back");
-            }
+            EXPECT_TRUE(it.type == "normal" || it.type == "background" || it.type == "ghost")
+                << it.name << " " << it.type;
+            if (it.type == "background") { EXPECT_TRUE(it.name == "background_back" || it.name == "foreground_back"); }
         }
     }
 }
@@ -135,7 +134,8 @@ TEST_F(PackageScenes, ItemsAreManyDistinctAndOfEverySize) {
         EXPECT_GE(sides.front(), 36);
         EXPECT_LE(sides.back(), 240);
         EXPECT_GE(sides.back(), 150) << "no large piece";
-        EXPECT_GE(std::count_if(sides.begin(), sides.end(), [](int v) { return v >= 130; }), 3) << "too few large items";
+        EXPECT_GE(std::count_if(sides.begin(), sides.end(), [](int v) { return v >= 130; }), 3)
+            << "too few large items";
         EXPECT_GE(std::count_if(sides.begin(), sides.end(), [](int v) { return v <= 80; }), 3) << "too few small items";
     }
     EXPECT_GE(withForeground, 3);

@@ -1,7 +1,7 @@
 // The particle simulation: .pex parsing, emission counts and lifetimes with a fixed random source,
 // running ahead in large steps, both emitter kinds.
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/core/Log.h"
 #include "engine/particles/ParticleQuads.h"
 #include "engine/runtime/Random.h"
 
@@ -111,7 +111,8 @@ TEST(ParticleConfig, ReadsEveryPropertyOfAPexFile) {
 
 TEST(ParticleConfig, MalformedFilesLogOneLineAndGiveAnEmptyEmitter) {
     const char* bad[] = {"", "<particleEmitterConfig><maxParticles value='5'>", "<somethingElse/>",
-                         "<particleEmitterConfig/>", "<particleEmitterConfig><maxParticles value='-4'/></particleEmitterConfig>"};
+                         "<particleEmitterConfig/>",
+                         "<particleEmitterConfig><maxParticles value='-4'/></particleEmitterConfig>"};
     for (const char* xml : bad) {
         LogCapture log;
         ParticleConfig c;

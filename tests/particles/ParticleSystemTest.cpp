@@ -1,8 +1,8 @@
 // The particle system as a display object: one draw call, never touched, harmless when broken.
+#include "engine/particles/ParticleSystem.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
 
@@ -107,16 +107,16 @@ TEST(ParticleSystem, NumbersOutOfRangeNeverReachACast) {
     setLogToStderr(false);
     // A count beyond int's range (the shared fuzzer find), negative or beyond any file: refused.
     for (const char* count : {"1e20", "-1", "100001", "3e9"}) {
-        EXPECT_FALSE(ParticleConfig::parse(std::string("<particleEmitterConfig><maxParticles value='") + count +
-                                               "'/></particleEmitterConfig>",
-                                           c))
+        EXPECT_FALSE(ParticleConfig::parse(
+            std::string("<particleEmitterConfig><maxParticles value='") + count + "'/></particleEmitterConfig>", c))
             << count;
     }
     // Blend factors that are no GL constant, and colours that are no number, fall back.
-    ASSERT_TRUE(ParticleConfig::parse("<particleEmitterConfig><maxParticles value='50'/><blendFuncSource value='-1'/>"
-                                      "<blendFuncDestination value='1e30'/><startColor red='inf' green='0.5' blue='nan' "
-                                      "alpha='1'/></particleEmitterConfig>",
-                                      c));
+    ASSERT_TRUE(
+        ParticleConfig::parse("<particleEmitterConfig><maxParticles value='50'/><blendFuncSource value='-1'/>"
+                              "<blendFuncDestination value='1e30'/><startColor red='inf' green='0.5' blue='nan' "
+                              "alpha='1'/></particleEmitterConfig>",
+                              c));
     setLogToStderr(true);
     EXPECT_EQ(c.maxParticles, 50);
     EXPECT_EQ(c.blendSource, 1u);

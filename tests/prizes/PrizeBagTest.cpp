@@ -44,7 +44,8 @@ TEST(PrizeBag, DrawsEveryEntryUniformly) {
     EXPECT_EQ(Prizes::drawFrom(bag, 0.99999), "nothing");
 
     // Coins: 50 one time in five, 100 three times, 500 one time.
-    const std::vector<std::pair<double, int>> coins = {{0.0, 50}, {0.19, 50}, {0.2, 100}, {0.79, 100}, {0.8, 500}, {0.99999, 500}};
+    const std::vector<std::pair<double, int>> coins = {{0.0, 50},   {0.19, 50}, {0.2, 100},
+                                                       {0.79, 100}, {0.8, 500}, {0.99999, 500}};
     for (const auto& [unit, amount] : coins) EXPECT_EQ(Prizes::drawFrom(Prizes::coinBag(), unit), amount) << unit;
 }
 
@@ -52,7 +53,8 @@ using PrizeBagProgressTest = PrizesTest;
 
 TEST_F(PrizeBagProgressTest, FollowsThePlayersProgress) {
     // A fresh player: the pumpkin game is playable and no level is finished.
-    EXPECT_EQ(countKinds(Prizes::prizeBag()), (std::map<std::string, int>{{"coins", 3}, {"cauldron", 2}, {"nothing", 1}}));
+    EXPECT_EQ(countKinds(Prizes::prizeBag()),
+              (std::map<std::string, int>{{"coins", 3}, {"cauldron", 2}, {"nothing", 1}}));
 
     makeEveryPrizePossible();
     EXPECT_EQ(Prizes::prizeBag().size(), 9u);

@@ -140,12 +140,8 @@ TEST_F(PrizesTest, EveryPickIsGrantedWhenItsCardIsOutAndTheLastClaimGoesBack) {
         }
         EXPECT_EQ(after.cauldrons - before.cauldrons, kind == "cauldron" ? 1 : 0) << kind;
         EXPECT_EQ(after.rounds - before.rounds, kind == "round" ? 1 : 0) << kind;
-        if (kind == "bobbin") {
-            EXPECT_TRUE(after.bobbinPlayable);
-        }
-        if (before.bobbinPlayable) {
-            EXPECT_NE(kind, "bobbin");
-        }
+        if (kind == "bobbin") { EXPECT_TRUE(after.bobbinPlayable); }
+        if (before.bobbinPlayable) { EXPECT_NE(kind, "bobbin"); }
         // The card has grown to full size in the middle of the screen and the gifts are folded away.
         ASSERT_TRUE(scene->prizeHolder());
         EXPECT_EQ(scene->prizeHolder()->parent(), scene.get());
@@ -162,7 +158,8 @@ TEST_F(PrizesTest, EveryPickIsGrantedWhenItsCardIsOutAndTheLastClaimGoesBack) {
         EXPECT_NEAR(scene->mainWindow()->scaleX(), 1, 1e-3);
         EXPECT_EQ(scene->countText()->visible(), Prizes::prizesLeft > 1);
         if (Prizes::prizesLeft > 1) {
-            EXPECT_EQ(scene->countText()->text(), "AND " + std::to_string(Prizes::prizesLeft - 1) + " MORE PRIZES LEFT");
+            EXPECT_EQ(scene->countText()->text(),
+                      "AND " + std::to_string(Prizes::prizesLeft - 1) + " MORE PRIZES LEFT");
         }
     }
     EXPECT_EQ(Prizes::prizesLeft, 0);

@@ -47,10 +47,10 @@ TEST(Batching, SharedAtlasJoinsAndChangesOfStateSplit) {
     EXPECT_EQ(st.vertices, 51 * 4);
     EXPECT_EQ(st.quads, 51);
 
-    s.add(s.other);                                     // another texture
-    s.add(s.cellA)->setBlendMode(BlendMode::Add);       // another blend mode
-    s.stage->addChild(std::make_shared<Quad>(10, 10));  // no texture
-    s.add(s.cellA);                                     // back to the atlas
+    s.add(s.other);                                    // another texture
+    s.add(s.cellA)->setBlendMode(BlendMode::Add);      // another blend mode
+    s.stage->addChild(std::make_shared<Quad>(10, 10)); // no texture
+    s.add(s.cellA);                                    // back to the atlas
     EXPECT_EQ(s.frame().drawCalls, 5);
 
     // A custom program splits; the same program again joins.

@@ -1,16 +1,16 @@
 // A painter that culls hidden pixels: what it still sends for frames where opaque pictures cover
 // others, and that what shows is drawn exactly as before.
+#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
-#include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Painter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace engine;
@@ -35,7 +35,8 @@ protected:
     }
     void backendSetStencil(StencilStep step, int) override { _stencil = step == StencilStep::Test; }
     int backendDraw(const BatchState& state, const Vertex* vertices, size_t quadCount) override {
-        draws.push_back({state.blendMode, _stencil, std::vector<Vertex>(vertices, vertices + quadCount * VERTICES_PER_QUAD)});
+        draws.push_back(
+            {state.blendMode, _stencil, std::vector<Vertex>(vertices, vertices + quadCount * VERTICES_PER_QUAD)});
         return 0;
     }
 
@@ -79,7 +80,7 @@ struct Scene {
 TEST(HiddenPixels, WhatOpaquePicturesCoverIsLeftOutAndTheRestIsCutToWhatShows) {
     struct Case {
         const char* what;
-        float x, y, w, h;  // the cover over a full-screen background
+        float x, y, w, h; // the cover over a full-screen background
         size_t backgroundPieces;
         double slack; // a cover whose edge runs through pixel centres may leave them to the background
     } cases[] = {
@@ -153,8 +154,9 @@ TEST(HiddenPixels, OnlyAnOpaqueUnclippedCoverDrawnLaterHides) {
         const auto& first = s.painter.draws.front();
         ASSERT_GE(first.vertices.size(), 4u) << c.what;
         EXPECT_EQ(first.vertices[0].g, 255) << c.what;
-        EXPECT_FLOAT_EQ(std::fabs((first.vertices[1].x - first.vertices[0].x) * (first.vertices[2].y - first.vertices[0].y)),
-                        800.0f * 800.0f)
+        EXPECT_FLOAT_EQ(
+            std::fabs((first.vertices[1].x - first.vertices[0].x) * (first.vertices[2].y - first.vertices[0].y)),
+            800.0f * 800.0f)
             << c.what;
     }
 

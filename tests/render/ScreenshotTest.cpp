@@ -158,9 +158,9 @@ TEST_F(Screenshot, SceneOfAtlasImageCornerColoursMasksAndMovieClip) {
     // The nested diamond round panel (80, 40) = device (760, 100), cut off at the panel's right edge.
     EXPECT_TRUE(near(at(px, W, 750, 100), {0, 255, 255}));
     EXPECT_TRUE(near(at(px, W, 710, 100), {0, 255, 255}));
-    EXPECT_TRUE(near(at(px, W, 700, 100), {255, 0, 255}));  // beyond the diamond's left tip (≈ 703)
+    EXPECT_TRUE(near(at(px, W, 700, 100), {255, 0, 255}));      // beyond the diamond's left tip (≈ 703)
     EXPECT_TRUE(near(at(px, W, 770, 100), {0x20, 0x20, 0x20})); // outside the panel
-    EXPECT_TRUE(near(at(px, W, 720, 60), {255, 0, 255}));   // above the diamond
+    EXPECT_TRUE(near(at(px, W, 720, 60), {255, 0, 255}));       // above the diamond
     // Movie clip at frame 1: blue.
     EXPECT_TRUE(near(at(px, W, 2 * 26, 2 * 136), {0, 0, 255}));
 

@@ -2,8 +2,8 @@
 // round, the one-time drag lesson and the focus between visits.
 #include "RoundsFixture.h"
 
-#include "Overlays/BuyOverlay.h"
 #include "MenuButton.h"
+#include "Overlays/BuyOverlay.h"
 
 namespace {
 
@@ -168,8 +168,10 @@ TEST_F(CarouselTest, CentreButtonsFollowTheRoundsState) {
         const char* texture;
         float scale;
     };
-    for (const Case c : {Case{0, false, false, "play2", 1.6f}, {1, false, false, "play2", 1.6f},
-                         {2, true, true, "lock", 1.2f}, {3, true, false, "lock", 1.2f}}) {
+    for (const Case c : {Case{0, false, false, "play2", 1.6f},
+                         {1, false, false, "play2", 1.6f},
+                         {2, true, true, "lock", 1.2f},
+                         {3, true, false, "lock", 1.2f}}) {
         const auto& card = cards[c.round];
         EXPECT_EQ(card->isLocked(), c.locked) << c.round;
         EXPECT_EQ(card->isForSale(), c.forSale) << c.round;

@@ -24,7 +24,8 @@ TEST_F(ProgressTest, GridLaysLevelsOnTheBarWithThumbnailsRingsAndModeMarks) {
     // The level with the most modes of the first rounds.
     int best = 0, bestMarks = -1;
     for (int level = 0; level < config().totalLevels; ++level) {
-        const int marks = config().isBlackAndWhiteLevel(level) + config().isMirrorLevel(level) + config().isTimedLevel(level);
+        const int marks =
+            config().isBlackAndWhiteLevel(level) + config().isMirrorLevel(level) + config().isTimedLevel(level);
         if (marks > bestMarks) best = level, bestMarks = marks;
     }
     const int round = config().getRoundForLevel(best);

@@ -1,3 +1,4 @@
+#include "engine/runtime/Application.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
@@ -6,10 +7,9 @@
 #include "engine/display/Stage.h"
 #include "engine/events/Event.h"
 #include "engine/render/Painter.h"
-#include "engine/runtime/Application.h"
+#include "engine/runtime/Context.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "engine/runtime/Context.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,7 @@ TEST_F(ApplicationTest, ErrorEscapingAHandlerIsReportedOnceAndTheLoopGoesOn) {
     _app->injectKey(65);
     _app->addKeyListener([](KeyInput&) { throw std::logic_error("key handler broke"); });
 
-    for (int i = 0; i < 10; ++i) {
-        _app->runFrame(1.0 / 60.0);
-    }
+    for (int i = 0; i < 10; ++i) { _app->runFrame(1.0 / 60.0); }
     ASSERT_EQ(seen.size(), 3u);
     std::vector<std::string> messages;
     for (const auto& e : seen) {
@@ -94,15 +92,11 @@ TEST_F(ApplicationTest, StoppedFrameworkFreezesClocksButNotTimers) {
     rootClock().delayCall([&] { ++clockCalls; }, 0.05);
     setTimeout(50, [&] { ++timerCalls; });
     _app->stop();
-    for (int i = 0; i < 10; ++i) {
-        _app->runFrame(0.016);
-    }
+    for (int i = 0; i < 10; ++i) { _app->runFrame(0.016); }
     EXPECT_EQ(clockCalls, 0);
     EXPECT_EQ(timerCalls, 1);
     _app->start();
-    for (int i = 0; i < 10; ++i) {
-        _app->runFrame(0.016);
-    }
+    for (int i = 0; i < 10; ++i) { _app->runFrame(0.016); }
     EXPECT_EQ(clockCalls, 1);
 }
 

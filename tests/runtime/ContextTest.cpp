@@ -1,7 +1,7 @@
+#include "engine/runtime/Context.h"
 #include "engine/animation/Juggler.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Context.h"
 #include "engine/runtime/Platform.h"
 #include "engine/runtime/SystemClock.h"
 #include "engine/runtime/Timers.h"

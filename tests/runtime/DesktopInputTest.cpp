@@ -7,9 +7,9 @@
 #include "engine/display/Stage.h"
 #include "engine/events/TouchEvent.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Context.h"
 #include "engine/runtime/Timers.h"
 #include "engine/runtime/UncaughtErrors.h"
-#include "engine/runtime/Context.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -31,9 +31,7 @@ protected:
         options.audio = false;
         try {
             _app = std::make_unique<Application>(options);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no window on this machine: " << e.what();
-        }
+        } catch (const std::exception& e) { GTEST_SKIP() << "no window on this machine: " << e.what(); }
         _app->runFrame(0.016); // the window's own start-up events
     }
     void TearDown() override {
@@ -93,9 +91,7 @@ TEST_F(DesktopInputTest, MouseIsFingerZeroAndTheRightButtonPinches) {
     std::vector<std::pair<int, Point>> moved;
     pad->addEventListener(Event::TOUCH, [&](Event& e) {
         auto& te = static_cast<TouchEvent&>(e);
-        for (const auto& t : te.getTouches(pad.get(), TouchPhase::Began)) {
-            began.insert(t->id());
-        }
+        for (const auto& t : te.getTouches(pad.get(), TouchPhase::Began)) { began.insert(t->id()); }
         for (const auto& t : te.getTouches(pad.get(), TouchPhase::Moved)) {
             moved.push_back({t->id(), Point(t->globalX(), t->globalY())});
         }

@@ -67,9 +67,7 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporaries) {
     ASSERT_TRUE(writeFileAtomic(target, "second"));
     EXPECT_EQ(readFile(target), "second");
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(target.parent_path())) {
-        ++entries;
-    }
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(target.parent_path())) { ++entries; }
     EXPECT_EQ(entries, 1);
 }
 
@@ -80,9 +78,7 @@ TEST_F(FilesTest, FailedAtomicWriteSaysSoAndLeavesNoTemporaries) {
     EXPECT_FALSE(writeFileAtomic(folder / "cache", "new"));
     EXPECT_TRUE(fs::is_directory(folder / "cache/inner"));
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) {
-        ++entries;
-    }
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) { ++entries; }
     EXPECT_EQ(entries, 1);
     // A parent that is a file: nothing can be created at all.
     EXPECT_FALSE(writeFileAtomic(_root / "outside.txt/child", "x"));

@@ -1,5 +1,5 @@
-#include "engine/core/EventStream.h"
 #include "engine/runtime/Http.h"
+#include "engine/core/EventStream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
-#include <vector>
-#include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 
@@ -52,17 +52,13 @@ private:
     void serve() {
         while (!_stop) {
             const int client = ::accept(_fd, nullptr, nullptr);
-            if (client < 0) {
-                return;
-            }
+            if (client < 0) { return; }
             std::string request;
             char buf[4096];
             // Read until the body announced by Content-Length has arrived.
             while (true) {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
-                if (n <= 0) {
-                    break;
-                }
+                if (n <= 0) { break; }
                 request.append(buf, size_t(n));
                 const size_t head = request.find("\r\n\r\n");
                 const size_t cl = request.find("Content-Length: ");
@@ -84,9 +80,7 @@ private:
                 _silent.push_back(client); // hold the connection open and never answer
             }
         }
-        for (int c : _silent) {
-            ::close(c);
-        }
+        for (int c : _silent) { ::close(c); }
     }
 
     bool _answer;
@@ -142,7 +136,8 @@ TEST_F(HttpTest, RequestsCarryTheUserAgentTheApplicationNamesAndNoneUnnamed) {
     setHttpUserAgent("Tester/2");
     httpPost(collector.url(), "x=2");
     ASSERT_TRUE(httpWaitIdle(5000));
-    EXPECT_NE(collector.lastRequest().find("\r\nUser-Agent: Tester/2\r\n"), std::string::npos) << collector.lastRequest();
+    EXPECT_NE(collector.lastRequest().find("\r\nUser-Agent: Tester/2\r\n"), std::string::npos)
+        << collector.lastRequest();
 }
 
 TEST_F(HttpTest, ASilentServerNeitherBlocksTheCallerNorKeepsTheRequestForever) {
@@ -153,9 +148,7 @@ TEST_F(HttpTest, ASilentServerNeitherBlocksTheCallerNorKeepsTheRequestForever) {
     setHttpLimits(2, requestMs, requestMs);
     const int dropped = httpDroppedCount();
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5; ++i) {
-        httpPost(collector.url(), "n=" + std::to_string(i));
-    }
+    for (int i = 0; i < 5; ++i) { httpPost(collector.url(), "n=" + std::to_string(i)); }
     const auto queued = std::chrono::steady_clock::now() - start;
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(queued).count(), requestMs);
     // One in flight and two queued at most; the others are dropped at once, the rest time out.

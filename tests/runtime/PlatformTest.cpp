@@ -1,8 +1,8 @@
+#include "engine/runtime/Platform.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Files.h"
-#include "engine/runtime/Platform.h"
 #include "engine/runtime/Context.h"
+#include "engine/runtime/Files.h"
 
 #include <gtest/gtest.h>
 

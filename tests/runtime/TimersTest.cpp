@@ -1,7 +1,7 @@
 #include "engine/runtime/Timers.h"
-#include "engine/runtime/UncaughtErrors.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Context.h"
+#include "engine/runtime/UncaughtErrors.h"
 
 #include <gtest/gtest.h>
 

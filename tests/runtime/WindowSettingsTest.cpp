@@ -44,15 +44,13 @@ TEST(WindowSettings, ReadsTheModeAndARangeCheckedSize) {
     for (const Case& c : cases) {
         const auto parsed = engine::parseWindowSettings(c.bytes);
         ASSERT_EQ(parsed.has_value(), c.valid) << c.bytes;
-        if (parsed) {
-            EXPECT_EQ(*parsed, c.expected) << c.bytes;
-        }
+        if (parsed) { EXPECT_EQ(*parsed, c.expected) << c.bytes; }
     }
 }
 
 TEST(WindowSettings, WhatIsSavedReadsBack) {
-    for (const WindowSettings s : {WindowSettings{true, 0, 0}, WindowSettings{false, 800, 1280},
-                                   WindowSettings{true, 1920, 1080}}) {
+    for (const WindowSettings s :
+         {WindowSettings{true, 0, 0}, WindowSettings{false, 800, 1280}, WindowSettings{true, 1920, 1080}}) {
         const auto back = engine::parseWindowSettings(engine::serializeWindowSettings(s));
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, s);

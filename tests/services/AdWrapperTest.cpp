@@ -19,9 +19,9 @@ TEST_F(AdWrapperTest, ScreensSentPerScene) {
     AdWrapper w;
     w.allowOverlays = false;
     for (const char* scene : {"menu", "game", "roundselect", "progress", "pachinko", "prizes"}) w.setGameScreen(scene);
-    EXPECT_EQ(service->calls, (std::vector<std::string>{"enterGameScreen main_menu false", "enterGameScreen game false",
-                                                        "enterGameScreen round_select false",
-                                                        "enterGameScreen level_select false"}));
+    EXPECT_EQ(service->calls,
+              (std::vector<std::string>{"enterGameScreen main_menu false", "enterGameScreen game false",
+                                        "enterGameScreen round_select false", "enterGameScreen level_select false"}));
     EXPECT_TRUE(logged("ERROR:-----------------------------> NO SWITCH CASE FOR pachinko "
                        "<----------------------------- AdWrapper.setGameScreen"));
     EXPECT_EQ(logLines.size(), 2u);

@@ -117,8 +117,8 @@ TEST_F(AnalyticsTest, FormBodiesReachTheCollector) {
 
     const std::string cid = LocalCookie::readString("guid", "");
     ASSERT_EQ(cid.size(), 36u);
-    const std::string base = "v=1&an=desktop&av=2.0.1&aid=com.example.bw&tid=UA-1234-5&cid=" + cid +
-                             "&sr=1920x1080&ul=es&ds=app";
+    const std::string base =
+        "v=1&an=desktop&av=2.0.1&aid=com.example.bw&tid=UA-1234-5&cid=" + cid + "&sr=1920x1080&ul=es&ds=app";
     const auto got = collector.requests();
     ASSERT_EQ(got.size(), 4u);
     for (const auto& r : got) {
@@ -193,7 +193,8 @@ TEST_F(AnalyticsTest, NothingIsSentWithoutTrackingIdAndFailuresStaySilent) {
 }
 
 TEST_F(AnalyticsTest, DeviceTextAndBridgeId) {
-    GoogleAnalytics::setDeviceInfoProvider([] { return std::make_optional(std::make_pair(std::string("Nexus 5"), std::string("23"))); });
+    GoogleAnalytics::setDeviceInfoProvider(
+        [] { return std::make_optional(std::make_pair(std::string("Nexus 5"), std::string("23"))); });
     AndroidTools::setBridge(std::make_shared<JsonFileAndroidBridge>(root / "s.json", "com.example.bw.android"));
     GoogleAnalytics::init();
     GoogleAnalytics::trackPageView("menu");
@@ -250,8 +251,6 @@ TEST(ExceptionDescription, PathsBecomeRelativeToTheInstallAndLongTextsKeepBothEn
         if (byte == 0xC3) {
             EXPECT_TRUE(i + 1 < cutAccents.size() && static_cast<unsigned char>(cutAccents[i + 1]) == 0xA9) << i;
         }
-        if (byte == 0xA9) {
-            EXPECT_TRUE(i > 0 && static_cast<unsigned char>(cutAccents[i - 1]) == 0xC3) << i;
-        }
+        if (byte == 0xA9) { EXPECT_TRUE(i > 0 && static_cast<unsigned char>(cutAccents[i - 1]) == 0xC3) << i; }
     }
 }

@@ -69,16 +69,14 @@ TEST_F(AndroidToolsTest, Errors) {
     try {
         AndroidTools tools;
         FAIL();
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("[AndroidTools error] ", 0), 0u);
-    }
+    } catch (const std::runtime_error& e) { EXPECT_EQ(std::string(e.what()).rfind("[AndroidTools error] ", 0), 0u); }
 }
 
 TEST_F(AndroidToolsTest, AppOrStore) {
     WallpaperInfo::showWallpaperAppOrStore();
     ASSERT_EQ(engine::headlessOpenedUrls().size(), 1u);
-    EXPECT_EQ(engine::headlessOpenedUrls()[0], "https://play.google.com/store/apps/details?id=" + key +
-                                                   "&referrer=utm_source%3Dbrindlewick");
+    EXPECT_EQ(engine::headlessOpenedUrls()[0],
+              "https://play.google.com/store/apps/details?id=" + key + "&referrer=utm_source%3Dbrindlewick");
     bridge->installedPackages.insert(key);
     WallpaperInfo::showWallpaperAppOrStore();
     EXPECT_EQ(bridge->launched, std::vector<std::string>{key});

@@ -17,8 +17,9 @@ protected:
         ServiceTest::SetUp();
         LocalCookie::init("game");
         writeSheet("art/thumbs", 6, 1024, 10, R"(<SubTexture name="thumb0" x="0" y="0" width="6" height="512"/>)");
-        writeSheet("gui/gui", 5, 40, 200,
-                   R"(<SubTexture name="button_pause" x="1" y="10" width="4" height="8"/><SubTexture name="coin/coin0000" x="0" y="20" width="5" height="20" frameX="-1"/>)");
+        writeSheet(
+            "gui/gui", 5, 40, 200,
+            R"(<SubTexture name="button_pause" x="1" y="10" width="4" height="8"/><SubTexture name="coin/coin0000" x="0" y="20" width="5" height="20" frameX="-1"/>)");
     }
     void writeSheet(const std::string& base, int w, int h, uint8_t shade, const std::string& subs) {
         Bitmap b(w, h);
@@ -88,7 +89,9 @@ TEST_F(AtlasMergerTest, StampDecidesWhenToMergeAgain) {
     AtlasMerger a([&] { called = true; });
     ASSERT_TRUE(runMerger(called, a));
     // Same total size, different content: trusted.
-    writeSheet("gui/gui", 5, 40, 201, R"(<SubTexture name="button_pause" x="1" y="10" width="4" height="8"/><SubTexture name="coin/coin0000" x="0" y="20" width="5" height="20" frameX="-1"/>)");
+    writeSheet(
+        "gui/gui", 5, 40, 201,
+        R"(<SubTexture name="button_pause" x="1" y="10" width="4" height="8"/><SubTexture name="coin/coin0000" x="0" y="20" width="5" height="20" frameX="-1"/>)");
     EXPECT_EQ(LocalCookie::readInt64("atlasSize", 0), AtlasMerger::sourceStamp());
     called = false;
     EXPECT_FALSE(AtlasMerger([&] { called = true; }).merged());

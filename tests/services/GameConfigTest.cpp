@@ -7,7 +7,8 @@ const char* CONFIG = R"(<data><rounds>20</rounds><levelsPerRound>5</levelsPerRou
 
 std::string scenes(int n) {
     std::string xml = "<scenes>";
-    for (int i = 0; i < n; ++i) xml += "<scene name=\"" + std::to_string(i) + "\"><item name=\"background_back\"/></scene>";
+    for (int i = 0; i < n; ++i)
+        xml += "<scene name=\"" + std::to_string(i) + "\"><item name=\"background_back\"/></scene>";
     return xml + "</scenes>";
 }
 
@@ -48,18 +49,10 @@ TEST_F(GameConfigTest, WorkedExampleSeedOneNormalMode) {
     // Round 0 is never special; nothing below 10 is black and white or below 20 timed; from 60 on every
     // level is timed (the accumulated chance is just under 1, above every value the generator yields).
     for (int level = 0; level < 100; ++level) {
-        if (level < 5) {
-            EXPECT_FALSE(c.isMirrorLevel(level));
-        }
-        if (level < 10) {
-            EXPECT_FALSE(c.isBlackAndWhiteLevel(level));
-        }
-        if (level < 20) {
-            EXPECT_FALSE(c.isTimedLevel(level));
-        }
-        if (level >= 60) {
-            EXPECT_TRUE(c.isTimedLevel(level)) << level;
-        }
+        if (level < 5) { EXPECT_FALSE(c.isMirrorLevel(level)); }
+        if (level < 10) { EXPECT_FALSE(c.isBlackAndWhiteLevel(level)); }
+        if (level < 20) { EXPECT_FALSE(c.isTimedLevel(level)); }
+        if (level >= 60) { EXPECT_TRUE(c.isTimedLevel(level)) << level; }
     }
 }
 
@@ -112,7 +105,7 @@ TEST_F(GameConfigTest, SnowListParsing) {
                                "7,word</snow></sceneConfig></data>";
     GameConfig c(config, scenes(5));
     EXPECT_TRUE(c.isSnowLevel(3));
-    EXPECT_TRUE(c.isSnowLevel(8)); // level 8 shows scene 3 again
+    EXPECT_TRUE(c.isSnowLevel(8));  // level 8 shows scene 3 again
     EXPECT_FALSE(c.isSnowLevel(7)); // there is no scene 7 with 5 scenes
 }
 

@@ -3,8 +3,8 @@
 #include "GlobalErrorHandler.h"
 #include "engine/core/EventStream.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/UncaughtErrors.h"
 #include "engine/runtime/Context.h"
+#include "engine/runtime/UncaughtErrors.h"
 
 TEST(GlobalErrorHandler, StateLogText) {
     int64_t now = 5000;

@@ -21,8 +21,7 @@ TEST_F(GlobalsTest, MarketProfiles) {
         {"", true, true, true, true, true, true, true, false},
         {"steam", true, true, true, true, true, true, true, false},
     };
-    writePackageFile("application.xml",
-                     "<application xmlns=\"urn:example:app\"><id>com.example.bw</id></application>");
+    writePackageFile("application.xml", "<application xmlns=\"urn:example:app\"><id>com.example.bw</id></application>");
     writePackageFile("config.xml", "<data><rounds>20</rounds><levelsPerRound>5</levelsPerRound>"
                                    "<safegameid>fernhollow</safegameid><useWallpaperApp>true</useWallpaperApp></data>");
     for (const Row& r : rows) {

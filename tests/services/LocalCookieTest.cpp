@@ -1,8 +1,8 @@
 #include <csignal>
-#include <fstream>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <fstream>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -120,7 +120,6 @@ TEST_F(LocalCookieTest, UnreadableStoreIsKeptAsideAndDefaultsApply) {
     }
     EXPECT_EQ(asideFiles, 1);
 }
-
 
 TEST_F(LocalCookieTest, FailedFlushWhenStorageIsAFile) {
     // A storage "folder" that is a plain file cannot hold the store: every flush fails.
@@ -310,7 +309,8 @@ TEST_F(LocalCookieTest, ASecondCopyOnTheSameFolderReadsButNeverWrites) {
 }
 
 TEST_F(LocalCookieTest, OnlyPlainFileNamesOpenAStore) {
-    for (const char* name : {"com.marrowby.brindlewicks", "game", "a-b_c.9"}) EXPECT_TRUE(LocalCookie::isPlainFileName(name)) << name;
+    for (const char* name : {"com.marrowby.brindlewicks", "game", "a-b_c.9"})
+        EXPECT_TRUE(LocalCookie::isPlainFileName(name)) << name;
     for (const char* name : {"", "../../x", "..", ".", ".hidden", "a/b", "a\\b", "a b", "id\n"})
         EXPECT_FALSE(LocalCookie::isPlainFileName(name)) << name;
     LocalCookie::init("../../x");

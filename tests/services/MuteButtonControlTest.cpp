@@ -1,7 +1,7 @@
+#include "sound/MuteButtonControl.h"
 #include "Assets.h"
 #include "RecordingSoundOutput.h"
 #include "ServiceFixture.h"
-#include "sound/MuteButtonControl.h"
 #include "sound/SoundController.h"
 
 class MuteButtonControlTest : public ServiceTest {

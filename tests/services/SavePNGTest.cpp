@@ -65,9 +65,13 @@ TEST_F(SavePNGTest, PicturesRoundTripThroughLibpngAndStb) {
     struct Case {
         int w, h;
         bool opaque;
-    } cases[] = {{1, 1, true}, {7, 3, false}, {256, 129, false}, {333, 200, true},
+    } cases[] = {{1, 1, true},
+                 {7, 3, false},
+                 {256, 129, false},
+                 {333, 200, true},
                  // big enough to be compressed in several bands, wide and narrow
-                 {1024, 700, false}, {2, 140000, true}};
+                 {1024, 700, false},
+                 {2, 140000, true}};
     for (const Case& c : cases) {
         Bitmap b(c.w, c.h);
         uint32_t x = 12345;

@@ -1,7 +1,7 @@
+#include "sound/SoundController.h"
 #include "Assets.h"
 #include "RecordingSoundOutput.h"
 #include "ServiceFixture.h"
-#include "sound/SoundController.h"
 
 class SoundControllerTest : public ServiceTest {
 protected:
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(SoundControllerTest, RegistrationTable) {
-    const std::vector<std::pair<std::string, int>> groups = {{"all", 0},   {"sfx", 28},    {"music", 28}, {"coins", 4},
+    const std::vector<std::pair<std::string, int>> groups = {{"all", 0},    {"sfx", 28},    {"music", 28}, {"coins", 4},
                                                              {"balls", 10}, {"bubbles", 3}, {"witch", 3}};
     for (const auto& [name, slots] : groups) {
         ASSERT_NE(sc().getGroup(name), nullptr) << name;

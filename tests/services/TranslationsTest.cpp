@@ -24,7 +24,7 @@ TEST_F(TranslationsTest, LanguageChoice) {
     struct Case {
         std::string request, language, yes;
     } cases[] = {
-        {"es", "es", "SÍ"},       {"ES", "es", "SÍ"},       {"pt", "default", "YES"},
+        {"es", "es", "SÍ"},          {"ES", "es", "SÍ"},       {"pt", "default", "YES"},
         {"zh-CN", "default", "YES"}, {"de", "default", "YES"}, {"default", "default", "YES"},
     };
     for (const auto& c : cases) {
@@ -58,7 +58,8 @@ TEST_F(TranslationsTest, LookupsFillPlaceholdersAndBreakLines) {
     Translations::setLanguage("en");
     EXPECT_EQ(Translations::string("purchase", "Round 3", 250), "Would you like to purchase Round 3 for 250 coins?");
     EXPECT_EQ(Translations::string("purchase"), "Would you like to purchase #1 for #2 coins?");
-    EXPECT_EQ(Translations::string("purchase", "a\\nb", 1.5, "surplus"), "Would you like to purchase a\nb for 1.5 coins?");
+    EXPECT_EQ(Translations::string("purchase", "a\\nb", 1.5, "surplus"),
+              "Would you like to purchase a\nb for 1.5 coins?");
     EXPECT_EQ(Translations::string("levelcomplete"), "LEVEL\nCOMPLETE");
     EXPECT_EQ(Translations::string("menu_love"), "I      THIS APP");
     EXPECT_EQ(Translations::string("yes"), "YES"); // first entry wins
@@ -82,9 +83,7 @@ TEST_F(TranslationsTest, MissingTablesRaise) {
     try {
         Translations::setLanguage("en");
         FAIL() << "no table must raise";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "No strings.xml translation files found!");
-    }
+    } catch (const std::runtime_error& e) { EXPECT_STREQ(e.what(), "No strings.xml translation files found!"); }
 }
 
 TEST_F(TranslationsTest, MalformedTableShowsMissingTexts) {

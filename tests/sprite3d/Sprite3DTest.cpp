@@ -1,8 +1,8 @@
 // The 3D container in the display tree: where its children are drawn and hit while it turns, that
 // it batches like a flat container, and that masks clip through the turn.
+#include "engine/display/Sprite3D.h"
 #include "engine/display/Image.h"
 #include "engine/display/Quad.h"
-#include "engine/display/Sprite3D.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Painter.h"
 #include "engine/render/Texture.h"
@@ -55,7 +55,8 @@ struct PanelScene {
         background->setTouchable(false);
         sheet->addChild(background);
         for (int i = 0; i < 30; ++i) {
-            auto item = std::make_shared<Image>(Texture::fromTexture(atlas, {100.0f + (i % 5) * 20, 100.0f + (i / 5) * 20, 20, 20}));
+            auto item = std::make_shared<Image>(
+                Texture::fromTexture(atlas, {100.0f + (i % 5) * 20, 100.0f + (i / 5) * 20, 20, 20}));
             item->setPosition(100 + (i % 6) * 45.0f, 120 + (i / 6) * 35.0f);
             sheet->addChild(item);
         }
@@ -102,9 +103,7 @@ TEST(Sprite3D, TurningPanelIsHitThroughThePerspective) {
         EXPECT_NEAR(back->y, 50, 0.05) << angle;
         // The flat place of the teapot is not where it is seen any more.
         Point flat = s.sheet->localToGlobal({40, 50});
-        if (Point::distance(flat, *seen) > 60) {
-            EXPECT_NE(s.stage->hitTest(flat), s.teapot.get()) << angle;
-        }
+        if (Point::distance(flat, *seen) > 60) { EXPECT_NE(s.stage->hitTest(flat), s.teapot.get()) << angle; }
     }
     s.panel->setRotationX(0);
     s.panel->setRotationY(-PI_F / 2);

@@ -57,8 +57,8 @@ TEST_F(FontTest, GlyphsMissingFromABitmapFontAreSkipped) {
 
 TEST_F(FontTest, MalformedBitmapFontsAreRejectedWithOneLine) {
     const char* bad[] = {
-        "<font><info size='10'/>",                                  // cut short
-        "<notafont/>",                                              // wrong root
+        "<font><info size='10'/>",                                 // cut short
+        "<notafont/>",                                             // wrong root
         "<font><info size='10'/><common lineHeight='12'/></font>", // no pages
     };
     for (const char* xml : bad) {
@@ -92,7 +92,8 @@ TEST_F(FontTest, MetricsBeyondAnyPageAreLeftOutWithOneLine) {
     EXPECT_EQ(logLines.size(), 1u);
     // The shared fuzzer find.
     logLines.clear();
-    auto found = BitmapFont::parse(*engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/bmfont/bmfont-overflow.xml"));
+    auto found =
+        BitmapFont::parse(*engine::readFile(BRINDLEWICKS_SOURCE_DIR "/fuzz/regressions/bmfont/bmfont-overflow.xml"));
     ASSERT_TRUE(found);
     EXPECT_EQ(found->find(U'A'), nullptr);
     EXPECT_EQ(logLines.size(), 1u);

@@ -239,9 +239,22 @@ TEST_F(FontTest, FontManifestRegistersFamiliesWithTheirBoldFaces) {
 TEST_F(FontTest, OddTextsAndBoxesNeverBreakTheLayout) {
     // Empty texts, blank lines, zero and negative boxes, broken UTF-8, huge and tiny sizes: the layout
     // ends, draws only real glyphs, and every number it gives is finite.
-    const std::string texts[] = {"", "\n", "\n\n\n", "   ", "A\n\nB", "\xC3", "\xE2\x82", "caf\xC3\xA9 \xC2\xBFqu\xC3\xA9?",
-                                 std::string(300, 'W'), "a b c d e f g h i j k l m n o p"};
-    const LayoutBox boxes[] = {{0, 0}, {-10, -10}, {1, 1}, {50, 1000, true}, {0, 0, true}, {300, 40, false, AutoSize::Vertical},
+    const std::string texts[] = {"",
+                                 "\n",
+                                 "\n\n\n",
+                                 "   ",
+                                 "A\n\nB",
+                                 "\xC3",
+                                 "\xE2\x82",
+                                 "caf\xC3\xA9 \xC2\xBFqu\xC3\xA9?",
+                                 std::string(300, 'W'),
+                                 "a b c d e f g h i j k l m n o p"};
+    const LayoutBox boxes[] = {{0, 0},
+                               {-10, -10},
+                               {1, 1},
+                               {50, 1000, true},
+                               {0, 0, true},
+                               {300, 40, false, AutoSize::Vertical},
                                {0, 0, false, AutoSize::Both}};
     const float sizes[] = {0, 0.5f, 12, 400};
     for (const std::string& t : texts)

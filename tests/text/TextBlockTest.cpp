@@ -35,7 +35,11 @@ TEST_F(FontTest, TextBlockLaysOutOnlyAfterAChange) {
         std::function<void()> change;
     } changes[] = {
         {"text", [&] { block.setText("PLAY AGAIN"); }},
-        {"size", [&] { f.size = 30; block.setFormat(f); }},
+        {"size",
+         [&] {
+             f.size = 30;
+             block.setFormat(f);
+         }},
         {"box", [&] { block.setBoxSize(120, 100); }},
         {"autoScale", [&] { block.setAutoScale(true); }},
         {"autoSize", [&] { block.setAutoSize(AutoSize::Vertical); }},

@@ -110,9 +110,7 @@ protected:
         return n;
     }
 
-    std::vector<std::string> storedWallpapers() {
-        return AndroidTools().getWallpapers(config().safeGameID);
-    }
+    std::vector<std::string> storedWallpapers() { return AndroidTools().getWallpapers(config().safeGameID); }
 };
 
 class PromotedThreeDeeTest : public ThreeDeeTest {
@@ -373,7 +371,9 @@ TEST_F(PromotedThreeDeeTest, ZoomButtonsOpenTheViewAndABuyingVisitRebuildsTheGri
     EXPECT_EQ(zooms[2]->numChildren(), 2); // for sale: a coin at the corner
     EXPECT_FLOAT_EQ(zooms[2]->getChildAt(1)->scaleX(), 0.3f);
 
-    auto viewOnTop = [this] { return std::dynamic_pointer_cast<ThreeDeeView>(main().getChildAt(main().numChildren() - 1)); };
+    auto viewOnTop = [this] {
+        return std::dynamic_pointer_cast<ThreeDeeView>(main().getChildAt(main().numChildren() - 1));
+    };
     tap(*zooms[1]);
     auto look = viewOnTop();
     ASSERT_TRUE(look);

@@ -24,13 +24,15 @@ protected:
     std::vector<std::string> captions(const BuyOverlay& o) const {
         std::vector<std::string> out;
         for (int i = 0; i < 3; ++i)
-            if (auto b = std::dynamic_pointer_cast<MenuButton>(o.window()->getChildByName("button" + std::to_string(i))))
+            if (auto b =
+                    std::dynamic_pointer_cast<MenuButton>(o.window()->getChildByName("button" + std::to_string(i))))
                 out.push_back(b->text());
         return out;
     }
     std::string question(const BuyOverlay& o) const {
         for (const auto& c : o.window()->children())
-            if (auto t = std::dynamic_pointer_cast<engine::TextField>(c); t && !std::dynamic_pointer_cast<MenuButton>(c))
+            if (auto t = std::dynamic_pointer_cast<engine::TextField>(c);
+                t && !std::dynamic_pointer_cast<MenuButton>(c))
                 return t->text();
         return "";
     }
@@ -141,8 +143,9 @@ TEST_F(BuyOverlayTest, TooFewCoinsOffersPrizesOnlyWhenThePumpkinGameIsReady) {
     progress().setCoins(499);
     progress().resetBobbin(); // the pumpkin game is waiting
     auto waiting = open(500, "a Bobbin' Pumkin game");
-    EXPECT_EQ(question(*waiting),
-              "Sorry, you don't have enough coins to purchase a Bobbin' Pumkin game. Complete more levels to earn coins!");
+    EXPECT_EQ(
+        question(*waiting),
+        "Sorry, you don't have enough coins to purchase a Bobbin' Pumkin game. Complete more levels to earn coins!");
     EXPECT_EQ(captions(*waiting), (std::vector<std::string>{"CLOSE"}));
     EXPECT_FLOAT_EQ(waiting->window()->getChildByName("button0")->x(), 0);
     press(*waiting, 0);

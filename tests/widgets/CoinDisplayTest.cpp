@@ -61,7 +61,8 @@ TEST_F(CoinDisplayTest, TransfersCountBothDisplaysOverTwoSecondsThenCallBack) {
     auto bank = std::make_shared<CoinDisplay>(40, true, 100.0);
     auto win = std::make_shared<CoinDisplay>(70, true, 250.0);
     int called = 0;
-    win->transferTo(bank, [&] { ++called; }, 0.5);
+    win->transferTo(
+        bank, [&] { ++called; }, 0.5);
     advance(1);
     EXPECT_GT(bank->value(), 100);
     EXPECT_LT(bank->value(), 200); // easeIn: less than half way after half the time

@@ -100,9 +100,9 @@ TEST_F(DisplayHelperTest, PlacementToolMovesTurnsLogsAndCopiesThePosition) {
         float x, y, rotation, width;
     };
     const Press presses[] = {
-        {39, false, 1, 0, 0, 100},   {39, true, 11, 0, 0, 100},    {40, true, 11, 10, 0, 100},
-        {37, false, 10, 10, 0, 100}, {38, false, 10, 9, 0, 100},   {67, true, 10, 9, 0, 110},
-        {90, false, 10, 9, 0, 109},  {69, false, 10, 9, 0.1f, -1}, {69, true, 10, 9, 1.1f, -1},
+        {39, false, 1, 0, 0, 100},    {39, true, 11, 0, 0, 100},    {40, true, 11, 10, 0, 100},
+        {37, false, 10, 10, 0, 100},  {38, false, 10, 9, 0, 100},   {67, true, 10, 9, 0, 110},
+        {90, false, 10, 9, 0, 109},   {69, false, 10, 9, 0.1f, -1}, {69, true, 10, 9, 1.1f, -1},
         {82, false, 10, 9, 1.0f, -1}, {65, false, 10, 9, 1.0f, -1},
     };
     for (const auto& p : presses) {
@@ -113,9 +113,7 @@ TEST_F(DisplayHelperTest, PlacementToolMovesTurnsLogsAndCopiesThePosition) {
         EXPECT_FLOAT_EQ(q->x(), p.x);
         EXPECT_FLOAT_EQ(q->y(), p.y);
         EXPECT_NEAR(q->rotation(), p.rotation, 1e-5);
-        if (p.width > 0) {
-            EXPECT_NEAR(q->width(), p.width, 1e-3);
-        }
+        if (p.width > 0) { EXPECT_NEAR(q->width(), p.width, 1e-3); }
         ASSERT_GT(logLines.size(), before); // every key logs, listed or not
         EXPECT_EQ(logLines[before].rfind("new pos", 0), 0u);
         EXPECT_EQ(engine::clipboardText(), std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)));

@@ -6,7 +6,8 @@ class ImageButtonTest : public WidgetTest {
 protected:
     int presses = 0;
     std::shared_ptr<ImageButton> addButton(float x, float y, int margin = 0) {
-        auto b = std::make_shared<ImageButton>("home", [this] { ++presses; }, false, margin);
+        auto b = std::make_shared<ImageButton>(
+            "home", [this] { ++presses; }, false, margin);
         b->setPosition(x, y);
         stage().addChild(b);
         return b;

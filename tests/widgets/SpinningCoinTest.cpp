@@ -45,9 +45,7 @@ TEST_F(SpinningCoinTest, AnIntermittentCoinRestsOneToFourSecondsAndComesToRestOn
         app->runFrame(1.0 / 60);
         const bool playing = coin->isPlaying();
         if (playing && !wasPlaying) ++turns;
-        if (!playing) {
-            EXPECT_EQ(coin->currentFrame(), SpinningCoin::STATIC_FRAME);
-        }
+        if (!playing) { EXPECT_EQ(coin->currentFrame(), SpinningCoin::STATIC_FRAME); }
         wasPlaying = playing;
     }
     // A rest of 1–4 s and a turn of 20/35 s or a few: roughly 15–25 turns a minute.

@@ -1,5 +1,5 @@
-#include "MenuButton.h"
 #include "Overlays/Window.h"
+#include "MenuButton.h"
 #include "SharedClockFixture.h"
 
 class WindowTest : public SharedClockTest {
@@ -15,7 +15,8 @@ protected:
 
 TEST_F(WindowTest, MenuButtonActsAtThePressAfterItsSqueezeAndADisabledOneDoesNothing) {
     int calls = 0;
-    auto button = std::make_shared<MenuButton>("play", [&] { ++calls; }, 60);
+    auto button = std::make_shared<MenuButton>(
+        "play", [&] { ++calls; }, 60);
     button->setPosition(640, 400);
     stage().addChild(button);
     EXPECT_EQ(button->text(), "PLAY");
@@ -47,8 +48,10 @@ TEST_F(WindowTest, MenuButtonActsAtThePressAfterItsSqueezeAndADisabledOneDoesNot
 
 TEST_F(WindowTest, OnlyPauseMenuButtonsWorkWhileTheSharedClockIsDetached) {
     int normal = 0, inPause = 0;
-    auto a = std::make_shared<MenuButton>("Menu", [&] { ++normal; }, 60);
-    auto b = std::make_shared<MenuButton>("Resume", [&] { ++inPause; }, 60, "", true);
+    auto a = std::make_shared<MenuButton>(
+        "Menu", [&] { ++normal; }, 60);
+    auto b = std::make_shared<MenuButton>(
+        "Resume", [&] { ++inPause; }, 60, "", true);
     a->setPosition(300, 300);
     b->setPosition(300, 500);
     stage().addChild(a);

@@ -23,16 +23,11 @@ namespace fs = std::filesystem;
 
 void cookPackage(const CookContext& ctx) {
     std::vector<Job> jobs = {
-        {"config", [&] { cookConfig(ctx); }},
-        {"descriptor", [&] { cookDescriptor(ctx); }},
-        {"settings", [&] { cookSettings(ctx); }},
-        {"strings", [&] { cookStringTables(ctx); }},
-        {"credits", [&] { cookCredits(ctx); }},
-        {"vector fonts", [&] { cookVectorFonts(ctx); }},
-        {"interface sheet", [&] { cookGui(ctx); }},
-        {"paper", [&] { cookPaper(ctx); }},
-        {"loading picture", [&] { cookLoading(ctx); }},
-        {"sounds", [&] { cookSounds(ctx); }},
+        {"config", [&] { cookConfig(ctx); }},           {"descriptor", [&] { cookDescriptor(ctx); }},
+        {"settings", [&] { cookSettings(ctx); }},       {"strings", [&] { cookStringTables(ctx); }},
+        {"credits", [&] { cookCredits(ctx); }},         {"vector fonts", [&] { cookVectorFonts(ctx); }},
+        {"interface sheet", [&] { cookGui(ctx); }},     {"paper", [&] { cookPaper(ctx); }},
+        {"loading picture", [&] { cookLoading(ctx); }}, {"sounds", [&] { cookSounds(ctx); }},
         {"desktop icons", [&] { cookAppIcons(ctx); }},
     };
     if (&cookScenes) jobs.push_back({"scenes", [&] { cookScenes(ctx); }});
@@ -62,7 +57,7 @@ void writeDepfile(const fs::path& a_file, const fs::path& a_target, const std::v
     std::fclose(f);
 }
 
-}  // namespace
+} // namespace
 
 int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, const fs::path& a_systemRoot,
              const fs::path& a_depfile, const fs::path& a_depTarget) {
@@ -96,4 +91,4 @@ int cookInto(const fs::path& a_out, const fs::path& a_sourceDir, int a_threads, 
     return 0;
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -19,4 +19,4 @@ int cookInto(const std::filesystem::path& a_out, const std::filesystem::path& a_
              const std::filesystem::path& a_systemRoot = "/", const std::filesystem::path& a_depfile = {},
              const std::filesystem::path& a_depTarget = {});
 
-}  // namespace artgen
+} // namespace artgen

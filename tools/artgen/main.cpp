@@ -15,17 +15,15 @@
 
 namespace fs = std::filesystem;
 
-
 namespace {
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]\n"
-                 "       artgen --preview DIR [--package PKG] [--shots DIR] [--source REPO] [--jobs N]\n");
+    std::fprintf(stderr, "usage: artgen --out DIR [--source REPO] [--jobs N] [--system-root DIR]\n"
+                         "       artgen --preview DIR [--package PKG] [--shots DIR] [--source REPO] [--jobs N]\n");
     return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     fs::path out, preview, shots, package, source, systemRoot = "/", depfile, depTarget;
@@ -34,16 +32,26 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         const char* v = nullptr;
-        if (a == "--out" && (v = value())) out = v;
-        else if (a == "--preview" && (v = value())) preview = v;
-        else if (a == "--package" && (v = value())) package = v;
-        else if (a == "--shots" && (v = value())) shots = v;
-        else if (a == "--source" && (v = value())) source = v;
-        else if (a == "--jobs" && (v = value())) jobs = std::atoi(v);
-        else if (a == "--system-root" && (v = value())) systemRoot = v;
-        else if (a == "--depfile" && (v = value())) depfile = v;
-        else if (a == "--dep-target" && (v = value())) depTarget = v;
-        else return usage();
+        if (a == "--out" && (v = value()))
+            out = v;
+        else if (a == "--preview" && (v = value()))
+            preview = v;
+        else if (a == "--package" && (v = value()))
+            package = v;
+        else if (a == "--shots" && (v = value()))
+            shots = v;
+        else if (a == "--source" && (v = value()))
+            source = v;
+        else if (a == "--jobs" && (v = value()))
+            jobs = std::atoi(v);
+        else if (a == "--system-root" && (v = value()))
+            systemRoot = v;
+        else if (a == "--depfile" && (v = value()))
+            depfile = v;
+        else if (a == "--dep-target" && (v = value()))
+            depTarget = v;
+        else
+            return usage();
     }
     if (source.empty()) {
 #ifdef ARTGEN_SOURCE_DIR

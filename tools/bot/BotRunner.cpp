@@ -7,12 +7,12 @@
 #include "Tree.h"
 
 #include "engine/core/EventStream.h"
-#include "engine/display/Stage.h"
-#include "engine/render/GLPainter.h"
 #include "engine/core/Log.h"
+#include "engine/display/Stage.h"
+#include "engine/render/DriverAllocations.h"
+#include "engine/render/GLPainter.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Context.h"
-#include "engine/render/DriverAllocations.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Http.h"
 #include "engine/runtime/Platform.h"
@@ -24,12 +24,12 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <thread>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace bot {
 namespace {
@@ -142,18 +142,14 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
     engine::createContext(); // the bot's game starts on a fresh engine
     _printer = std::make_unique<EventPrinter>([this] { return virtualSeconds(); });
     _printer->observer = [this](const nlohmann::json& ev) {
-        if (_watch && !_watchHit && _watch(ev)) {
-            _watchHit = true;
-        }
+        if (_watch && !_watchHit && _watch(ev)) { _watchHit = true; }
     };
     engine::setLogToStderr(false);
     engine::setEventSink([this](const nlohmann::json& ev) { _printer->print(ev); });
     _logSink = engine::addLogSink([](const std::string& line) { engine::emitEvent({{"ev", "log"}, {"line", line}}); });
 
     engine::setVirtualNowMs(_options.clockMs);
-    if (_options.randomSeed) {
-        engine::seedRandom(*_options.randomSeed);
-    }
+    if (_options.randomSeed) { engine::seedRandom(*_options.randomSeed); }
     engine::setHttpSending(_options.httpSend);
     engine::setLanguageOverride(_options.language);
     engine::setAppIdOverride(_options.appId);
@@ -168,12 +164,8 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
         return ec ? std::filesystem::path(dir) : full;
     };
     GameIdentity::tellEngine();
-    if (!_options.packageDir.empty()) {
-        engine::setPackageDir(absolute(_options.packageDir));
-    }
-    if (!_options.storageDir.empty()) {
-        engine::setStorageDir(absolute(_options.storageDir));
-    }
+    if (!_options.packageDir.empty()) { engine::setPackageDir(absolute(_options.packageDir)); }
+    if (!_options.storageDir.empty()) { engine::setStorageDir(absolute(_options.storageDir)); }
 
     engine::ApplicationOptions app;
     app.headless = true;
@@ -186,9 +178,7 @@ BotRunner::BotRunner(BotOptions options) : _options(std::move(options)) {
 }
 
 BotRunner::~BotRunner() {
-    if (_game) {
-        stopGame(_game);
-    }
+    if (_game) { stopGame(_game); }
     _glPainter.reset(); // while its context still exists
     _app.reset();
     engine::removeLogSink(_logSink);
@@ -218,9 +208,7 @@ void BotRunner::frame() {
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (gameIsLoading() && !_quit && std::chrono::steady_clock::now() < limit) {
             _app->runFrame(1e-6); // clocks must advance for delayed calls of 0 s to fire
-            if (gameIsLoading()) {
-                std::this_thread::sleep_for(std::chrono::microseconds(500));
-            }
+            if (gameIsLoading()) { std::this_thread::sleep_for(std::chrono::microseconds(500)); }
         }
     }
     const int64_t before = engine::runtimeMs();
@@ -231,9 +219,7 @@ void BotRunner::frame() {
 
 void BotRunner::advance(double seconds) {
     const auto frames = static_cast<long long>(std::llround(seconds * _options.fps));
-    for (long long i = 0; i < frames && !_quit; ++i) {
-        frame();
-    }
+    for (long long i = 0; i < frames && !_quit; ++i) { frame(); }
 }
 
 void BotRunner::fingerAt(int id, int phase, double x, double y) {
@@ -249,9 +235,7 @@ std::optional<int> BotRunner::tapObject(const Command& c, engine::DisplayObject*
         return std::nullopt;
     }
     const auto centre = centreOnStage(_app->stage(), *target);
-    if (!centre) {
-        return std::nullopt;
-    }
+    if (!centre) { return std::nullopt; }
     static constexpr int kBegan = static_cast<int>(engine::FingerPhase::Began);
     static constexpr int kEnded = static_cast<int>(engine::FingerPhase::Ended);
     fingerAt(0, kBegan, centre->first, centre->second);
@@ -268,22 +252,16 @@ std::optional<int> BotRunner::runUntil(const Command& command) {
     _watchHit = false;
     _watch = [kind, name](const nlohmann::json& ev) {
         const std::string type = ev.value("ev", "");
-        if (kind == "event") {
-            return type == name;
-        }
+        if (kind == "event") { return type == name; }
         return type == kind && ev.value("name", "") == name;
     };
     const auto limit = static_cast<long long>(std::llround(timeout * _options.fps));
-    for (long long i = 0; i < limit && !_watchHit && !_quit; ++i) {
-        frame();
-    }
+    for (long long i = 0; i < limit && !_watchHit && !_quit; ++i) { frame(); }
     const bool hit = _watchHit;
     _watch = nullptr;
-    if (hit || _quit) {
-        return std::nullopt;
-    }
-    std::cerr << "bot: line " << command.line << ": until " << kind << " " << name << " timed out after "
-              << timeout << " s\n";
+    if (hit || _quit) { return std::nullopt; }
+    std::cerr << "bot: line " << command.line << ": until " << kind << " " << name << " timed out after " << timeout
+              << " s\n";
     return EXIT_TIMEOUT;
 }
 
@@ -303,9 +281,7 @@ std::optional<int> BotRunner::shot(const std::string& file) {
     }
     std::error_code ec;
     const std::filesystem::path path(file);
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), ec);
-    }
+    if (path.has_parent_path()) { std::filesystem::create_directories(path.parent_path(), ec); }
     if (!_glPainter->writeFramebufferPng(file)) {
         std::cerr << "bot: cannot write " << file << "\n";
         return EXIT_MALFORMED;
@@ -390,9 +366,7 @@ std::optional<int> BotRunner::execute(const Command& c) {
         return tapObject(c, findImageWithTexture(_app->stage(), c.words[0]));
     } else if (c.name == "dump") {
         nlohmann::json dump = {{"ev", "dump"}};
-        if (dumpExtras()) {
-            dumpExtras()(dump);
-        }
+        if (dumpExtras()) { dumpExtras()(dump); }
         dump["tree"] = dumpTree(_app->stage());
         // The stage's design size: what the tree's bounds are measured against.
         dump["tree_size"] = {_app->stage().stageWidth(), _app->stage().stageHeight()};
@@ -420,9 +394,7 @@ std::optional<int> BotRunner::execute(const Command& c) {
 int BotRunner::run() {
     auto finish = [this](std::optional<int> code) {
         _printer->flush();
-        if (code) {
-            return *code;
-        }
+        if (code) { return *code; }
         return engine::uncaughtErrorCount() > 0 && !_quit ? int(EXIT_UNCAUGHT) : int(EXIT_OK);
     };
     auto runLine = [this](const std::string& text, int number, std::optional<int>& stop) {
@@ -432,9 +404,7 @@ int BotRunner::run() {
             stop = EXIT_MALFORMED;
             return;
         }
-        if (parsed.command) {
-            stop = execute(*parsed.command);
-        }
+        if (parsed.command) { stop = execute(*parsed.command); }
     };
 
     std::optional<int> stop;
@@ -461,14 +431,10 @@ int BotRunner::run() {
             std::cerr << "bot: " << _options.script << ": line " << number << ": " << parsed.error << "\n";
             return EXIT_MALFORMED;
         }
-        if (parsed.command) {
-            commands.push_back(*parsed.command);
-        }
+        if (parsed.command) { commands.push_back(*parsed.command); }
     }
     for (const Command& c : commands) {
-        if (stop || _quit) {
-            break;
-        }
+        if (stop || _quit) { break; }
         stop = execute(c);
     }
     return finish(stop);

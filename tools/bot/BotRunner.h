@@ -18,7 +18,7 @@ namespace engine {
 class Application;
 class DisplayObject;
 class GLPainter;
-}
+} // namespace engine
 
 namespace bot {
 
@@ -39,8 +39,8 @@ struct BotOptions {
     std::optional<uint64_t> randomSeed;
     bool httpSend = false;
     std::optional<uint32_t> levelSeed; // overrides the level-mode seed after start-up (test aid)
-    std::string root = "game"; // "game" (the real game), "empty" or "test"
-    std::string script;         // a file, or "-" for standard input
+    std::string root = "game";         // "game" (the real game), "empty" or "test"
+    std::string script;                // a file, or "-" for standard input
 };
 
 /// Parses the command line; on error returns nothing and sets `error`.

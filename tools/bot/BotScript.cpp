@@ -47,21 +47,15 @@ std::map<std::string, Shape>& shapes() {
 std::optional<double> toNumber(const std::string& word) {
     char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
+    if (word.empty() || end != word.c_str() + word.size() || !std::isfinite(value)) { return std::nullopt; }
     return value;
 }
 
 std::string trim(std::string_view s) {
     size_t a = 0;
     size_t b = s.size();
-    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) {
-        ++a;
-    }
-    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) {
-        --b;
-    }
+    while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r' || s[a] == '\n')) { ++a; }
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r' || s[b - 1] == '\n')) { --b; }
     return std::string(s.substr(a, b - a));
 }
 
@@ -75,9 +69,7 @@ void registerCommandName(const std::string& name, int minWords, int maxWords) {
 ParsedLine parseLine(std::string_view rawLine, int lineNumber) {
     ParsedLine out;
     std::string line = trim(rawLine);
-    if (line.empty() || line[0] == '#') {
-        return out;
-    }
+    if (line.empty() || line[0] == '#') { return out; }
     std::istringstream in(line);
     Command cmd;
     cmd.line = lineNumber;
@@ -95,27 +87,21 @@ ParsedLine parseLine(std::string_view rawLine, int lineNumber) {
         in = std::istringstream(line);
         in >> cmd.name;
     }
-    for (std::string word; in >> word;) {
-        cmd.words.push_back(word);
-    }
+    for (std::string word; in >> word;) { cmd.words.push_back(word); }
     const int count = static_cast<int>(cmd.words.size());
     if (count < shape->second.minWords || (shape->second.maxWords >= 0 && count > shape->second.maxWords)) {
         out.error = "wrong number of arguments for \"" + cmd.name + "\"";
         return out;
     }
     for (int index : shape->second.numeric) {
-        if (index >= count) {
-            continue;
-        }
+        if (index >= count) { continue; }
         const auto value = toNumber(cmd.words[index]);
         if (!value) {
             out.error = "\"" + cmd.words[index] + "\" is not a number in \"" + cmd.name + "\"";
             return out;
         }
     }
-    for (const std::string& word : cmd.words) {
-        cmd.numbers.push_back(toNumber(word).value_or(NAN));
-    }
+    for (const std::string& word : cmd.words) { cmd.numbers.push_back(toNumber(word).value_or(NAN)); }
     // Checks that only make sense per command.
     if (cmd.name == "advance" && cmd.numbers[0] < 0) {
         out.error = "advance needs a time of 0 or more";
@@ -132,24 +118,18 @@ ParsedLine parseLine(std::string_view rawLine, int lineNumber) {
     } else if (cmd.name == "shot" && (cmd.words[0].size() < 5 || !cmd.words[0].ends_with(".png"))) {
         out.error = "shot needs a file name ending in .png";
     }
-    if (out.error.empty()) {
-        out.command = std::move(cmd);
-    }
+    if (out.error.empty()) { out.command = std::move(cmd); }
     return out;
 }
 
 std::optional<int> keyCodeFor(std::string_view name) {
     static const std::map<std::string, int, std::less<>> named = {
-        {"back", 16777238}, {"escape", 16777238}, {"backspace", 8}, {"menu", 16777234},
-        {"search", 16777247}, {"left", 37}, {"right", 39}, {"up", 38}, {"down", 40},
+        {"back", 16777238}, {"escape", 16777238}, {"backspace", 8}, {"menu", 16777234}, {"search", 16777247},
+        {"left", 37},       {"right", 39},        {"up", 38},       {"down", 40},
     };
-    if (auto it = named.find(name); it != named.end()) {
-        return it->second;
-    }
+    if (auto it = named.find(name); it != named.end()) { return it->second; }
     const auto value = toNumber(std::string(name));
-    if (!value || *value < 0 || *value != std::floor(*value) || *value > 2147483647.0) {
-        return std::nullopt;
-    }
+    if (!value || *value < 0 || *value != std::floor(*value) || *value > 2147483647.0) { return std::nullopt; }
     return static_cast<int>(*value);
 }
 

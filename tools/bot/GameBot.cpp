@@ -1,8 +1,8 @@
 #include "GameBot.h"
 
 #include "BotRunner.h"
-#include "ProcessState.h"
 #include "LevelBot.h"
+#include "ProcessState.h"
 
 #include "AdWrapper.h"
 #include "DisplayHelper.h"
@@ -14,7 +14,6 @@
 #include "RoundsData.h"
 #include "SceneData.h"
 #include "Scenes/Pachinko/Pachinko.h"
-#include "SceneData.h"
 #include "Scenes/Prizes/Prizes.h"
 #include "Startup.h"
 #include "ThreeDeeView.h"
@@ -81,7 +80,8 @@ void dumpGame(nlohmann::json& out) {
         out["balls_in_play"] = table->ballsInPlay();
         out["game_over"] = table->isGameOver();
         auto balls = nlohmann::json::array();
-        for (const auto& p : table->ballPositions()) balls.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
+        for (const auto& p : table->ballPositions())
+            balls.push_back({std::round(p.x * 100) / 100, std::round(p.y * 100) / 100});
         out["balls"] = balls;
     }
     dumpLevel(out);

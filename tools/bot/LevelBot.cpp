@@ -79,8 +79,12 @@ void registerLevelCommands() {
         lastDifferenceTap() = centre;
         if (c.numbers.size() < 2) return tapAt(runner, c, centre.x, centre.y);
         const double x = centre.x, y = centre.y, hold = c.numbers[1];
-        Command press{"drag", {std::to_string(x), std::to_string(y), std::to_string(x), std::to_string(y), std::to_string(hold)},
-                      {x, y, x, y, hold}, "", c.line};
+        Command press{
+            "drag",
+            {std::to_string(x), std::to_string(y), std::to_string(x), std::to_string(y), std::to_string(hold)},
+            {x, y, x, y, hold},
+            "",
+            c.line};
         return runner.execute(press);
     });
     // Taps once more where the last tap-difference tapped (a double tap, or a late second tap).
@@ -148,8 +152,7 @@ void dumpLevel(nlohmann::json& out) {
     out["layout"] = game->layout().isColumn ? "column" : "row";
     nlohmann::json panels = nlohmann::json::array();
     for (const auto& panel : {game->panel1(), game->panel2()})
-        panels.push_back(
-            {{"x", panel->x()}, {"y", panel->y()}, {"scale", panel->scaleX()}, {"alpha", panel->alpha()}});
+        panels.push_back({{"x", panel->x()}, {"y", panel->y()}, {"scale", panel->scaleX()}, {"alpha", panel->alpha()}});
     out["panels"] = panels;
     out["timer_alpha"] = game->timer() ? game->timer()->alpha() : 0.0f;
     // The level's topmost piece: the pause menu, when it is up, stands above everything.

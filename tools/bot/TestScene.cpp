@@ -2,6 +2,7 @@
 
 #include "Snowfall.h"
 
+#include "engine/animation/Juggler.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -10,19 +11,18 @@
 #include "engine/display/Quad.h"
 #include "engine/display/Sprite3D.h"
 #include "engine/display/Stage.h"
-#include "engine/animation/Juggler.h"
 #include "engine/display/TextField.h"
+#include "engine/events/TouchEvent.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/text/FontRegistry.h"
-#include "engine/runtime/Files.h"
 #include "engine/render/filters/BlurFilter.h"
 #include "engine/render/filters/ColorMatrixFilter.h"
 #include "engine/render/filters/DisplacementMapFilter.h"
 #include "engine/render/filters/GlowFilter.h"
-#include "engine/events/TouchEvent.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
 #include "engine/runtime/SystemClock.h"
 #include "engine/runtime/Timers.h"
+#include "engine/text/FontRegistry.h"
 
 #include <filesystem>
 #include <memory>
@@ -86,10 +86,9 @@ void addFilterRow(engine::Stage& stage, const engine::TexturePtr& lanternTexture
 // A tiny bitmap font baked here from 3 × 5 bit patterns (digits and a colon), one texel per bit,
 // so the bitmap-font path can be looked at without the cooked package.
 std::shared_ptr<engine::text::BitmapFont> registerDigitFont() {
-    static const char* const glyphs[11] = {"111101101101111", "010110010010111", "111001111100111",
-                                           "111001111001111", "101101111001001", "111100111001111",
-                                           "111100111101111", "111001001001001", "111101111101111",
-                                           "111101111001111", "000010000010000"};
+    static const char* const glyphs[11] = {"111101101101111", "010110010010111", "111001111100111", "111001111001111",
+                                           "101101111001001", "111100111001111", "111100111101111", "111001001001001",
+                                           "111101111101111", "111101111001111", "000010000010000"};
     const int cell = 4, pageW = 64, pageH = 8;
     std::vector<uint8_t> page(pageW * pageH * 4, 0);
     std::string chars;
@@ -159,8 +158,7 @@ void addTextAndSnow(engine::Stage& stage) {
     window->setPosition(860, 420);
     auto sky = std::make_shared<engine::Quad>(300, 200, 0x10305A);
     window->addChild(sky);
-    auto snow = engine::ParticleSystem::fromPex(snowfallPex(),
-                                                engine::Texture::fromPixels(16, 16, dot));
+    auto snow = engine::ParticleSystem::fromPex(snowfallPex(), engine::Texture::fromPixels(16, 16, dot));
     snow->setName("snow");
     snow->setEmitterX(150);
     snow->setEmitterY(-10);

@@ -26,17 +26,11 @@ double rounded(double v) { return std::round(v * 100.0) / 100.0; }
 
 /// Visits visible objects depth first, bottom to top. The visitor returns false to stop.
 bool visit(DisplayObject& object, const std::function<bool(DisplayObject&)>& fn) {
-    if (!object.visible()) {
-        return true;
-    }
-    if (!fn(object)) {
-        return false;
-    }
+    if (!object.visible()) { return true; }
+    if (!fn(object)) { return false; }
     if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
         for (int i = 0; i < container->numChildren(); ++i) {
-            if (!visit(*container->getChildAt(i), fn)) {
-                return false;
-            }
+            if (!visit(*container->getChildAt(i), fn)) { return false; }
         }
     }
     return true;
@@ -59,7 +53,8 @@ DisplayObject* firstMatch(DisplayObject& root, const std::function<bool(DisplayO
 
 std::string className(const DisplayObject& object) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status),
+                                                std::free);
     std::string full = (status == 0 && name) ? name.get() : typeid(object).name();
     const size_t colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);
@@ -77,9 +72,7 @@ nlohmann::json dumpTree(DisplayObjectContainer& stage) {
             if (auto* image = dynamic_cast<engine::Image*>(&o)) {
                 entry["texture"] = engine::textureNameOf(image->texture().get());
             }
-            if (auto* field = dynamic_cast<engine::TextField*>(&o)) {
-                entry["text"] = field->text();
-            }
+            if (auto* field = dynamic_cast<engine::TextField*>(&o)) { entry["text"] = field->text(); }
             const engine::Rectangle b = o.getBounds(&stage);
             entry["bounds"] = {rounded(b.x), rounded(b.y), rounded(b.width), rounded(b.height)};
             entry["alpha"] = rounded(o.alpha());
@@ -100,13 +93,9 @@ DisplayObject* findByNamePath(engine::Stage& stage, const std::string& path) {
     DisplayObject* at = &stage;
     std::istringstream parts(path);
     for (std::string part; std::getline(parts, part, '/');) {
-        if (part.empty()) {
-            continue;
-        }
+        if (part.empty()) { continue; }
         at = firstMatch(*at, [&](DisplayObject& o) { return o.name() == part; });
-        if (at == nullptr) {
-            return nullptr;
-        }
+        if (at == nullptr) { return nullptr; }
     }
     return at == &stage ? nullptr : at;
 }
@@ -127,9 +116,7 @@ DisplayObject* findTextField(engine::Stage& stage, const std::string& text) {
 
 std::optional<std::pair<double, double>> centreOnStage(engine::Stage& stage, DisplayObject& object) {
     const engine::Rectangle b = object.getBounds(&stage);
-    if (!std::isfinite(b.x) || !std::isfinite(b.y)) {
-        return std::nullopt;
-    }
+    if (!std::isfinite(b.x) || !std::isfinite(b.y)) { return std::nullopt; }
     return std::make_pair(double(b.x + b.width / 2), double(b.y + b.height / 2));
 }
 

@@ -7,12 +7,11 @@
 
 namespace {
 
-const char* const USAGE =
-    "usage: brindlewicks-bot [--package DIR] [--storage DIR] [--screen WxH] [--lang CODE]\n"
-    "                        [--market NAME] [--clock-ms EPOCH_MS] [--fps N] [--gl]\n"
-    "                        [--app-id ID] [--random-seed N] [--http-send] [--level-seed N]\n"
-    "                        [--root game|empty|test]\n"
-    "                        SCRIPT|-\n";
+const char* const USAGE = "usage: brindlewicks-bot [--package DIR] [--storage DIR] [--screen WxH] [--lang CODE]\n"
+                          "                        [--market NAME] [--clock-ms EPOCH_MS] [--fps N] [--gl]\n"
+                          "                        [--app-id ID] [--random-seed N] [--http-send] [--level-seed N]\n"
+                          "                        [--root game|empty|test]\n"
+                          "                        SCRIPT|-\n";
 
 const char* const COMMANDS =
     "script commands, one a line (# starts a comment):\n"

@@ -58,36 +58,51 @@ void ColorMatrix::adjustSaturation(float saturation) {
     float s = saturation + 1.0f;
     float inv = 1.0f - s;
     float r = inv * LUM_R, g = inv * LUM_G, b = inv * LUM_B;
-    concat(ColorMatrix(Values{r + s, g, b, 0, 0,  //
-                              r, g + s, b, 0, 0,  //
-                              r, g, b + s, 0, 0,  //
-                              0, 0, 0, 1, 0}));
+    concat(ColorMatrix(Values{r + s, g,     b,     0, 0, //
+                              r,     g + s, b,     0, 0, //
+                              r,     g,     b + s, 0, 0, //
+                              0,     0,     0,     1, 0}));
 }
 
 void ColorMatrix::adjustBrightness(float brightness) {
-    concat(ColorMatrix(Values{1, 0, 0, 0, brightness,  //
-                              0, 1, 0, 0, brightness,  //
-                              0, 0, 1, 0, brightness,  //
+    concat(ColorMatrix(Values{1, 0, 0, 0, brightness, //
+                              0, 1, 0, 0, brightness, //
+                              0, 0, 1, 0, brightness, //
                               0, 0, 0, 1, 0}));
 }
 
 void ColorMatrix::adjustContrast(float contrast) {
     float s = contrast + 1.0f;
     float o = 0.5f * (1.0f - s);
-    concat(ColorMatrix(Values{s, 0, 0, 0, o,  //
-                              0, s, 0, 0, o,  //
-                              0, 0, s, 0, o,  //
+    concat(ColorMatrix(Values{s, 0, 0, 0, o, //
+                              0, s, 0, 0, o, //
+                              0, 0, s, 0, o, //
                               0, 0, 0, 1, 0}));
 }
 
 void ColorMatrix::adjustHue(float hue) {
     float angle = hue * PI_F;
     float c = std::cos(angle), s = std::sin(angle);
-    concat(ColorMatrix(Values{
-        HUE_R + c * (1 - HUE_R) + s * -HUE_R, HUE_G + c * -HUE_G + s * -HUE_G, HUE_B + c * -HUE_B + s * (1 - HUE_B), 0, 0,
-        HUE_R + c * -HUE_R + s * 0.143f, HUE_G + c * (1 - HUE_G) + s * 0.140f, HUE_B + c * -HUE_B + s * -0.283f, 0, 0,
-        HUE_R + c * -HUE_R + s * -(1 - HUE_R), HUE_G + c * -HUE_G + s * HUE_G, HUE_B + c * (1 - HUE_B) + s * HUE_B, 0, 0,
-        0, 0, 0, 1, 0}));
+    concat(ColorMatrix(Values{HUE_R + c * (1 - HUE_R) + s * -HUE_R,
+                              HUE_G + c * -HUE_G + s * -HUE_G,
+                              HUE_B + c * -HUE_B + s * (1 - HUE_B),
+                              0,
+                              0,
+                              HUE_R + c * -HUE_R + s * 0.143f,
+                              HUE_G + c * (1 - HUE_G) + s * 0.140f,
+                              HUE_B + c * -HUE_B + s * -0.283f,
+                              0,
+                              0,
+                              HUE_R + c * -HUE_R + s * -(1 - HUE_R),
+                              HUE_G + c * -HUE_G + s * HUE_G,
+                              HUE_B + c * (1 - HUE_B) + s * HUE_B,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              1,
+                              0}));
 }
 
 void ColorMatrix::tint(float r, float g, float b, float a) {

@@ -27,8 +27,8 @@ FilterImage DisplacementMapFilter::process(FilterRenderer& renderer, const Filte
     FilterImage out = imageLike(0, input);
     const Rectangle& a = input.area;
     // result texture coordinate u → object x = a.x + u·a.width → map coordinate (x − mapX) / mapW
-    float toMap[9] = {a.width / mapW, 0, 0, 0, a.height / mapH, 0, (a.x - _mapPoint.x) / mapW,
-                      (a.y - _mapPoint.y) / mapH, 1};
+    float toMap[9] = {
+        a.width / mapW, 0, 0, 0, a.height / mapH, 0, (a.x - _mapPoint.x) / mapW, (a.y - _mapPoint.y) / mapH, 1};
     const Matrix& r = _map->uvToRoot();
     float mapToRoot[9] = {r.a, r.b, 0, r.c, r.d, 0, r.tx, r.ty, 1};
     float cx[4], cy[4];

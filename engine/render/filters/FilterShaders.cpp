@@ -6,11 +6,11 @@ namespace engine::filtershaders {
 
 // Texture coordinates need more than mediump's ten bits across a wide picture; use highp for them
 // where the fragment stage has it.
-#define BW_COORD_PRECISION                                                                              \
-    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"                                                               \
-    "#define COORD highp\n"                                                                             \
-    "#else\n"                                                                                           \
-    "#define COORD mediump\n"                                                                           \
+#define BW_COORD_PRECISION                                                                                             \
+    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n"                                                                              \
+    "#define COORD highp\n"                                                                                            \
+    "#else\n"                                                                                                          \
+    "#define COORD mediump\n"                                                                                          \
     "#endif\n"
 
 const char* const PASS_VERTEX = "#version 100\n"
@@ -23,31 +23,29 @@ const char* const PASS_VERTEX = "#version 100\n"
                                 "}\n";
 
 const char* const COPY_FRAGMENT = "#version 100\n"
-                                  "precision mediump float;\n" BW_COORD_PRECISION
-                                  "uniform sampler2D u_texture;\n"
+                                  "precision mediump float;\n" BW_COORD_PRECISION "uniform sampler2D u_texture;\n"
                                   "varying COORD vec2 v_texCoord;\n"
                                   "void main() {\n"
                                   "    gl_FragColor = texture2D(u_texture, v_texCoord);\n"
                                   "}\n";
 
-const char* const COLOR_MATRIX_FRAGMENT = "#version 100\n"
-                                          "precision mediump float;\n" BW_COORD_PRECISION
-                                          "uniform sampler2D u_texture;\n"
-                                          "uniform mat4 u_matrix;\n"
-                                          "uniform vec4 u_offset;\n"
-                                          "varying COORD vec2 v_texCoord;\n"
-                                          "void main() {\n"
-                                          "    vec4 c = texture2D(u_texture, v_texCoord);\n"
-                                          "    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);\n"
-                                          "    vec4 s = clamp(u_matrix * vec4(rgb, c.a) + u_offset, 0.0, 1.0);\n"
-                                          "    gl_FragColor = vec4(s.rgb * s.a, s.a);\n"
-                                          "}\n";
+const char* const COLOR_MATRIX_FRAGMENT =
+    "#version 100\n"
+    "precision mediump float;\n" BW_COORD_PRECISION "uniform sampler2D u_texture;\n"
+    "uniform mat4 u_matrix;\n"
+    "uniform vec4 u_offset;\n"
+    "varying COORD vec2 v_texCoord;\n"
+    "void main() {\n"
+    "    vec4 c = texture2D(u_texture, v_texCoord);\n"
+    "    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);\n"
+    "    vec4 s = clamp(u_matrix * vec4(rgb, c.a) + u_offset, 0.0, 1.0);\n"
+    "    gl_FragColor = vec4(s.rgb * s.a, s.a);\n"
+    "}\n";
 
 std::string blurFragment(int taps) {
     std::string n = std::to_string(taps + 1);
     return std::string("#version 100\n"
-                       "precision mediump float;\n" BW_COORD_PRECISION
-                       "uniform sampler2D u_texture;\n"
+                       "precision mediump float;\n" BW_COORD_PRECISION "uniform sampler2D u_texture;\n"
                        "uniform COORD vec2 u_step;\n"
                        "uniform float u_offsets[") +
            n + "];\nuniform float u_weights[" + n +
@@ -59,29 +57,29 @@ std::string blurFragment(int taps) {
            n +
            "; ++i) {\n"
            "        COORD vec2 d = u_step * u_offsets[i];\n"
-           "        sum += (texture2D(u_texture, v_texCoord + d) + texture2D(u_texture, v_texCoord - d)) * u_weights[i];\n"
+           "        sum += (texture2D(u_texture, v_texCoord + d) + texture2D(u_texture, v_texCoord - d)) * "
+           "u_weights[i];\n"
            "    }\n"
            "    gl_FragColor = sum;\n"
            "}\n";
 }
 
-const char* const GLOW_FRAGMENT = "#version 100\n"
-                                  "precision mediump float;\n" BW_COORD_PRECISION
-                                  "uniform sampler2D u_texture;\n"
-                                  "uniform sampler2D u_glow;\n"
-                                  "uniform vec4 u_color;\n"
-                                  "uniform float u_strength;\n"
-                                  "varying COORD vec2 v_texCoord;\n"
-                                  "void main() {\n"
-                                  "    vec4 src = texture2D(u_texture, v_texCoord);\n"
-                                  "    float a = clamp(texture2D(u_glow, v_texCoord).a * u_strength, 0.0, 1.0) * u_color.a;\n"
-                                  "    gl_FragColor = src + vec4(u_color.rgb * a, a) * (1.0 - src.a);\n"
-                                  "}\n";
+const char* const GLOW_FRAGMENT =
+    "#version 100\n"
+    "precision mediump float;\n" BW_COORD_PRECISION "uniform sampler2D u_texture;\n"
+    "uniform sampler2D u_glow;\n"
+    "uniform vec4 u_color;\n"
+    "uniform float u_strength;\n"
+    "varying COORD vec2 v_texCoord;\n"
+    "void main() {\n"
+    "    vec4 src = texture2D(u_texture, v_texCoord);\n"
+    "    float a = clamp(texture2D(u_glow, v_texCoord).a * u_strength, 0.0, 1.0) * u_color.a;\n"
+    "    gl_FragColor = src + vec4(u_color.rgb * a, a) * (1.0 - src.a);\n"
+    "}\n";
 
 const char* const DISPLACEMENT_FRAGMENT =
     "#version 100\n"
-    "precision mediump float;\n" BW_COORD_PRECISION
-    "uniform sampler2D u_texture;\n"
+    "precision mediump float;\n" BW_COORD_PRECISION "uniform sampler2D u_texture;\n"
     "uniform sampler2D u_map;\n"
     // result texture coordinates → 0…1 across the map picture
     "uniform COORD mat3 u_toMap;\n"

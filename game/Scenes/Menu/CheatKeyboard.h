@@ -11,7 +11,7 @@
 namespace engine {
 class DisplayObject;
 class Stage;
-}
+} // namespace engine
 
 class CheatKeyboard {
 public:

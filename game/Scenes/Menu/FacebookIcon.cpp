@@ -9,8 +9,7 @@
 #include "utils/Web.h"
 
 FacebookIcon::FacebookIcon(double a_rightOffset, double a_bottomOffset, double a_delay)
-    : ImageButton("facebook", &FacebookIcon::onTap),
-      _targetX(Globals::rightBorder() - SIZE / 2 - a_rightOffset),
+    : ImageButton("facebook", &FacebookIcon::onTap), _targetX(Globals::rightBorder() - SIZE / 2 - a_rightOffset),
       _targetY(Globals::gameHeight - SIZE / 2 - a_bottomOffset) {
     // The picture is centred on the button; whatever its pixels, it shows 96 across.
     image->setWidth(SIZE);
@@ -28,7 +27,9 @@ FacebookIcon::FacebookIcon(double a_rightOffset, double a_bottomOffset, double a
     });
 }
 
-double FacebookIcon::nextTwitchDelay() { return TWITCH_MIN_GAP + engine::randomUnit() * (TWITCH_MAX_GAP - TWITCH_MIN_GAP); }
+double FacebookIcon::nextTwitchDelay() {
+    return TWITCH_MIN_GAP + engine::randomUnit() * (TWITCH_MAX_GAP - TWITCH_MIN_GAP);
+}
 
 void FacebookIcon::scheduleTwitch() {
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
@@ -66,8 +67,6 @@ void FacebookIcon::onTap() {
 void FacebookIcon::dispose() {
     Main::juggler->removeTweens(weak_from_this());
     Main::juggler->removeDelayedCalls(weak_from_this());
-    if (image) {
-        Main::juggler->removeTweens(image);
-    }
+    if (image) { Main::juggler->removeTweens(image); }
     ImageButton::dispose();
 }

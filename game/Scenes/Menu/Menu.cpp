@@ -11,13 +11,13 @@
 #include "MenuButton.h"
 #include "Overlays/Window.h"
 #include "Popup.h"
-#include "ScreenArea.h"
 #include "Scenes/Menu/CheatKeyboard.h"
 #include "Scenes/Menu/FacebookIcon.h"
 #include "Scenes/Menu/MenuButtonHeart.h"
 #include "Scenes/Menu/MenuLinks.h"
 #include "Scenes/Menu/RateThisApp.h"
 #include "Scenes/Menu/Secret.h"
+#include "ScreenArea.h"
 #include "SelfDestroyingHeartParticle2.h"
 #include "Startup.h"
 #include "engine/animation/Juggler.h"
@@ -32,7 +32,6 @@
 #include "utils/Web.h"
 
 namespace {
-
 
 std::string appName() { return AppUtils::getAppName().value_or(""); }
 
@@ -67,22 +66,27 @@ Menu::Menu() {
     glow->setTouchable(false);
     addChild(glow);
 
-    auto playButton = std::make_shared<MenuButton>(Translations::string("menu_play"), [this] { play(false); }, 150);
+    auto playButton = std::make_shared<MenuButton>(
+        Translations::string("menu_play"), [this] { play(false); }, 150);
     playButton->setName("play");
     addEntry(playButton, 150);
-    auto hardButton =
-        std::make_shared<MenuButton>(Translations::string("menu_hard_play"), [this] { play(true); }, 60);
+    auto hardButton = std::make_shared<MenuButton>(
+        Translations::string("menu_hard_play"), [this] { play(true); }, 60);
     hardButton->setName("hardplay");
     addEntry(hardButton, 60, -50);
     if (Globals::adWrapper && Globals::adWrapper->allowShowMoreGames) {
-        auto moreGames = std::make_shared<MenuButton>(Translations::string("menu_moregames"), [this] {
-            if (!_locked && Globals::adWrapper) Globals::adWrapper->showMoreGames();
-        }, 60);
+        auto moreGames = std::make_shared<MenuButton>(
+            Translations::string("menu_moregames"),
+            [this] {
+                if (!_locked && Globals::adWrapper) Globals::adWrapper->showMoreGames();
+            },
+            60);
         moreGames->setName("moregames");
         addEntry(moreGames, 60);
     }
     if (hearts) {
-        auto heart = std::make_shared<MenuButtonHeart>("", [this] { openHeartMenu(false); }, 60);
+        auto heart = std::make_shared<MenuButtonHeart>(
+            "", [this] { openHeartMenu(false); }, 60);
         heart->setName("heartbutton");
         addEntry(heart, 60);
     }
@@ -103,8 +107,7 @@ Menu::Menu() {
 
     back(Action([this] { askQuit(); }), false);
 
-    if (hearts && Globals::roundsData() && Globals::roundsData()->isRoundComplete(0) &&
-        engine::randomUnit() > 0.8)
+    if (hearts && Globals::roundsData() && Globals::roundsData()->isRoundComplete(0) && engine::randomUnit() > 0.8)
         openHeartMenu(true);
 }
 
@@ -163,13 +166,14 @@ void Menu::play(bool a_hardMode) {
 
     const std::string destination = playDestination();
     std::weak_ptr<engine::DisplayObject> weak = weak_from_this();
-    (*Main::juggler).delayCall(
-        engine::ClockTarget(weak),
-        [weak, destination] {
-            if (weak.expired() || !Globals::main) return;
-            Globals::main->setScene(destination);
-        },
-        0.6);
+    (*Main::juggler)
+        .delayCall(
+            engine::ClockTarget(weak),
+            [weak, destination] {
+                if (weak.expired() || !Globals::main) return;
+                Globals::main->setScene(destination);
+            },
+            0.6);
 }
 
 std::shared_ptr<Window> Menu::window(const std::string& a_name) const {
@@ -239,8 +243,8 @@ void Menu::askQuit() {
     win->setPosition(static_cast<float>(Globals::gameWidth) / 2, static_cast<float>(Globals::gameHeight) / 2);
     addChild(win);
     win->addBasicTextField(Translations::string("reallyquit"), 100, win->innerWindowRect().y + 100);
-    win->addBasicButtons({{Translations::string("no"), [this] { answerNo(); }},
-                          {Translations::string("yes"), [] { engine::quit(); }}});
+    win->addBasicButtons(
+        {{Translations::string("no"), [this] { answerNo(); }}, {Translations::string("yes"), [] { engine::quit(); }}});
 }
 
 void Menu::answerNo() {

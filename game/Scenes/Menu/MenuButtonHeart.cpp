@@ -16,9 +16,9 @@ MenuButtonHeart::MenuButtonHeart(const std::string& /*a_caption*/, Callback a_ca
                                  int a_lines)
     : _callback(std::move(a_callback)), _worksInPause(a_worksInPause) {
     const engine::TextFormat format = DisplayHelper::textFormat("font1_0", static_cast<float>(a_textSize), 0xFFFFFF);
-    _textField = std::make_shared<engine::TextField>(static_cast<float>(a_width),
-                                                     static_cast<float>(a_textSize * 1.5 * a_lines),
-                                                     Translations::string("menu_love"), format);
+    _textField =
+        std::make_shared<engine::TextField>(static_cast<float>(a_width), static_cast<float>(a_textSize * 1.5 * a_lines),
+                                            Translations::string("menu_love"), format);
     _textField->setPivot(static_cast<float>(a_width / 2), static_cast<float>(a_textSize * 1.5 * a_lines / 2));
     engine::ColorMatrix matrix;
     matrix.adjustSaturation(-1);
@@ -45,8 +45,7 @@ void MenuButtonHeart::onTouch(engine::Event& e) {
     if (!touchEvent->getTouch(this, engine::TouchPhase::Began)) return;
 
     SoundController::getInstance().playSound("snd_ping");
-    engine::Juggler& clock =
-        _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::juggler;
+    engine::Juggler& clock = _worksInPause ? static_cast<engine::Juggler&>(engine::rootClock()) : *Main::juggler;
     MenuButton::squeezeThenCall(*this, clock, &MenuButtonHeart::_callback);
 }
 

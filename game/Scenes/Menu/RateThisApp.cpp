@@ -13,9 +13,7 @@ std::string RateThisApp::ratePageFor(const std::string& a_market) {
         std::string packageName;
         try {
             packageName = AndroidTools().getPackageName();
-        } catch (const std::exception& e) {
-            engine::log(std::string("RateThisApp: no package name - ") + e.what());
-        }
+        } catch (const std::exception& e) { engine::log(std::string("RateThisApp: no package name - ") + e.what()); }
         return Settings::get("googlePlayRateLinkForm", "market://details?reviewId=0&id=") + packageName;
     }
     if (a_market == "appstore") return Settings::get("appStoreRateLink");

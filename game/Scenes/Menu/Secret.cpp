@@ -50,7 +50,8 @@ void Secret::onAdded() {
 void Secret::onRemoved() { stopListening(); }
 
 void Secret::stopListening() {
-    if (auto stage = _stage.lock(); stage && _touchListener) stage->removeEventListener(engine::Event::TOUCH, _touchListener);
+    if (auto stage = _stage.lock(); stage && _touchListener)
+        stage->removeEventListener(engine::Event::TOUCH, _touchListener);
     _touchListener = 0;
     _stage.reset();
 }

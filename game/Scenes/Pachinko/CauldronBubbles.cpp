@@ -13,7 +13,8 @@ std::shared_ptr<CauldronBubbles> CauldronBubbles::create() {
     return bubbles;
 }
 
-CauldronBubbles::CauldronBubbles(std::vector<engine::TexturePtr> a_frames) : engine::MovieClip(std::move(a_frames), 30) {
+CauldronBubbles::CauldronBubbles(std::vector<engine::TexturePtr> a_frames)
+    : engine::MovieClip(std::move(a_frames), 30) {
     setPivot(quadWidth() / 2, quadHeight());
     setLoop(true);
     advanceTime(2 * engine::randomUnit());

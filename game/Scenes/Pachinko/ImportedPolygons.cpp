@@ -1,11 +1,11 @@
 #include "ImportedPolygons.h"
 
 #include <box2d/box2d.h>
-#include <pugixml.hpp>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 
 #include "PhysicsScale.h"
@@ -36,7 +36,8 @@ std::optional<float> coordinate(const std::string& a_text) {
 // accepts. Empty when it does, else why not.
 std::string polygonProblem(const std::vector<engine::Point>& a_points) {
     if (a_points.size() < 3 || a_points.size() > b2_maxPolygonVertices)
-        return std::to_string(a_points.size()) + " corners (3 to " + std::to_string(b2_maxPolygonVertices) + " allowed)";
+        return std::to_string(a_points.size()) + " corners (3 to " + std::to_string(b2_maxPolygonVertices) +
+               " allowed)";
     b2Vec2 ps[b2_maxPolygonVertices];
     int n = 0;
     const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);

@@ -77,9 +77,12 @@ void LedCounter::flashStep() {
         setDisplayEnabled(!_displayEnabled);
         auto self = shared_from_this();
         std::weak_ptr<LedCounter> weak = std::static_pointer_cast<LedCounter>(self);
-        Main::juggler->delayCall(self, [weak] {
-            if (auto c = weak.lock()) c->flashStep();
-        }, 0.2);
+        Main::juggler->delayCall(
+            self,
+            [weak] {
+                if (auto c = weak.lock()) c->flashStep();
+            },
+            0.2);
     } else {
         _flashes = 0;
         setDisplayEnabled(true);

@@ -41,7 +41,9 @@ enum class Tag : uintptr_t { None = 0, OneWay = 1, Cup = 2, SlotSensor = 3 };
 // Fixture user data: a tag for the table's special parts (cups carry their index too); balls are
 // known by their body's user data instead.
 uintptr_t tagOf(b2Fixture* f) { return f->GetUserData().pointer; }
-constexpr uintptr_t cupTag(int index) { return static_cast<uintptr_t>(Tag::Cup) | (static_cast<uintptr_t>(index) << 8); }
+constexpr uintptr_t cupTag(int index) {
+    return static_cast<uintptr_t>(Tag::Cup) | (static_cast<uintptr_t>(index) << 8);
+}
 } // namespace
 
 /// Records what happens inside a step (the world must not change there) and decides the one-way
@@ -86,7 +88,8 @@ public:
     void EndContact(b2Contact* c) override {
         _passing.erase(c);
         _fresh.erase(c);
-        for (auto [f, other] : {std::pair{c->GetFixtureA(), c->GetFixtureB()}, std::pair{c->GetFixtureB(), c->GetFixtureA()}}) {
+        for (auto [f, other] :
+             {std::pair{c->GetFixtureA(), c->GetFixtureB()}, std::pair{c->GetFixtureB(), c->GetFixtureA()}}) {
             if (tagOf(other) == static_cast<uintptr_t>(Tag::SlotSensor))
                 if (Ball* ball = ballOf(f)) slotLeaves.push_back(ball);
         }
@@ -124,14 +127,14 @@ using pachinko::toUnits;
 namespace {
 
 // Everything the table cannot be drawn without; without any of them the scene goes back.
-const char* const REQUIRED_TEXTURES[] = {"table_lower", "table_upper", "ball", "button_down", "door",
+const char* const REQUIRED_TEXTURES[] = {"table_lower", "table_upper", "ball",    "button_down",  "door",
                                          "window0",     "window1",     "window2", "pachinko_roll"};
 const char* const REQUIRED_FRAMES[] = {"lcd/number", "WalkingPumpkin/pumpkin", "bat/bat", "bubbles/bubbles",
                                        "boom/boom"};
 
-constexpr float BOTTOM_Y = 820;       // below the table's bottom edge: the ball has left the table
-constexpr float LAUNCH_LANE_X = 800;  // right of this a ball leaving the table came out of the launch lane
-constexpr double STILL_TIME = 3;      // a ball in play that has stayed this long near one point is nudged
+constexpr float BOTTOM_Y = 820;      // below the table's bottom edge: the ball has left the table
+constexpr float LAUNCH_LANE_X = 800; // right of this a ball leaving the table came out of the launch lane
+constexpr double STILL_TIME = 3;     // a ball in play that has stayed this long near one point is nudged
 constexpr float STILL_DISTANCE = 4;
 constexpr float HOP_CLEAR_DISTANCE = 60; // a hopped ball this far from where it stuck got clear
 
@@ -206,9 +209,11 @@ void Pachinko::failLoading(const std::string& a_what) {
     _failed = true;
     engine::log("Pachinko: the table cannot be built without " + a_what);
     // Switched on the next frame, outside the loader's callback.
-    Main::juggler->delayCall([] {
-        if (Globals::main) Globals::main->setScene(Globals::main->previousScene);
-    }, 0);
+    Main::juggler->delayCall(
+        [] {
+            if (Globals::main) Globals::main->setScene(Globals::main->previousScene);
+        },
+        0);
 }
 
 void Pachinko::setUp() {
@@ -221,8 +226,7 @@ void Pachinko::setUp() {
     // 1. The paper behind the table (it needs the shared store's tile).
     try {
         addChild(std::make_shared<Background>(0x2A1B3D));
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 
     // 2. The world: y points down the screen, as on the stage.
     space = std::make_unique<b2World>(b2Vec2(0, toMetres(600.0f)));
@@ -372,8 +376,7 @@ void Pachinko::placeHomeButton() {
     const auto& home = homeButton();
     if (!home || !muteButton) return;
     const float gap = static_cast<float>(home->touchMargin());
-    home->setPosition(muteButton->x() + muteButton->width() / 2,
-                      muteButton->y() - gap - home->height() / 2);
+    home->setPosition(muteButton->x() + muteButton->width() / 2, muteButton->y() - gap - home->height() / 2);
 }
 
 void Pachinko::addLabels() {
@@ -685,8 +688,10 @@ void Pachinko::showGameOver() {
     // takes the height its line needs, still centred at y 20.
     figure->setAutoSize(engine::AutoSize::Vertical);
     figure->setPivot(figure->fieldWidth() / 2, figure->fieldHeight() / 2);
-    if (score == 0) end->addBasicTextField(Translations::string("pachinko_0score"), 40, 80);
-    else end->addBasicTextField(Translations::string("pachinko_pickprize"), 80, 100);
+    if (score == 0)
+        end->addBasicTextField(Translations::string("pachinko_0score"), 40, 80);
+    else
+        end->addBasicTextField(Translations::string("pachinko_pickprize"), 80, 100);
     addChild(end);
     _gameOverWindow = end;
     end->closeOnTouch([score] {
@@ -722,8 +727,10 @@ void Pachinko::addBoom(float x, float y, float scale, int index) {
     if (!boom) return;
     boom->setScale(scale);
     boom->setTouchable(false);
-    if (index >= 0) addChildAt(boom, index);
-    else addChild(boom);
+    if (index >= 0)
+        addChildAt(boom, index);
+    else
+        addChild(boom);
 }
 
 void Pachinko::dispose() {

@@ -6,9 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-
-Wheel::Wheel(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-             engine::TexturePtr texture)
+Wheel::Wheel(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, engine::TexturePtr texture)
     : engine::Image(std::move(texture)), _corners{{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}} {
     float right = std::max({x1, x2, x3, x4}), bottom = std::max({y1, y2, y3, y4});
     setSize(right, bottom);

@@ -10,14 +10,12 @@ public:
     static constexpr double DISTBETWEENICONS = 0.25;
 
     /// Corners in the order top-left, top-right, bottom-left, bottom-right.
-    Wheel(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-          engine::TexturePtr texture);
+    Wheel(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, engine::TexturePtr texture);
 
     /// Turns the wheel in `direction` (+1 or −1) to icon `index`, passing `extraRounds` whole turns
     /// first (none when jumping: a jump lands on the next frame). Ignored while the wheel turns.
     /// Throws std::invalid_argument ("direction can't be 0") for direction 0.
-    void moveTo(int direction, int index, bool jump = false, int extraRounds = 0,
-                std::function<void()> callback = {});
+    void moveTo(int direction, int index, bool jump = false, int extraRounds = 0, std::function<void()> callback = {});
 
     double offset() const { return _offset; }
     void setOffset(double a_value);

@@ -26,9 +26,8 @@ FlickerBackground::FlickerBackground(const std::vector<engine::TexturePtr>& a_fr
         return;
     }
     build(a_frames);
-    addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& e) {
-        onEnterFrame(static_cast<engine::EnterFrameEvent&>(e).passedTime());
-    });
+    addEventListener(engine::Event::ENTER_FRAME,
+                     [this](engine::Event& e) { onEnterFrame(static_cast<engine::EnterFrameEvent&>(e).passedTime()); });
     onEnterFrame(0);
 }
 

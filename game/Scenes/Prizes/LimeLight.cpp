@@ -35,9 +35,8 @@ LimeLight::LimeLight(engine::TexturePtr a_texture, std::shared_ptr<const GiftLis
     setScale(LIGHT_SCALE);
     _center = {quadWidth() / 2, quadHeight() / 2};
     setPivot(_center.x, _center.y);
-    addEventListener(engine::Event::ENTER_FRAME, [this](engine::Event& e) {
-        onEnterFrame(static_cast<engine::EnterFrameEvent&>(e).passedTime());
-    });
+    addEventListener(engine::Event::ENTER_FRAME,
+                     [this](engine::Event& e) { onEnterFrame(static_cast<engine::EnterFrameEvent&>(e).passedTime()); });
 }
 
 void LimeLight::onEnterFrame(double a_seconds) {
@@ -80,9 +79,13 @@ void LimeLight::glideTo(engine::MovieClip& a_gift, double a_time, bool a_roamAft
     const engine::Point aim = aimPoint(a_gift);
     auto self = std::static_pointer_cast<LimeLight>(shared_from_this());
     std::weak_ptr<LimeLight> weak = self;
-    juggler->tween(self, a_time, {.transition = "easeInOut", .onComplete = [weak, a_roamAfter] {
-                                      if (auto light = weak.lock(); light && a_roamAfter) light->roam();
-                                  }})
+    juggler
+        ->tween(self, a_time,
+                {.transition = "easeInOut",
+                 .onComplete =
+                     [weak, a_roamAfter] {
+                         if (auto light = weak.lock(); light && a_roamAfter) light->roam();
+                     }})
         .moveTo(aim.x, aim.y);
 }
 

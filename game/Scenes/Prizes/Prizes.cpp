@@ -152,9 +152,11 @@ void Prizes::leave(const std::string& a_line) {
     if (!a_line.empty()) engine::log(a_line);
     // Never switch from inside the scene maker or the loader's callback: wait for the next frame.
     // The shared clock is purged at every switch, so the call dies with this scene.
-    Main::juggler->delayCall([] {
-        if (Globals::main) Globals::main->setScene(Globals::main->previousScene);
-    }, 0);
+    Main::juggler->delayCall(
+        [] {
+            if (Globals::main) Globals::main->setScene(Globals::main->previousScene);
+        },
+        0);
 }
 
 void Prizes::onLoadProgress(double a_ratio) {
@@ -308,24 +310,32 @@ void Prizes::chooseGift(engine::MovieClipPtr a_gift) {
     std::erase(*_prizes, a_gift);
 
     std::weak_ptr<engine::MovieClip> weakGift = a_gift;
-    Main::juggler->delayCall(engine::ClockTarget(weak_from_this()), [this, weakGift] {
-        if (auto gift = weakGift.lock()) openGift(gift);
-    }, 2.0);
+    Main::juggler->delayCall(
+        engine::ClockTarget(weak_from_this()),
+        [this, weakGift] {
+            if (auto gift = weakGift.lock()) openGift(gift);
+        },
+        2.0);
 }
 
 void Prizes::openGift(const engine::MovieClipPtr& a_gift) {
     const auto& juggler = Main::juggler;
     juggler->add(std::weak_ptr<engine::Animatable>(a_gift));
     a_gift->play();
-    juggler->delayCall([] {
-        SoundController& sound = SoundController::getInstance();
-        sound.stopSound("snd_drumroll1", 100);
-        sound.playSound("snd_drumroll2", 1, -1, 100);
-    }, 0.5);
+    juggler->delayCall(
+        [] {
+            SoundController& sound = SoundController::getInstance();
+            sound.stopSound("snd_drumroll1", 100);
+            sound.playSound("snd_drumroll2", 1, -1, 100);
+        },
+        0.5);
     std::weak_ptr<engine::MovieClip> weakGift = a_gift;
-    juggler->delayCall(engine::ClockTarget(weak_from_this()), [this, weakGift] {
-        if (auto gift = weakGift.lock()) pullOutPrize(gift);
-    }, 1.5);
+    juggler->delayCall(
+        engine::ClockTarget(weak_from_this()),
+        [this, weakGift] {
+            if (auto gift = weakGift.lock()) pullOutPrize(gift);
+        },
+        1.5);
 }
 
 void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
@@ -347,20 +357,24 @@ void Prizes::pullOutPrize(const engine::MovieClipPtr& a_gift) {
     const auto& juggler = Main::juggler;
     std::weak_ptr<engine::Sprite> weakHolder = holder;
     std::weak_ptr<Window> weakCard = card;
-    juggler->tween(card, 0.5, {.transition = "easeOutBack", .onComplete = [this, weakHolder, weakCard] {
-                                   auto holder = weakHolder.lock();
-                                   auto card = weakCard.lock();
-                                   // Claimed while still rising: the screen has moved on already.
-                                   if (!holder || !card || isDisposed() || holder != _holder) return;
-                                   holder->setMask(nullptr);
-                                   DisplayHelper::changeParent(holder, *this);
-                                   const auto& juggler = Main::juggler;
-                                   juggler->tween(holder, 0.5, {.transition = "easeOutBack"})
-                                       .moveTo(static_cast<double>(Globals::gameWidth) / 2, 400);
-                                   juggler->tween(card, 0.5, {.transition = "easeOutBack"}).scaleTo(1);
-                                   juggler->tween(_mainWindow, 0.5, {.transition = "easeOut", .delay = 0.5})
-                                       .animate(&engine::DisplayObject::scaleX, &engine::DisplayObject::setScaleX, 0);
-                               }})
+    juggler
+        ->tween(card, 0.5,
+                {.transition = "easeOutBack",
+                 .onComplete =
+                     [this, weakHolder, weakCard] {
+                         auto holder = weakHolder.lock();
+                         auto card = weakCard.lock();
+                         // Claimed while still rising: the screen has moved on already.
+                         if (!holder || !card || isDisposed() || holder != _holder) return;
+                         holder->setMask(nullptr);
+                         DisplayHelper::changeParent(holder, *this);
+                         const auto& juggler = Main::juggler;
+                         juggler->tween(holder, 0.5, {.transition = "easeOutBack"})
+                             .moveTo(static_cast<double>(Globals::gameWidth) / 2, 400);
+                         juggler->tween(card, 0.5, {.transition = "easeOutBack"}).scaleTo(1);
+                         juggler->tween(_mainWindow, 0.5, {.transition = "easeOut", .delay = 0.5})
+                             .animate(&engine::DisplayObject::scaleX, &engine::DisplayObject::setScaleX, 0);
+                     }})
         .animate(&engine::DisplayObject::y, &engine::DisplayObject::setY, 0);
 }
 
@@ -436,11 +450,16 @@ void Prizes::claim(const std::weak_ptr<engine::Sprite>& a_holder) {
 
     const auto& juggler = Main::juggler;
     std::weak_ptr<engine::Sprite> weakHolder = holder;
-    juggler->tween(holder, 0.5, {.transition = "easeIn", .onComplete = [weakHolder] {
-                                     if (auto h = weakHolder.lock()) h->removeFromParent(true);
-                                 }})
+    juggler
+        ->tween(holder, 0.5,
+                {.transition = "easeIn",
+                 .onComplete =
+                     [weakHolder] {
+                         if (auto h = weakHolder.lock()) h->removeFromParent(true);
+                     }})
         .scaleTo(0.8);
-    if (auto card = std::dynamic_pointer_cast<Window>(holder->getChildByName("innerprizewindow"))) card->disableButton(0);
+    if (auto card = std::dynamic_pointer_cast<Window>(holder->getChildByName("innerprizewindow")))
+        card->disableButton(0);
 
     if (Globals::main && prizesLeft <= 0) {
         Globals::main->setScene(Globals::main->previousScene);

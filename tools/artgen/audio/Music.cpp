@@ -41,7 +41,7 @@ void playMelody(Buffer& b, const std::vector<Note>& notes, double start, double 
     }
 }
 
-}  // namespace
+} // namespace
 
 Buffer makeMenuMusic(Random& rnd) {
     // A music-box waltz in D minor, 120 beats a minute, 3/4: intro, A, B, A again — 52 bars, 78 s.
@@ -51,15 +51,15 @@ Buffer makeMenuMusic(Random& rnd) {
     const std::vector<Chord> intro = {Dm, Dm, Gm, A};
     const std::vector<Chord> partA = {Dm, Dm, Bb, A, Dm, Gm, A7, Dm, Gm, Dm, Bb, A, Gm, Dm, A, A7};
     const std::vector<Chord> partB = {F, C, Dm, A, Bb, F, Gm, A, F, C, Dm, Bb, Gm, A, A, A7};
-    const std::vector<Note> melodyA = {
-        {69, 1}, {74, 1}, {77, 1}, {76, 2}, {74, 1}, {74, 1}, {70, 1}, {74, 1}, {73, 3},
-        {69, 1}, {74, 1}, {77, 1}, {79, 2}, {77, 1}, {76, 1}, {73, 1}, {76, 1}, {74, 3},
-        {79, 1}, {82, 1}, {79, 1}, {77, 1.5}, {76, 0.5}, {74, 1}, {74, 1}, {77, 1}, {74, 1}, {73, 1}, {69, 2},
-        {70, 1}, {74, 1}, {79, 1}, {77, 2}, {74, 1}, {73, 1}, {76, 1}, {79, 1}, {81, 1}, {76, 1}, {73, 1}};
-    const std::vector<Note> melodyB = {
-        {72, 2}, {74, 1}, {76, 3}, {77, 2}, {76, 1}, {73, 3}, {74, 2}, {77, 1}, {72, 3}, {70, 1}, {74, 1}, {79, 1}, {76, 3},
-        {77, 1}, {76, 1}, {77, 1}, {79, 3}, {81, 2}, {77, 1}, {74, 3}, {79, 1}, {77, 1}, {74, 1}, {73, 2}, {76, 1},
-        {73, 1}, {69, 1}, {73, 1}, {76, 3}};
+    const std::vector<Note> melodyA = {{69, 1}, {74, 1}, {77, 1}, {76, 2}, {74, 1}, {74, 1},   {70, 1},   {74, 1},
+                                       {73, 3}, {69, 1}, {74, 1}, {77, 1}, {79, 2}, {77, 1},   {76, 1},   {73, 1},
+                                       {76, 1}, {74, 3}, {79, 1}, {82, 1}, {79, 1}, {77, 1.5}, {76, 0.5}, {74, 1},
+                                       {74, 1}, {77, 1}, {74, 1}, {73, 1}, {69, 2}, {70, 1},   {74, 1},   {79, 1},
+                                       {77, 2}, {74, 1}, {73, 1}, {76, 1}, {79, 1}, {81, 1},   {76, 1},   {73, 1}};
+    const std::vector<Note> melodyB = {{72, 2}, {74, 1}, {76, 3}, {77, 2}, {76, 1}, {73, 3}, {74, 2}, {77, 1},
+                                       {72, 3}, {70, 1}, {74, 1}, {79, 1}, {76, 3}, {77, 1}, {76, 1}, {77, 1},
+                                       {79, 3}, {81, 2}, {77, 1}, {74, 3}, {79, 1}, {77, 1}, {74, 1}, {73, 2},
+                                       {76, 1}, {73, 1}, {69, 1}, {73, 1}, {76, 3}};
 
     std::vector<Chord> chords = intro;
     chords.insert(chords.end(), partA.begin(), partA.end());
@@ -82,7 +82,8 @@ Buffer makeMenuMusic(Random& rnd) {
     }
     // In the intro the music box ticks the chord as a slow arpeggio.
     for (size_t i = 0; i < intro.size(); ++i)
-        for (int k = 0; k < 3; ++k) b.mix(celesta(noteFrequency(intro[i][1 + k] + 12), 1.0), i * bar + k * beat, 0.22, 0.3);
+        for (int k = 0; k < 3; ++k)
+            b.mix(celesta(noteFrequency(intro[i][1 + k] + 12), 1.0), i * bar + k * beat, 0.22, 0.3);
     const double a1 = intro.size() * bar, bStart = a1 + partA.size() * bar, a2 = bStart + partB.size() * bar;
     playMelody(b, melodyA, a1, beat, 0.42, 0.1, true);
     playMelody(b, melodyB, bStart, beat, 0.38, 0.1, true);
@@ -116,8 +117,8 @@ Buffer makeMenuMusic(Random& rnd) {
 namespace {
 
 // A driving tune over a four-chord loop: bass in eighths, drums, an arpeggio and a bell riff.
-Buffer groove(Random& rnd, double bpm, const std::vector<Chord>& chords, int repeats, const std::vector<std::vector<int>>& riff,
-              double riffGain, bool bright) {
+Buffer groove(Random& rnd, double bpm, const std::vector<Chord>& chords, int repeats,
+              const std::vector<std::vector<int>>& riff, double riffGain, bool bright) {
     const double beat = 60.0 / bpm, bar = 4 * beat;
     const int bars = static_cast<int>(chords.size()) * repeats;
     const double length = bars * bar;
@@ -132,19 +133,23 @@ Buffer groove(Random& rnd, double bpm, const std::vector<Chord>& chords, int rep
             b.mix(hh, t + e * beat / 2 + (e % 2 ? beat * 0.04 : 0), e % 2 ? 0.12 : 0.18, 0.4);
         }
         for (int q = 0; q < 4; ++q) {
-            if (q % 2 == 0) b.mix(k, t + q * beat, 0.8);
-            else b.mix(snare(rnd, 0.2, 0.8), t + q * beat, bright ? 0.42 : 0.35, -0.1);
+            if (q % 2 == 0)
+                b.mix(k, t + q * beat, 0.8);
+            else
+                b.mix(snare(rnd, 0.2, 0.8), t + q * beat, bright ? 0.42 : 0.35, -0.1);
         }
         // Arpeggio in sixteenths on the upper chord tones.
         for (int s = 0; s < 16; ++s) {
             const int idx = 1 + (s % 3);
             const int note = c[idx] + 12 + (s % 6 >= 3 ? 12 : 0);
-            b.mix(celesta(noteFrequency(note), 0.3), t + s * beat / 4, (s % 4 == 0 ? 0.16 : 0.1), 0.35 - 0.05 * (s % 4));
+            b.mix(celesta(noteFrequency(note), 0.3), t + s * beat / 4, (s % 4 == 0 ? 0.16 : 0.1),
+                  0.35 - 0.05 * (s % 4));
         }
         // The riff: one line per chord, in eighths (0 = rest).
         const std::vector<int>& line = riff[i % riff.size()];
         for (size_t e = 0; e < line.size(); ++e)
-            if (line[e] > 0) b.mix(bell(noteFrequency(line[e]), 0.6, bright ? 0.7 : 0.5), t + e * beat / 2, riffGain, -0.2);
+            if (line[e] > 0)
+                b.mix(bell(noteFrequency(line[e]), 0.6, bright ? 0.7 : 0.5), t + e * beat / 2, riffGain, -0.2);
         for (int q = 1; q < 4; ++q) b.mix(pad(noteFrequency(c[q]), bar + 0.2, 0.05, 0.3), t, 0.03, -0.4 + q * 0.25);
     }
     reverb(b, 0.55, 0.4, 0.2);
@@ -152,24 +157,26 @@ Buffer groove(Random& rnd, double bpm, const std::vector<Chord>& chords, int rep
     return b;
 }
 
-}  // namespace
+} // namespace
 
 Buffer makePachinkoMusic(Random& rnd) {
     // E minor at 150 a minute: lively, a little spooky. 24 bars, 38.4 s.
     const std::vector<Chord> chords = {{40, 55, 59, 64}, {36, 55, 60, 64}, {45, 57, 60, 64}, {35, 54, 59, 63}};
-    const std::vector<std::vector<int>> riff = {
-        {76, 0, 79, 0, 83, 81, 79, 0}, {76, 0, 79, 0, 84, 83, 79, 0}, {81, 0, 79, 76, 72, 0, 76, 0}, {75, 0, 78, 0, 83, 0, 81, 78},
-        {76, 79, 83, 0, 88, 0, 86, 83}, {84, 0, 83, 0, 79, 0, 76, 0}, {81, 79, 76, 0, 72, 76, 81, 0}, {83, 0, 78, 0, 75, 0, 71, 0}};
+    const std::vector<std::vector<int>> riff = {{76, 0, 79, 0, 83, 81, 79, 0},  {76, 0, 79, 0, 84, 83, 79, 0},
+                                                {81, 0, 79, 76, 72, 0, 76, 0},  {75, 0, 78, 0, 83, 0, 81, 78},
+                                                {76, 79, 83, 0, 88, 0, 86, 83}, {84, 0, 83, 0, 79, 0, 76, 0},
+                                                {81, 79, 76, 0, 72, 76, 81, 0}, {83, 0, 78, 0, 75, 0, 71, 0}};
     return groove(rnd, 150, chords, 6, riff, 0.3, false);
 }
 
 Buffer makeBonusMusic(Random& rnd) {
     // G major at 160 a minute: the bright bonus tune. 16 bars, 24 s.
     const std::vector<Chord> chords = {{43, 55, 59, 62}, {38, 54, 57, 62}, {40, 55, 59, 64}, {36, 55, 60, 64}};
-    const std::vector<std::vector<int>> riff = {
-        {79, 0, 83, 86, 0, 83, 86, 91}, {90, 0, 86, 0, 81, 0, 86, 0}, {88, 0, 83, 79, 0, 83, 88, 0}, {84, 0, 88, 0, 91, 0, 88, 84},
-        {79, 83, 86, 0, 91, 0, 86, 83}, {81, 0, 86, 90, 0, 86, 81, 0}, {83, 0, 79, 0, 88, 0, 91, 0}, {91, 88, 84, 0, 79, 0, 0, 0}};
+    const std::vector<std::vector<int>> riff = {{79, 0, 83, 86, 0, 83, 86, 91}, {90, 0, 86, 0, 81, 0, 86, 0},
+                                                {88, 0, 83, 79, 0, 83, 88, 0},  {84, 0, 88, 0, 91, 0, 88, 84},
+                                                {79, 83, 86, 0, 91, 0, 86, 83}, {81, 0, 86, 90, 0, 86, 81, 0},
+                                                {83, 0, 79, 0, 88, 0, 91, 0},   {91, 88, 84, 0, 79, 0, 0, 0}};
     return groove(rnd, 160, chords, 4, riff, 0.32, true);
 }
 
-}  // namespace artgen::audio
+} // namespace artgen::audio

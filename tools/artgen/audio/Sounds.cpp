@@ -11,7 +11,7 @@ namespace audio {
 Buffer makeMenuMusic(Random& rnd);
 Buffer makePachinkoMusic(Random& rnd);
 Buffer makeBonusMusic(Random& rnd);
-}  // namespace audio
+} // namespace audio
 
 using namespace audio;
 
@@ -117,7 +117,10 @@ Buffer victory(Random& rnd) {
 Buffer fanfare(Random&) {
     // A short horn fanfare in C: G-C-E-G with a held last note over a chord.
     Buffer b;
-    struct N { int note; double t, len; };
+    struct N {
+        int note;
+        double t, len;
+    };
     const N line[] = {{67, 0.0, 0.14}, {72, 0.15, 0.14}, {76, 0.3, 0.14}, {79, 0.45, 0.7}};
     for (const N& n : line) {
         b.mix(brass(noteFrequency(n.note), n.len), n.t, 0.6, 0.15);
@@ -170,8 +173,10 @@ Buffer coin(Random&) {
         std::vector<float> s(static_cast<size_t>(0.35 * RATE));
         for (size_t i = 0; i < s.size(); ++i) {
             const double t = static_cast<double>(i) / RATE;
-            s[i] = static_cast<float>(std::exp(-t / 0.07) * (std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 2.41 * t) +
-                                                            0.25 * std::sin(2 * M_PI * f * 3.77 * t)) * std::min(1.0, t / 0.001));
+            s[i] = static_cast<float>(std::exp(-t / 0.07) *
+                                      (std::sin(2 * M_PI * f * t) + 0.5 * std::sin(2 * M_PI * f * 2.41 * t) +
+                                       0.25 * std::sin(2 * M_PI * f * 3.77 * t)) *
+                                      std::min(1.0, t / 0.001));
         }
         b.mix(s, k * 0.07, 0.5, k ? 0.15 : -0.15);
     }
@@ -223,7 +228,8 @@ Buffer slot(Random&) {
     // The slot machine's bell: two rings of a bright bell with a little tremolo.
     Buffer b;
     for (int r = 0; r < 2; ++r) {
-        for (int i = 0; i < 6; ++i) b.mix(bell(i % 2 ? 1568 : 1760, 0.4, 0.7), r * 0.55 + i * 0.06, 0.35, i % 2 ? 0.3 : -0.3);
+        for (int i = 0; i < 6; ++i)
+            b.mix(bell(i % 2 ? 1568 : 1760, 0.4, 0.7), r * 0.55 + i * 0.06, 0.35, i % 2 ? 0.3 : -0.3);
     }
     reverb(b, 0.5, 0.4, 0.2);
     return b;
@@ -273,15 +279,15 @@ Buffer cackle(Random& rnd, double basePitch, int syllables, double syllableLen, 
 }
 
 Buffer witch1(Random& rnd) {
-    const double f[3] = {550, 1850, 2600};  // "eh"
+    const double f[3] = {550, 1850, 2600}; // "eh"
     return cackle(rnd, 420, 6, 0.13, f, 0.35);
 }
 Buffer witch2(Random& rnd) {
-    const double f[3] = {750, 1200, 2500};  // "ah"
+    const double f[3] = {750, 1200, 2500}; // "ah"
     return cackle(rnd, 330, 5, 0.16, f, 0.25);
 }
 Buffer witch3(Random& rnd) {
-    const double f[3] = {320, 2300, 3000};  // "ee"
+    const double f[3] = {320, 2300, 3000}; // "ee"
     return cackle(rnd, 520, 8, 0.1, f, 0.45);
 }
 
@@ -333,8 +339,7 @@ void endInSilence(Buffer& b) {
     }
 }
 
-}  // namespace
-
+} // namespace
 
 double decodedPeak(const std::vector<unsigned char>& a_ogg) {
     int channels = 0, rate = 0;
@@ -407,4 +412,4 @@ void cookSounds(const CookContext& ctx) {
     ctx.parallel(std::move(jobs));
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -11,12 +11,12 @@
 namespace artgen {
 
 struct SoundSpec {
-    std::string id;        // the sound's id; its file is sounds/<id>.ogg (the music: art/music.ogg)
-    std::string path;      // package path
-    int playVolume;        // the volume the game plays it at: the master leaves room for it
+    std::string id;   // the sound's id; its file is sounds/<id>.ogg (the music: art/music.ogg)
+    std::string path; // package path
+    int playVolume;   // the volume the game plays it at: the master leaves room for it
     bool music;
     std::function<audio::Buffer(Random&)> make;
-    bool loops = false;    // a sound the game loops: its end joins its start instead of dying away
+    bool loops = false; // a sound the game loops: its end joins its start instead of dying away
 };
 
 // Loudness targets (active RMS at the volume the game plays the sound at) and the peak ceiling.
@@ -33,4 +33,4 @@ const std::vector<SoundSpec>& soundSpecs();
 double decodedPeak(const std::vector<unsigned char>& a_ogg);
 void cookSounds(const CookContext& ctx);
 
-}  // namespace artgen
+} // namespace artgen

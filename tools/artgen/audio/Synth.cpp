@@ -21,15 +21,27 @@ struct Biquad {
         f = std::clamp(f, 10.0, RATE * 0.45);
         const double w = TAU * f / RATE, c = std::cos(w), s = std::sin(w), alpha = s / (2 * q);
         double b0, b1, b2, a0, a1, a2;
-        if (a_type == 0) {  // low-pass
-            b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2;
-        } else if (a_type == 1) {  // high-pass
-            b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2;
-        } else {  // band-pass, 0 dB peak
-            b0 = alpha; b1 = 0; b2 = -alpha;
+        if (a_type == 0) { // low-pass
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = (1 - c) / 2;
+        } else if (a_type == 1) { // high-pass
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = (1 + c) / 2;
+        } else { // band-pass, 0 dB peak
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
         }
-        a0 = 1 + alpha; a1 = -2 * c; a2 = 1 - alpha;
-        b.b0 = b0 / a0; b.b1 = b1 / a0; b.b2 = b2 / a0; b.a1 = a1 / a0; b.a2 = a2 / a0;
+        a0 = 1 + alpha;
+        a1 = -2 * c;
+        a2 = 1 - alpha;
+        b.b0 = b0 / a0;
+        b.b1 = b1 / a0;
+        b.b2 = b2 / a0;
+        b.a1 = a1 / a0;
+        b.a2 = a2 / a0;
         return b;
     }
     float run(float x) {
@@ -45,7 +57,7 @@ void filter(std::vector<float>& s, int type, double f, double q) {
     for (float& x : s) x = b.run(x);
 }
 
-}  // namespace
+} // namespace
 
 void Buffer::mix(const std::vector<float>& a_mono, double a_start, double a_gain, double a_pan) {
     const size_t start = framesOf(a_start);
@@ -60,7 +72,8 @@ void Buffer::mix(const std::vector<float>& a_mono, double a_start, double a_gain
 void Buffer::mix(const Buffer& a_other, double a_start, double a_gain) {
     const size_t start = framesOf(a_start);
     ensure(start + a_other.frames());
-    for (size_t i = 0; i < a_other.data.size(); ++i) data[start * 2 + i] += static_cast<float>(a_other.data[i] * a_gain);
+    for (size_t i = 0; i < a_other.data.size(); ++i)
+        data[start * 2 + i] += static_cast<float>(a_other.data[i] * a_gain);
 }
 
 double noteFrequency(double a_midi) { return 440.0 * std::pow(2.0, (a_midi - 69) / 12.0); }
@@ -237,7 +250,7 @@ std::vector<float> voice(const std::vector<double>& pitch, const double formants
         const double f = pitch[std::min(pitch.size() - 1, i * 1000 / RATE)];
         ph += f / RATE;
         ph -= std::floor(ph);
-        const double pulse = ph < 0.6 ? std::sin(ph / 0.6 * TAU / 2) : 0.0;  // open phase of the glottis
+        const double pulse = ph < 0.6 ? std::sin(ph / 0.6 * TAU / 2) : 0.0; // open phase of the glottis
         src[i] = static_cast<float>(pulse * 0.8 + breath * rnd.range(-1, 1));
     }
     std::vector<float> out(n, 0.0f);
@@ -376,7 +389,8 @@ double master(Buffer& b, double targetDb, double peakLimit) {
 std::vector<unsigned char> encodeOgg(const Buffer& b, float quality, uint32_t serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, RATE, quality) != 0) throw std::runtime_error("vorbis encoder refused its settings");
+    if (vorbis_encode_init_vbr(&vi, 2, RATE, quality) != 0)
+        throw std::runtime_error("vorbis encoder refused its settings");
     vorbis_comment vc;
     vorbis_comment_init(&vc);
     vorbis_comment_add_tag(&vc, "ENCODER", "artgen");
@@ -442,4 +456,4 @@ std::vector<unsigned char> encodeOgg(const Buffer& b, float quality, uint32_t se
     return out;
 }
 
-}  // namespace artgen::audio
+} // namespace artgen::audio

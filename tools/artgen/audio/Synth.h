@@ -69,4 +69,4 @@ double master(Buffer& a_b, double a_targetDb, double a_peakLimit);
 // Ogg Vorbis encoding with a fixed stream serial: the same samples give the same bytes.
 std::vector<unsigned char> encodeOgg(const Buffer& a_b, float a_quality, uint32_t a_serial);
 
-}  // namespace artgen::audio
+} // namespace artgen::audio

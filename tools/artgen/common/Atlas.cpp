@@ -64,9 +64,11 @@ private:
                 continue;
             }
             if (r.x > f.x) next.push_back({f.x, f.y, r.x - f.x, f.height});
-            if (r.x + r.width < f.x + f.width) next.push_back({r.x + r.width, f.y, f.x + f.width - r.x - r.width, f.height});
+            if (r.x + r.width < f.x + f.width)
+                next.push_back({r.x + r.width, f.y, f.x + f.width - r.x - r.width, f.height});
             if (r.y > f.y) next.push_back({f.x, f.y, f.width, r.y - f.y});
-            if (r.y + r.height < f.y + f.height) next.push_back({f.x, r.y + r.height, f.width, f.y + f.height - r.y - r.height});
+            if (r.y + r.height < f.y + f.height)
+                next.push_back({f.x, r.y + r.height, f.width, f.y + f.height - r.y - r.height});
         }
         // Drop rectangles contained in others.
         std::vector<Rect> pruned;
@@ -83,7 +85,7 @@ private:
     std::vector<Rect> _free;
 };
 
-}  // namespace
+} // namespace
 
 void Atlas::add(std::string a_name, Image a_image, bool a_trim) {
     for (const auto& e : _entries)
@@ -112,7 +114,8 @@ bool Atlas::tryPack(int a_width, int a_maxHeight, std::vector<Rect>& a_placed, i
         const Image &ia = _entries[a].image, &ib = _entries[b].image;
         const int ka = std::max(ia.width(), ia.height()), kb = std::max(ib.width(), ib.height());
         if (ka != kb) return ka > kb;
-        if (ia.width() * ia.height() != ib.width() * ib.height()) return ia.width() * ia.height() > ib.width() * ib.height();
+        if (ia.width() * ia.height() != ib.width() * ib.height())
+            return ia.width() * ia.height() > ib.width() * ib.height();
         return _entries[a].name < _entries[b].name;
     });
     // The bin is the sheet plus one padding on the right and bottom, so pictures may touch the far edges
@@ -238,4 +241,4 @@ void Atlas::write(const CookContext& a_ctx, const std::string& a_pngPath, const 
     a_ctx.writeText(a_xmlPath, xml(std::filesystem::path(a_pngPath).filename().string()));
 }
 
-}  // namespace artgen
+} // namespace artgen

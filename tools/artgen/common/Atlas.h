@@ -16,16 +16,16 @@ class CookContext;
 struct AtlasOptions {
     int maxWidth = 2048;
     int maxHeight = 4096;
-    int padding = 2;             // transparent pixels between pictures (edges are extruded into it)
-    int fixedWidth = 0;          // > 0: the sheet has exactly this width
-    bool powerOfTwo = false;     // round both sides of the sheet up to powers of two
+    int padding = 2;         // transparent pixels between pictures (edges are extruded into it)
+    int fixedWidth = 0;      // > 0: the sheet has exactly this width
+    bool powerOfTwo = false; // round both sides of the sheet up to powers of two
 };
 
 struct AtlasRegion {
     std::string name;
-    Rect rect;                   // where the (possibly trimmed) picture sits on the sheet
+    Rect rect; // where the (possibly trimmed) picture sits on the sheet
     bool trimmed = false;
-    Rect frame;                  // trimmed only: x, y = −offset of the kept part; width, height = original size
+    Rect frame; // trimmed only: x, y = −offset of the kept part; width, height = original size
 };
 
 class Atlas {
@@ -63,4 +63,4 @@ private:
     std::vector<AtlasRegion> _regions;
 };
 
-}  // namespace artgen
+} // namespace artgen

@@ -12,12 +12,12 @@ Colour Colour::hsv(double a_hue, double a_sat, double a_val, double a_alpha) {
     const double f = h - std::floor(h);
     const double p = a_val * (1 - a_sat), q = a_val * (1 - a_sat * f), t = a_val * (1 - a_sat * (1 - f));
     switch (i) {
-        case 0: return {a_val, t, p, a_alpha};
-        case 1: return {q, a_val, p, a_alpha};
-        case 2: return {p, a_val, t, a_alpha};
-        case 3: return {p, q, a_val, a_alpha};
-        case 4: return {t, p, a_val, a_alpha};
-        default: return {a_val, p, q, a_alpha};
+    case 0: return {a_val, t, p, a_alpha};
+    case 1: return {q, a_val, p, a_alpha};
+    case 2: return {p, a_val, t, a_alpha};
+    case 3: return {p, q, a_val, a_alpha};
+    case 4: return {t, p, a_val, a_alpha};
+    default: return {a_val, p, q, a_alpha};
     }
 }
 
@@ -40,13 +40,16 @@ void Colour::toHsv(double& a_hue, double& a_sat, double& a_val) const {
         return;
     }
     double h;
-    if (mx == r) h = std::fmod((g - b) / d, 6.0);
-    else if (mx == g) h = (b - r) / d + 2;
-    else h = (r - g) / d + 4;
+    if (mx == r)
+        h = std::fmod((g - b) / d, 6.0);
+    else if (mx == g)
+        h = (b - r) / d + 2;
+    else
+        h = (r - g) / d + 4;
     a_hue = h / 6.0;
     if (a_hue < 0) a_hue += 1.0;
 }
 
 void Colour::use(cairo_t* a_cr) const { cairo_set_source_rgba(a_cr, r, g, b, a); }
 
-}  // namespace artgen
+} // namespace artgen

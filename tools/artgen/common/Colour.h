@@ -41,7 +41,7 @@ constexpr Colour TEAL_DARK = Colour::hex(0x226666);
 constexpr Colour MAGENTA = Colour::hex(0xBF40BF);
 constexpr Colour WHITE = Colour::hex(0xFFFFFF);
 constexpr Colour INK = Colour::hex(0x173F3F);
-}  // namespace palette
+} // namespace palette
 
 inline double clamp01(double a_v) { return std::clamp(a_v, 0.0, 1.0); }
 inline double smoothstep(double a_e0, double a_e1, double a_x) {
@@ -50,4 +50,4 @@ inline double smoothstep(double a_e0, double a_e1, double a_x) {
 }
 inline double lerp(double a_a, double a_b, double a_t) { return a_a + (a_b - a_a) * a_t; }
 
-}  // namespace artgen
+} // namespace artgen

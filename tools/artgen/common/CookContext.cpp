@@ -82,7 +82,7 @@ private:
             if (!a_task.group->error) a_task.group->error = std::current_exception();
         }
         if (--a_task.group->left == 0) {
-            std::lock_guard lock(_mutex);  // wake the group's waiter under the lock: no lost wake-up
+            std::lock_guard lock(_mutex); // wake the group's waiter under the lock: no lost wake-up
             _cv.notify_all();
         }
     }
@@ -194,10 +194,9 @@ void CookContext::parallel(std::vector<Job> a_jobs) const {
                 const auto start = std::chrono::steady_clock::now();
                 fn();
                 const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                if (s >= 2.0) log(name + " took " + std::to_string(static_cast<int>(s * 10) / 10.0).substr(0, 4) + " s");
-            } catch (const CookError& e) {
-                throw CookError(name + ": " + e.what());
-            } catch (const std::exception& e) {
+                if (s >= 2.0)
+                    log(name + " took " + std::to_string(static_cast<int>(s * 10) / 10.0).substr(0, 4) + " s");
+            } catch (const CookError& e) { throw CookError(name + ": " + e.what()); } catch (const std::exception& e) {
                 throw CookError(name + ": " + e.what());
             }
         };
@@ -205,4 +204,4 @@ void CookContext::parallel(std::vector<Job> a_jobs) const {
     _pool->runAll(a_jobs);
 }
 
-}  // namespace artgen
+} // namespace artgen

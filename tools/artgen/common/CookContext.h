@@ -90,4 +90,4 @@ private:
     std::unique_ptr<WorkerPool> _pool;
 };
 
-}  // namespace artgen
+} // namespace artgen

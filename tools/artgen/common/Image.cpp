@@ -102,7 +102,8 @@ Image Image::resized(int a_width, int a_height) const {
             }
             uint8_t* d = out.pixel(x, y);
             if (acc[3] > 0) {
-                for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(std::lround(std::clamp(acc[c] / acc[3], 0.0, 255.0)));
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<uint8_t>(std::lround(std::clamp(acc[c] / acc[3], 0.0, 255.0)));
             }
             d[3] = static_cast<uint8_t>(std::lround(std::clamp(acc[3] / total * 255.0, 0.0, 255.0)));
         }
@@ -149,7 +150,8 @@ Image Image::blurred(double a_radius) const {
         out._rgba[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 255.0f)));
         if (a > 0) {
             for (int c = 0; c < 3; ++c)
-                out._rgba[i * 4 + c] = static_cast<uint8_t>(std::lround(std::clamp(buf[i * 4 + c] * 255.0f / a, 0.0f, 255.0f)));
+                out._rgba[i * 4 + c] =
+                    static_cast<uint8_t>(std::lround(std::clamp(buf[i * 4 + c] * 255.0f / a, 0.0f, 255.0f)));
         }
     }
     return out;
@@ -203,12 +205,11 @@ cairo_surface_t* Image::toSurface() const {
 }
 
 Canvas::Canvas(int a_width, int a_height)
-    : _width(a_width), _height(a_height),
-      _surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, a_width, a_height)),
+    : _width(a_width), _height(a_height), _surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, a_width, a_height)),
       _cr(cairo_create(_surface)) {
     if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("artgen: cannot create a " + std::to_string(a_width) + "x" +
-                                 std::to_string(a_height) + " canvas");
+        throw std::runtime_error("artgen: cannot create a " + std::to_string(a_width) + "x" + std::to_string(a_height) +
+                                 " canvas");
 }
 
 Canvas::~Canvas() {
@@ -231,4 +232,4 @@ void Canvas::drawImage(const Image& a_image, double a_x, double a_y, double a_w,
     cairo_surface_destroy(s);
 }
 
-}  // namespace artgen
+} // namespace artgen

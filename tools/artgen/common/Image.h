@@ -20,7 +20,7 @@ struct Rect {
 class Image {
 public:
     Image() = default;
-    Image(int a_width, int a_height);  // transparent black
+    Image(int a_width, int a_height); // transparent black
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -48,7 +48,7 @@ public:
 
     // Conversions from and to cairo's premultiplied ARGB32.
     static Image fromSurface(cairo_surface_t* a_surface);
-    cairo_surface_t* toSurface() const;  // caller owns the new surface
+    cairo_surface_t* toSurface() const; // caller owns the new surface
 
 private:
     int _width = 0, _height = 0;
@@ -79,4 +79,4 @@ private:
     cairo_t* _cr;
 };
 
-}  // namespace artgen
+} // namespace artgen

@@ -64,4 +64,4 @@ double Noise::turbulence(double a_x, double a_y, int a_octaves) const {
     return std::min(1.0, sum / norm * 1.8);
 }
 
-}  // namespace artgen
+} // namespace artgen

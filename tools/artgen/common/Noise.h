@@ -26,4 +26,4 @@ private:
     int _period;
 };
 
-}  // namespace artgen
+} // namespace artgen

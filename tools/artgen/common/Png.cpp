@@ -23,8 +23,8 @@ void chunk(std::vector<unsigned char>& a_out, const char* a_type, const unsigned
     const size_t start = a_out.size();
     a_out.insert(a_out.end(), a_type, a_type + 4);
     if (a_size) a_out.insert(a_out.end(), a_data, a_data + a_size);
-    const uint32_t crc = static_cast<uint32_t>(
-        crc32(0L, a_out.data() + start, static_cast<uInt>(a_out.size() - start)));
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0L, a_out.data() + start, static_cast<uInt>(a_out.size() - start)));
     put32(a_out, crc);
 }
 
@@ -34,7 +34,7 @@ int paeth(int a, int b, int c) {
     return pb <= pc ? b : c;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<unsigned char> encodePng(const Image& a_image, int a_zlibLevel) {
     const int w = a_image.width(), h = a_image.height();
@@ -64,11 +64,11 @@ std::vector<unsigned char> encodePng(const Image& a_image, int a_zlibLevel) {
                 const int c = i >= static_cast<size_t>(bpp) ? prev[i - bpp] : 0;
                 int v = cur[i];
                 switch (f) {
-                    case 1: v -= a; break;
-                    case 2: v -= b; break;
-                    case 3: v -= (a + b) / 2; break;
-                    case 4: v -= paeth(a, b, c); break;
-                    default: break;
+                case 1: v -= a; break;
+                case 2: v -= b; break;
+                case 3: v -= (a + b) / 2; break;
+                case 4: v -= paeth(a, b, c); break;
+                default: break;
                 }
                 trial[i] = static_cast<unsigned char>(v & 255);
                 score += trial[i] < 128 ? trial[i] : 256 - trial[i];
@@ -101,8 +101,8 @@ std::vector<unsigned char> encodePng(const Image& a_image, int a_zlibLevel) {
     ihdr[5] = static_cast<unsigned char>(h >> 16);
     ihdr[6] = static_cast<unsigned char>(h >> 8);
     ihdr[7] = static_cast<unsigned char>(h);
-    ihdr[8] = 8;                     // bit depth
-    ihdr[9] = opaque ? 2 : 6;        // RGB or RGBA
+    ihdr[8] = 8;              // bit depth
+    ihdr[9] = opaque ? 2 : 6; // RGB or RGBA
     ihdr[10] = ihdr[11] = ihdr[12] = 0;
     chunk(out, "IHDR", ihdr, sizeof ihdr);
     chunk(out, "IDAT", z.data(), z.size());
@@ -120,4 +120,4 @@ Image readPng(const std::filesystem::path& a_path) {
     return out;
 }
 
-}  // namespace artgen
+} // namespace artgen

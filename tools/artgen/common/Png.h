@@ -15,4 +15,4 @@ std::vector<unsigned char> encodePng(const Image& a_image, int a_zlibLevel = 6);
 // Decodes a PNG file into RGBA; throws std::runtime_error naming the file when it cannot be read.
 Image readPng(const std::filesystem::path& a_path);
 
-}  // namespace artgen
+} // namespace artgen

@@ -65,12 +65,10 @@ public:
         double s = uniform() + uniform() + uniform() + uniform() - 2.0;
         return s * a_sigma * 1.7320508075688772;
     }
-    template <class T>
-    const T& pick(const std::vector<T>& a_items) {
+    template <class T> const T& pick(const std::vector<T>& a_items) {
         return a_items[static_cast<size_t>(next() % a_items.size())];
     }
-    template <class T>
-    void shuffle(std::vector<T>& a_items) {
+    template <class T> void shuffle(std::vector<T>& a_items) {
         for (size_t i = a_items.size(); i > 1; --i) {
             size_t j = static_cast<size_t>(next() % i);
             std::swap(a_items[i - 1], a_items[j]);
@@ -84,4 +82,4 @@ private:
     uint64_t _s[4];
 };
 
-}  // namespace artgen
+} // namespace artgen

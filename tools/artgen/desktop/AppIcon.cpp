@@ -71,8 +71,8 @@ void drawMoon(cairo_t* cr, double s) {
 }
 
 void drawStars(cairo_t* cr, double s) {
-    static const double stars[][3] = {{0.22, 0.20, 0.012}, {0.36, 0.12, 0.009}, {0.14, 0.36, 0.008},
-                                      {0.46, 0.28, 0.007}, {0.88, 0.52, 0.008}};
+    static const double stars[][3] = {
+        {0.22, 0.20, 0.012}, {0.36, 0.12, 0.009}, {0.14, 0.36, 0.008}, {0.46, 0.28, 0.007}, {0.88, 0.52, 0.008}};
     setColour(cr, Colour::hex(0xFFFFFF, 0.85));
     for (const auto& st : stars) {
         cairo_arc(cr, st[0] * s, st[1] * s, st[2] * s, 0, 2 * M_PI);
@@ -107,12 +107,15 @@ void drawPumpkin(cairo_t* cr, double s, bool a_detailed) {
     }
 
     // Body: five overlapping ribs, outer ones darker, lit from the moon's side.
-    const double ribs[][3] = {{-0.62, 0.42, 0.0}, {0.62, 0.42, 0.0}, {-0.32, 0.5, 1.0}, {0.32, 0.5, 1.0}, {0.0, 0.5, 2.0}};
+    const double ribs[][3] = {
+        {-0.62, 0.42, 0.0}, {0.62, 0.42, 0.0}, {-0.32, 0.5, 1.0}, {0.32, 0.5, 1.0}, {0.0, 0.5, 2.0}};
     for (const auto& r : ribs) {
         const double rcx = cx + r[0] * w, rrx = r[1] * w;
         cairo_pattern_t* body =
             cairo_pattern_create_radial(rcx + rrx * 0.3, cy - h * 0.4, h * 0.1, rcx, cy, std::max(rrx, h) * 1.1);
-        const Colour lit = r[2] >= 2 ? Colour::hex(0xFFA53A) : r[2] >= 1 ? Colour::hex(0xF28C28) : Colour::hex(0xD9701C);
+        const Colour lit = r[2] >= 2   ? Colour::hex(0xFFA53A)
+                           : r[2] >= 1 ? Colour::hex(0xF28C28)
+                                       : Colour::hex(0xD9701C);
         addStop(body, 0.0, lit.lighter(0.15));
         addStop(body, 1.0, Colour::hex(0x9C3F0E));
         cairo_set_source(cr, body);
@@ -170,7 +173,7 @@ std::string renumberSurfaces(const std::string& a_svg) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<int>& appIconSizes() {
     static const std::vector<int> sizes = {16, 32, 48, 64, 128, 256, 512};
@@ -210,4 +213,4 @@ void cookAppIcons(const CookContext& ctx) {
     ctx.writeText("icons/brindlewicks.svg", renumberSurfaces(svg));
 }
 
-}  // namespace artgen
+} // namespace artgen

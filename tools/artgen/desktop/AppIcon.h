@@ -20,4 +20,4 @@ void drawAppIcon(cairo_t* a_cr, double a_size);
 // Writes icons/brindlewicks-<N>.png for every size and the scalable icons/brindlewicks.svg.
 void cookAppIcons(const CookContext& ctx);
 
-}  // namespace artgen
+} // namespace artgen

@@ -17,12 +17,18 @@ namespace artgen {
 
 namespace {
 
-const FontSource OPEN_SANS_REGULAR{"/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", "fonts-open-sans", "Apache-2.0"};
-const FontSource OPEN_SANS_BOLD{"/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", "fonts-open-sans", "Apache-2.0"};
-const FontSource ROBOTO_MEDIUM{"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf", "fonts-roboto-unhinted", "Apache-2.0"};
-const FontSource ESSAYS{"/usr/share/fonts/truetype/essays1743/Essays1743.ttf", "fonts-essays1743", "OFL-1.1 or LGPL-2.1"};
-const FontSource LECKERLI{"/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf", "fonts-leckerli-one", "OFL-1.1"};
-const FontSource LOBSTER_TWO_BOLD{"/usr/share/fonts/opentype/lobstertwo/LobsterTwo-Bold.otf", "fonts-lobstertwo", "OFL-1.1"};
+const FontSource OPEN_SANS_REGULAR{"/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", "fonts-open-sans",
+                                   "Apache-2.0"};
+const FontSource OPEN_SANS_BOLD{"/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf", "fonts-open-sans",
+                                "Apache-2.0"};
+const FontSource ROBOTO_MEDIUM{"/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF/Roboto-Medium.ttf",
+                               "fonts-roboto-unhinted", "Apache-2.0"};
+const FontSource ESSAYS{"/usr/share/fonts/truetype/essays1743/Essays1743.ttf", "fonts-essays1743",
+                        "OFL-1.1 or LGPL-2.1"};
+const FontSource LECKERLI{"/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf", "fonts-leckerli-one",
+                          "OFL-1.1"};
+const FontSource LOBSTER_TWO_BOLD{"/usr/share/fonts/opentype/lobstertwo/LobsterTwo-Bold.otf", "fonts-lobstertwo",
+                                  "OFL-1.1"};
 const FontSource REGGAE{"/usr/share/fonts/truetype/reggae/ReggaeOne-Regular.ttf", "fonts-reggae", "OFL-1.1"};
 const FontSource NOTO_EMOJI{"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf", "fonts-noto-color-emoji", "OFL-1.1"};
 
@@ -47,7 +53,7 @@ struct FtLibrary {
     ~FtLibrary() { FT_Done_FreeType(lib); }
 };
 
-}  // namespace
+} // namespace
 
 const std::vector<BitmapFontStyle>& bitmapFontStyles() {
     static const std::vector<BitmapFontStyle> styles = {
@@ -81,9 +87,10 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
     Atlas page(AtlasOptions{1024, 2048, 2, 0, false});
     for (uint32_t cp : glyphSet(a_style.digitsOnly)) {
         const FT_UInt index = FT_Get_Char_Index(face, cp);
-        if (index == 0 && cp != 32) continue;  // the face lacks it: the game shows nothing for it
+        if (index == 0 && cp != 32) continue; // the face lacks it: the game shows nothing for it
         FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-        const int advance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * a_style.widthScale + a_style.outline * 1.2));
+        const int advance =
+            static_cast<int>(std::lround(face->glyph->advance.x / 64.0 * a_style.widthScale + a_style.outline * 1.2));
 
         // Measure the ink.
         Canvas probe(4, 4);
@@ -167,7 +174,8 @@ BakedFont bakeBitmapFont(const CookContext& ctx, const BitmapFontStyle& a_style)
                 if (b.cp > 126) continue;
                 FT_Vector k;
                 if (FT_Get_Kerning(face, FT_Get_Char_Index(face, a.cp), FT_Get_Char_Index(face, b.cp),
-                                   FT_KERNING_UNSCALED, &k) == 0 && k.x != 0) {
+                                   FT_KERNING_UNSCALED, &k) == 0 &&
+                    k.x != 0) {
                     const int amount = static_cast<int>(std::lround(k.x * scale * a_style.widthScale));
                     if (amount != 0)
                         kerns.push_back("    <kerning first=\"" + std::to_string(a.cp) + "\" second=\"" +
@@ -208,7 +216,8 @@ void cookVectorFonts(const CookContext& ctx) {
     ctx.writeText("fonts/fonts.xml", x.str());
     // Licences: the Debian copyright file of every font package the package draws on.
     std::map<std::string, std::string> packages;
-    for (const FontSource* f : {&OPEN_SANS_REGULAR, &ROBOTO_MEDIUM, &ESSAYS, &LECKERLI, &LOBSTER_TWO_BOLD, &REGGAE, &NOTO_EMOJI})
+    for (const FontSource* f :
+         {&OPEN_SANS_REGULAR, &ROBOTO_MEDIUM, &ESSAYS, &LECKERLI, &LOBSTER_TWO_BOLD, &REGGAE, &NOTO_EMOJI})
         packages[f->debianPackage] = f->licence;
     for (const auto& [pkg, licence] : packages) {
         const std::string copyright = "/usr/share/doc/" + pkg + "/copyright";
@@ -231,4 +240,4 @@ std::string fontCredits() {
     return s.str();
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -17,7 +17,7 @@ std::mutex g_fontMutex;
 FT_Library g_library = nullptr;
 FT_Face g_face = nullptr;
 cairo_font_face_t* g_cairoFace = nullptr;
-}  // namespace
+} // namespace
 
 void titleText(const CookContext& ctx, cairo_t* cr, const std::string& text, double x, double y, double size,
                const Colour& fill, const Colour& outline, double outlineWidth) {
@@ -30,7 +30,7 @@ void titleText(const CookContext& ctx, cairo_t* cr, const std::string& text, dou
             g_cairoFace = cairo_ft_font_face_create_for_ft_face(g_face, 0);
         }
     }
-    std::lock_guard lock(g_fontMutex);  // FreeType faces are not thread-safe
+    std::lock_guard lock(g_fontMutex); // FreeType faces are not thread-safe
     cairo_save(cr);
     cairo_set_font_face(cr, g_cairoFace);
     cairo_set_font_size(cr, size);
@@ -94,4 +94,4 @@ void bevel(Image& img, double width, double strength) {
         }
 }
 
-}  // namespace artgen::pachinko
+} // namespace artgen::pachinko

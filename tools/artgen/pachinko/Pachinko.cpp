@@ -37,14 +37,17 @@ void polygonPath(cairo_t* cr, const Polygon& p) {
 
 // Every polygon of the given parts, filled by a_paint through their union, then bevelled; returns the
 // layer so it can be laid over the table.
-Image solidLayer(const ShapeSet& set, const std::vector<std::string>& parts, uint64_t seed, const Colour& base, bool stone) {
+Image solidLayer(const ShapeSet& set, const std::vector<std::string>& parts, uint64_t seed, const Colour& base,
+                 bool stone) {
     Canvas c(TABLE_W, TABLE_H);
     cairo_t* cr = c.cr();
     for (const auto& p : set.polygons)
         if (std::find(parts.begin(), parts.end(), p.part) != parts.end()) polygonPath(cr, p);
     cairo_clip(cr);
-    if (stone) paint::stone(cr, 0, 0, TABLE_W, TABLE_H, base, seed, 46, 26);
-    else paint::wood(cr, 0, 0, TABLE_W, TABLE_H, base, seed, true, 40);
+    if (stone)
+        paint::stone(cr, 0, 0, TABLE_W, TABLE_H, base, seed, 46, 26);
+    else
+        paint::wood(cr, 0, 0, TABLE_W, TABLE_H, base, seed, true, 40);
     Image img = c.image();
     bevel(img, 3.0, 0.9);
     return img;
@@ -380,8 +383,8 @@ Image ledDigit(int digit) {
     struct Seg {
         double x0, y0, x1, y1;
     };
-    const Seg segs[7] = {{11, 8, 29, 8},   {31, 10, 30, 30}, {30, 34, 29, 54}, {9, 56, 27, 56},
-                         {8, 54, 9, 34},   {9, 30, 10, 10},  {10, 32, 29, 32}};
+    const Seg segs[7] = {{11, 8, 29, 8}, {31, 10, 30, 30}, {30, 34, 29, 54}, {9, 56, 27, 56},
+                         {8, 54, 9, 34}, {9, 30, 10, 10},  {10, 32, 29, 32}};
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int pass = 0; pass < 2; ++pass)
         for (int s = 0; s < 7; ++s) {
@@ -411,7 +414,7 @@ Image batFrame(int f, int count) {
     const int w = 80, h = 56;
     Canvas c(w, h);
     cairo_t* cr = c.cr();
-    const double flap = std::cos(2 * M_PI * f / count);  // 1 wings up, −1 wings down
+    const double flap = std::cos(2 * M_PI * f / count); // 1 wings up, −1 wings down
     hx(0x1E1028).use(cr);
     for (int side = -1; side <= 1; side += 2) {
         const double tipY = 28 - flap * 22, tipX = 40 + side * 38;
@@ -513,7 +516,8 @@ void parchment(cairo_t* cr, double x, double y, double w, double h, uint64_t see
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
-    paint::mottled(cr, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), hx(0xF2DDA8), seed, 50, 0.1);
+    paint::mottled(cr, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h), hx(0xF2DDA8),
+                   seed, 50, 0.1);
     cairo_pattern_t* g = cairo_pattern_create_linear(x, 0, x + w, 0);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.45, 0.28, 0.08, 0.35);
     cairo_pattern_add_color_stop_rgba(g, 0.12, 0.45, 0.28, 0.08, 0);
@@ -565,7 +569,7 @@ Image logo(const CookContext& ctx) {
     return c.image();
 }
 
-}  // namespace
+} // namespace
 
 void cookPachinko(const CookContext& ctx) {
     const auto shapes = readShapes(ctx);
@@ -626,4 +630,4 @@ void cookPachinko(const CookContext& ctx) {
     ctx.writePng("pachinko/pachinko_roll.png", strip.image());
 }
 
-}  // namespace artgen
+} // namespace artgen

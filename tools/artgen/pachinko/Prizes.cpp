@@ -122,7 +122,7 @@ Image flickerFrame(int f, int count) {
     return c.image();
 }
 
-}  // namespace
+} // namespace
 
 void cookPrizes(const CookContext& ctx) {
     Atlas atlas;
@@ -132,4 +132,4 @@ void cookPrizes(const CookContext& ctx) {
     atlas.write(ctx, "prizes/gifts.png", "prizes/gifts.xml");
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -19,13 +19,15 @@ bool convex(const std::vector<Point>& p) {
         const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
         if (cross == 0) continue;
         const int s = cross > 0 ? 1 : -1;
-        if (sign == 0) sign = s;
-        else if (s != sign) return false;
+        if (sign == 0)
+            sign = s;
+        else if (s != sign)
+            return false;
     }
     return sign != 0;
 }
 
-}  // namespace
+} // namespace
 
 std::map<std::string, ShapeSet> readShapes(const CookContext& ctx) {
     const auto path = ctx.source(SHAPES_FILE);
@@ -50,12 +52,12 @@ std::map<std::string, ShapeSet> readShapes(const CookContext& ctx) {
             s.polygons.push_back(std::move(p));
         }
         for (auto c : set.children("circle"))
-            s.circles.push_back({c.attribute("part").as_string(), c.attribute("x").as_double(), c.attribute("y").as_double(),
-                                 c.attribute("radius").as_double()});
+            s.circles.push_back({c.attribute("part").as_string(), c.attribute("x").as_double(),
+                                 c.attribute("y").as_double(), c.attribute("radius").as_double()});
     }
     for (const char* name : {"table", "closed", "clips"})
         if (!sets.count(name)) ctx.fail(path.string() + ": no shape set \"" + std::string(name) + "\"");
     return sets;
 }
 
-}  // namespace artgen::pachinko
+} // namespace artgen::pachinko

@@ -18,7 +18,7 @@ struct Point {
 };
 
 struct Polygon {
-    std::string part;  // which piece of the table it belongs to ("arch", "cauldron", "house", …)
+    std::string part; // which piece of the table it belongs to ("arch", "cauldron", "house", …)
     std::vector<Point> points;
 };
 
@@ -36,5 +36,5 @@ struct ShapeSet {
 // polygon is not convex with 3 to 6 vertices.
 std::map<std::string, ShapeSet> readShapes(const CookContext& ctx);
 
-}  // namespace pachinko
-}  // namespace artgen
+} // namespace pachinko
+} // namespace artgen

@@ -48,7 +48,7 @@ std::string hexCode(uint32_t a_cp) {
     return s.str();
 }
 
-}  // namespace
+} // namespace
 
 bool has(const CookContext& ctx, uint32_t a_codePoint) {
     std::lock_guard lock(g_mutex);
@@ -69,7 +69,7 @@ const Image& glyph(const CookContext& ctx, uint32_t a_codePoint) {
     for (int y = 0; y < img.height(); ++y) {
         const uint8_t* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         for (int x = 0; x < img.width(); ++x) {
-            const uint8_t* s = row + x * 4;  // premultiplied B, G, R, A
+            const uint8_t* s = row + x * 4; // premultiplied B, G, R, A
             uint8_t* d = img.pixel(x, y);
             const int a = s[3];
             if (a == 0) continue;
@@ -84,4 +84,4 @@ const Image& glyph(const CookContext& ctx, uint32_t a_codePoint) {
     return f.cache.emplace(a_codePoint, img.crop(b)).first->second;
 }
 
-}  // namespace artgen::emoji
+} // namespace artgen::emoji

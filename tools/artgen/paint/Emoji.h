@@ -19,5 +19,5 @@ const Image& glyph(const CookContext& ctx, uint32_t a_codePoint);
 // Whether the font has a glyph for the code point.
 bool has(const CookContext& ctx, uint32_t a_codePoint);
 
-}  // namespace emoji
-}  // namespace artgen
+} // namespace emoji
+} // namespace artgen

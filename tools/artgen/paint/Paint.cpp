@@ -127,7 +127,7 @@ void stone(cairo_t* cr, int x, int y, int w, int h, const Colour& base, uint64_t
         const uint64_t hsh = hashName(std::to_string(row * 1000 + col));
         const double tone = ((hsh % 100) / 100.0 - 0.5) * 0.16;
         double v = tone + 0.09 * n.fbm(px / 30.0, py / 30.0, 4) + 0.05 * m.turbulence(px / 12.0, py / 12.0, 3);
-        v -= 0.05 * smoothstep(8.0, 1.5, edge);  // worn, rounded brick edges
+        v -= 0.05 * smoothstep(8.0, 1.5, edge); // worn, rounded brick edges
         Colour c = base.lighter(v);
         return c.mix(base.lighter(-0.35), mortar * 0.8);
     });
@@ -141,10 +141,11 @@ void mottled(cairo_t* cr, int x, int y, int w, int h, const Colour& base, uint64
     });
 }
 
-void wallpaper(cairo_t* cr, int x, int y, int w, int h, const Colour& a, const Colour& b, double stripe, uint64_t seed) {
+void wallpaper(cairo_t* cr, int x, int y, int w, int h, const Colour& a, const Colour& b, double stripe,
+               uint64_t seed) {
     const Noise n(seed);
     pixels(cr, x, y, w, h, [&](int px, int py) {
-        const double s = std::fmod(px + 1000 * stripe, 2 * stripe) / stripe;  // 0…2
+        const double s = std::fmod(px + 1000 * stripe, 2 * stripe) / stripe; // 0…2
         const double t = smoothstep(0.0, 0.06, std::abs(s - 1.0) - 0.47);
         Colour c = a.mix(b, t);
         // A small diamond motif in the middle of the wide stripes.
@@ -196,14 +197,14 @@ void shelf(cairo_t* cr, double x0, double x1, double y, const Colour& woodc, uin
 
 void table(cairo_t* cr, double x0, double x1, double y, double floorY, const Colour& woodc, uint64_t seed,
            const Colour* cloth) {
-    const double depthTop = 46;  // the visible top face above the resting line's front
+    const double depthTop = 46; // the visible top face above the resting line's front
     // Legs.
     for (double lx : {x0 + 26.0, x1 - 50.0}) {
         cairo_save(cr);
         cairo_rectangle(cr, lx, y + 30, 24, floorY - y - 30);
         cairo_clip(cr);
-        wood(cr, static_cast<int>(lx), static_cast<int>(y + 30), 24, static_cast<int>(floorY - y - 30), woodc.lighter(-0.15),
-             seed ^ 9, true, 24);
+        wood(cr, static_cast<int>(lx), static_cast<int>(y + 30), 24, static_cast<int>(floorY - y - 30),
+             woodc.lighter(-0.15), seed ^ 9, true, 24);
         verticalGradient(cr, lx, y + 30, 24, floorY - y - 30, Colour(0, 0, 0, 0.35), Colour(0, 0, 0, 0.1));
         cairo_restore(cr);
     }
@@ -215,8 +216,8 @@ void table(cairo_t* cr, double x0, double x1, double y, double floorY, const Col
     cairo_line_to(cr, x0, y + 14);
     cairo_close_path(cr);
     cairo_clip(cr);
-    wood(cr, static_cast<int>(x0), static_cast<int>(y - depthTop), static_cast<int>(x1 - x0), static_cast<int>(depthTop + 15),
-         woodc.lighter(0.08), seed, false, 30);
+    wood(cr, static_cast<int>(x0), static_cast<int>(y - depthTop), static_cast<int>(x1 - x0),
+         static_cast<int>(depthTop + 15), woodc.lighter(0.08), seed, false, 30);
     verticalGradient(cr, x0, y - depthTop, x1 - x0, depthTop + 14, Colour(0, 0, 0, 0.25), Colour(1, 1, 1, 0.06));
     cairo_restore(cr);
     if (cloth) {
@@ -246,14 +247,16 @@ void table(cairo_t* cr, double x0, double x1, double y, double floorY, const Col
             cairo_fill(cr);
             cairo_pattern_destroy(p);
         }
-        verticalGradient(cr, x0 - 10, y - depthTop, x1 - x0 + 20, depthTop + 14, Colour(0, 0, 0, 0.18), Colour(1, 1, 1, 0.08));
+        verticalGradient(cr, x0 - 10, y - depthTop, x1 - x0 + 20, depthTop + 14, Colour(0, 0, 0, 0.18),
+                         Colour(1, 1, 1, 0.08));
         cairo_restore(cr);
     } else {
         // Apron under the top.
         cairo_save(cr);
         cairo_rectangle(cr, x0 + 4, y + 14, x1 - x0 - 8, 22);
         cairo_clip(cr);
-        wood(cr, static_cast<int>(x0), static_cast<int>(y + 14), static_cast<int>(x1 - x0), 23, woodc.lighter(-0.1), seed ^ 3, false, 30);
+        wood(cr, static_cast<int>(x0), static_cast<int>(y + 14), static_cast<int>(x1 - x0), 23, woodc.lighter(-0.1),
+             seed ^ 3, false, 30);
         verticalGradient(cr, x0, y + 14, x1 - x0, 22, Colour(0, 0, 0, 0.1), Colour(0, 0, 0, 0.45));
         cairo_restore(cr);
     }
@@ -285,7 +288,8 @@ void moon(cairo_t* cr, double cx, double cy, double r, const Colour& c, const Co
     glow(cr, cx, cy, r * 4.5, halo.withAlpha(halo.a * 0.5), true);
     glow(cr, cx, cy, r * 2.0, halo, true);
     cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, c.r + 0.1), std::min(1.0, c.g + 0.1), std::min(1.0, c.b + 0.1));
+    cairo_pattern_add_color_stop_rgb(p, 0, std::min(1.0, c.r + 0.1), std::min(1.0, c.g + 0.1),
+                                     std::min(1.0, c.b + 0.1));
     cairo_pattern_add_color_stop_rgb(p, 1, c.r * 0.85, c.g * 0.85, c.b * 0.85);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     cairo_set_source(cr, p);
@@ -399,4 +403,4 @@ void window(cairo_t* cr, double x, double y, double w, double h, const Colour& f
     cairo_fill(cr);
 }
 
-}  // namespace artgen::paint
+} // namespace artgen::paint

@@ -36,16 +36,16 @@ void stone(cairo_t* a_cr, int a_x, int a_y, int a_w, int a_h, const Colour& a_ba
 void mottled(cairo_t* a_cr, int a_x, int a_y, int a_w, int a_h, const Colour& a_base, uint64_t a_seed,
              double a_scale = 60, double a_amount = 0.08);
 // Vertical stripes with a small motif row (wallpaper).
-void wallpaper(cairo_t* a_cr, int a_x, int a_y, int a_w, int a_h, const Colour& a_a, const Colour& a_b,
-               double a_stripe, uint64_t a_seed);
+void wallpaper(cairo_t* a_cr, int a_x, int a_y, int a_w, int a_h, const Colour& a_a, const Colour& a_b, double a_stripe,
+               uint64_t a_seed);
 
 // A plank shelf seen slightly from above: top face at a_y, front edge below it, a soft shadow on the
 // wall beneath and two brackets.
 void shelf(cairo_t* a_cr, double a_x0, double a_x1, double a_y, const Colour& a_wood, uint64_t a_seed,
            double a_thick = 16);
 // A table top (a_y is the resting line) with a front apron and legs down to a_floorY.
-void table(cairo_t* a_cr, double a_x0, double a_x1, double a_y, double a_floorY, const Colour& a_wood,
-           uint64_t a_seed, const Colour* a_cloth = nullptr);
+void table(cairo_t* a_cr, double a_x0, double a_x1, double a_y, double a_floorY, const Colour& a_wood, uint64_t a_seed,
+           const Colour* a_cloth = nullptr);
 // A star field.
 void stars(cairo_t* a_cr, double a_x, double a_y, double a_w, double a_h, int a_count, uint64_t a_seed,
            double a_alpha = 1.0);
@@ -63,4 +63,4 @@ void clouds(cairo_t* a_cr, int a_y, int a_h, const Colour& a_colour, double a_co
 void window(cairo_t* a_cr, double a_x, double a_y, double a_w, double a_h, const Colour& a_frame,
             const std::function<void(cairo_t*, double, double)>& a_view, bool a_arched = true);
 
-}  // namespace artgen::paint
+} // namespace artgen::paint

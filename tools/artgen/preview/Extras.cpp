@@ -60,7 +60,8 @@ int writeScenes(const fs::path& a_package, const fs::path& a_out) {
             auto it = pieces.find(trim(item.attribute("name").as_string()));
             if (it == pieces.end()) continue;
             if (composed.empty()) composed = Image(it->second.image.width(), it->second.image.height());
-            composed.drawOver(it->second.image, static_cast<int>(std::lround(item.attribute("x").as_double())) + it->second.offsetX,
+            composed.drawOver(it->second.image,
+                              static_cast<int>(std::lround(item.attribute("x").as_double())) + it->second.offsetX,
                               static_cast<int>(std::lround(item.attribute("y").as_double())) + it->second.offsetY);
             normals += trim(item.attribute("type").as_string()) == "normal";
         }
@@ -93,9 +94,12 @@ Image bitmapLine(const fs::path& a_fontXml, const Image& a_page, const std::stri
         const unsigned char c = a_utf8[i];
         uint32_t cp = c;
         int n = 1;
-        if (c >= 0xF0) cp = c & 7, n = 4;
-        else if (c >= 0xE0) cp = c & 15, n = 3;
-        else if (c >= 0xC0) cp = c & 31, n = 2;
+        if (c >= 0xF0)
+            cp = c & 7, n = 4;
+        else if (c >= 0xE0)
+            cp = c & 15, n = 3;
+        else if (c >= 0xC0)
+            cp = c & 31, n = 2;
         for (int k = 1; k < n && i + k < a_utf8.size(); ++k) cp = (cp << 6) | (a_utf8[i + k] & 63);
         cps.push_back(cp);
         i += n;
@@ -112,11 +116,12 @@ Image bitmapLine(const fs::path& a_fontXml, const Image& a_page, const std::stri
         auto it = chars.find(cps[i]);
         if (it == chars.end()) continue;
         auto ch = it->second;
-        const Image glyph = a_page.crop({ch.attribute("x").as_int(), ch.attribute("y").as_int(), ch.attribute("width").as_int(),
-                                         ch.attribute("height").as_int()});
+        const Image glyph = a_page.crop({ch.attribute("x").as_int(), ch.attribute("y").as_int(),
+                                         ch.attribute("width").as_int(), ch.attribute("height").as_int()});
         if (!glyph.empty())
-            c.drawImage(glyph, (pen + ch.attribute("xoffset").as_int()) * scale, (ch.attribute("yoffset").as_int() + lineHeight * 0.1) * scale,
-                        glyph.width() * scale, glyph.height() * scale);
+            c.drawImage(glyph, (pen + ch.attribute("xoffset").as_int()) * scale,
+                        (ch.attribute("yoffset").as_int() + lineHeight * 0.1) * scale, glyph.width() * scale,
+                        glyph.height() * scale);
         pen += ch.attribute("xadvance").as_int();
     }
     return c.image();
@@ -139,7 +144,8 @@ int writeFonts(const fs::path& a_package, const fs::path& a_out) {
         if (!page) continue;
         const Image pageImage = sheet.crop({page.attribute("x").as_int(), page.attribute("y").as_int(),
                                             page.attribute("width").as_int(), page.attribute("height").as_int()});
-        for (const auto& t : texts) lines.push_back({name + ": " + t, "", bitmapLine(a_package / ("gui/" + name + ".xml"), pageImage, t, 90)});
+        for (const auto& t : texts)
+            lines.push_back({name + ": " + t, "", bitmapLine(a_package / ("gui/" + name + ".xml"), pageImage, t, 90)});
     }
     if (lines.empty()) return 0;
     // Show the lines on the interface teal, as the game does.
@@ -157,7 +163,7 @@ int writeFonts(const fs::path& a_package, const fs::path& a_out) {
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 void writePng(const Image& a_image, const fs::path& a_file) {
     const auto bytes = encodePng(a_image, 3);
@@ -186,4 +192,4 @@ int writeExtraPreviews(const fs::path& a_package, const fs::path& a_out) {
     return written;
 }
 
-}  // namespace artgen
+} // namespace artgen

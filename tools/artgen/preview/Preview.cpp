@@ -36,7 +36,7 @@ void checkerboard(cairo_t* a_cr, double a_x, double a_y, double a_w, double a_h)
     cairo_restore(a_cr);
 }
 
-}  // namespace
+} // namespace
 
 void writeContactSheet(const std::string& a_title, const std::vector<PreviewTile>& a_tiles, const fs::path& a_file,
                        int a_cell) {
@@ -62,11 +62,12 @@ void writeContactSheet(const std::string& a_title, const std::vector<PreviewTile
     cairo_set_font_size(cr, 11);
     for (size_t i = 0; i < a_tiles.size(); ++i) {
         const PreviewTile& t = a_tiles[i];
-        const double x = 16 + static_cast<double>(i % columns) * cellW, y = 48 + static_cast<double>(i / columns) * cellH;
+        const double x = 16 + static_cast<double>(i % columns) * cellW,
+                     y = 48 + static_cast<double>(i / columns) * cellH;
         checkerboard(cr, x, y, a_cellW, a_cellH);
         if (!t.image.empty()) {
-            const double scale = std::min({1.0, static_cast<double>(a_cellW) / t.image.width(),
-                                           static_cast<double>(a_cellH) / t.image.height()});
+            const double scale = std::min(
+                {1.0, static_cast<double>(a_cellW) / t.image.width(), static_cast<double>(a_cellH) / t.image.height()});
             const double w = t.image.width() * scale, h = t.image.height() * scale;
             canvas.drawImage(t.image, x + (a_cellW - w) / 2, y + (a_cellH - h) / 2, w, h);
         }
@@ -153,4 +154,4 @@ int writePreview(const fs::path& a_package, const fs::path& a_out, const fs::pat
     return 0;
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -35,4 +35,4 @@ void writePng(const Image& a_image, const std::filesystem::path& a_file);
 // Fonts, textures and composed scenes; returns how many sheets it wrote.
 int writeExtraPreviews(const std::filesystem::path& a_package, const std::filesystem::path& a_out);
 
-}  // namespace artgen
+} // namespace artgen

@@ -47,7 +47,7 @@ struct Sheet {
     int cellW, cellH, columns;
 };
 
-}  // namespace
+} // namespace
 
 int writeShotSheets(const fs::path& a_package, const fs::path& a_shots, const fs::path& a_out) {
     std::ifstream list(a_shots / "shots.txt");
@@ -100,4 +100,4 @@ int writeShotSheets(const fs::path& a_package, const fs::path& a_shots, const fs
     return written;
 }
 
-}  // namespace artgen
+} // namespace artgen

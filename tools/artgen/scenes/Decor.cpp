@@ -30,7 +30,7 @@ void leaf(cairo_t* cr, double x, double y, double len, double angle, const Colou
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Image vines(uint64_t seed, const Colour& leafc, bool left, bool right, double reach) {
     Canvas c(SCENE_W, SCENE_H);
@@ -122,8 +122,8 @@ Image bunting(uint64_t seed, double y, double sag) {
     Canvas c(SCENE_W, SCENE_H);
     cairo_t* cr = c.cr();
     Random r(seed);
-    const Colour cols[] = {Colour::hex(0xE84A5F), Colour::hex(0xFECEA8), Colour::hex(0x2A9D8F), Colour::hex(0xF4A261),
-                           Colour::hex(0x9B5DE5), Colour::hex(0x00BBF9)};
+    const Colour cols[] = {Colour::hex(0xE84A5F), Colour::hex(0xFECEA8), Colour::hex(0x2A9D8F),
+                           Colour::hex(0xF4A261), Colour::hex(0x9B5DE5), Colour::hex(0x00BBF9)};
     auto at = [&](double x) { return y + sag * (1 - std::pow((x - SCENE_W / 2.0) / (SCENE_W / 2.0), 2)); };
     cairo_set_line_width(cr, 2);
     cairo_set_source_rgba(cr, 0.25, 0.2, 0.2, 1);
@@ -326,7 +326,8 @@ void snowyNight(cairo_t* cr, double w, double h, uint64_t seed) {
     paint::verticalGradient(cr, 0, 0, w, h, Colour::hex(0x1A2A5A), Colour::hex(0x6A86C0));
     paint::stars(cr, 0, 0, w, h * 0.5, static_cast<int>(w * h / 1400), seed, 0.7);
     paint::moon(cr, w * 0.7, h * 0.22, std::min(w, h) * 0.1, Colour::hex(0xFFF6E0), Colour(0.9, 0.95, 1, 0.3));
-    paint::hills(cr, h * 0.7, h * 0.08, 0.015, Colour::hex(0xC8D4F0), seed ^ 7, static_cast<int>(w), static_cast<int>(h));
+    paint::hills(cr, h * 0.7, h * 0.08, 0.015, Colour::hex(0xC8D4F0), seed ^ 7, static_cast<int>(w),
+                 static_cast<int>(h));
     // Snow-laden pines: dark triangles with white on their boughs.
     for (int i = 0; i < 7; ++i) {
         const double px = r.range(0, w), base = h * r.range(0.74, 0.86), ph = h * r.range(0.16, 0.3), pw = ph * 0.5;
@@ -347,7 +348,8 @@ void snowyNight(cairo_t* cr, double w, double h, uint64_t seed) {
             cairo_fill(cr);
         }
     }
-    paint::hills(cr, h * 0.84, h * 0.05, 0.02, Colour::hex(0xEEF3FF), seed ^ 9, static_cast<int>(w), static_cast<int>(h));
+    paint::hills(cr, h * 0.84, h * 0.05, 0.02, Colour::hex(0xEEF3FF), seed ^ 9, static_cast<int>(w),
+                 static_cast<int>(h));
     for (int i = 0; i < static_cast<int>(w * h / 260); ++i) {
         cairo_arc(cr, r.range(0, w), r.range(0, h), r.range(0.8, 2.4), 0, 2 * M_PI);
         cairo_set_source_rgba(cr, 1, 1, 1, r.range(0.5, 0.95));
@@ -358,9 +360,11 @@ void snowyNight(cairo_t* cr, double w, double h, uint64_t seed) {
 void nightSky(cairo_t* cr, double w, double h, const Colour& top, const Colour& bottom, uint64_t seed, bool withMoon) {
     paint::verticalGradient(cr, 0, 0, w, h, top, bottom);
     paint::stars(cr, 0, 0, w, h * 0.8, static_cast<int>(w * h / 900), seed, 0.9);
-    if (withMoon) paint::moon(cr, w * 0.68, h * 0.3, std::min(w, h) * 0.13, Colour::hex(0xFFF4D6), Colour(1, 0.95, 0.8, 0.25));
-    paint::hills(cr, h * 0.86, h * 0.14, 0.012, bottom.lighter(-0.55), seed ^ 3, static_cast<int>(w), static_cast<int>(h));
+    if (withMoon)
+        paint::moon(cr, w * 0.68, h * 0.3, std::min(w, h) * 0.13, Colour::hex(0xFFF4D6), Colour(1, 0.95, 0.8, 0.25));
+    paint::hills(cr, h * 0.86, h * 0.14, 0.012, bottom.lighter(-0.55), seed ^ 3, static_cast<int>(w),
+                 static_cast<int>(h));
     paint::pines(cr, h * 0.9, h * 0.08, h * 0.2, bottom.lighter(-0.7), seed ^ 5, 6, static_cast<int>(w));
 }
 
-}  // namespace artgen::scenes::decor
+} // namespace artgen::scenes::decor

@@ -41,4 +41,4 @@ void snowyNight(cairo_t* a_cr, double a_w, double a_h, uint64_t a_seed);
 void nightSky(cairo_t* a_cr, double a_w, double a_h, const Colour& a_top, const Colour& a_bottom, uint64_t a_seed,
               bool a_moon = true);
 
-}  // namespace artgen::scenes::decor
+} // namespace artgen::scenes::decor

@@ -14,7 +14,7 @@ namespace artgen::scenes {
 
 namespace {
 Colour hex(uint32_t v, double a = 1.0) { return Colour::hex(v, a); }
-}  // namespace
+} // namespace
 
 // A witch's kitchen: stone walls lit by the hearth, where the cauldron bubbles green over the fire,
 // a moonlit window above it, shelves of jars and hanging herbs, a scrubbed work table.
@@ -60,24 +60,23 @@ void witchKitchen(SceneBuilder& b) {
     b.sizeExponent = 0.38;
     const int thread = b.addRail(110, 250, 40, 0.1);
     b.place({
-        {"jar", 0x1FAD9, top},       {"potion", 0x1F9EA, top},   {"salt", 0x1F9C2, top},
-        {"honey", 0x1F36F, top},     {"mushroom", 0x1F344, mid}, {"tomato", 0x1F345, floor},
-        {"aubergine", 0x1F346, mid}, {"apple", 0x1F34E, mantel}, {"pretzel", 0x1F968, mantel},
-        {"milk", 0x1F95B, mid},      {"cabbage", 0x1F96C, mid},  {"garlic", 0x1F9C4, rail},
-        {"onion", 0x1F9C5, rail},    {"herb", 0x1F33F, rail},    {"pepper", 0x1F336, rail},
-        {"teapot", 0x1FAD6, mantel}, {"cup", 0x1F375, sill},     {"mug", 0x2615, tbl},
-        {"carrot", 0x1F955, floor},  {"bread", 0x1F35E, tbl},    {"cheese", 0x1F9C0, tbl},
-        {"spoon", 0x1F944, tbl}, {"knife", 0x1F52A, tbl}, {"candle", 0x1F56F, sill},
-        {"egg", 0x1F95A, tbl}, {"lemon", 0x1F34B, mantel}, {"bowl", 0x1F963, tbl},
-        {"stew", 0x1F372, floor},    {"broom", 0x1F9F9, floor, 100}, {"lizard", 0x1F98E, floor},
-        {"basket", 0x1F9FA, floor, 55}, {"spider", 0x1F577, thread},
-        {"plant", 0x1FAB4, sill, 40},
+        {"jar", 0x1FAD9, top},          {"potion", 0x1F9EA, top},       {"salt", 0x1F9C2, top},
+        {"honey", 0x1F36F, top},        {"mushroom", 0x1F344, mid},     {"tomato", 0x1F345, floor},
+        {"aubergine", 0x1F346, mid},    {"apple", 0x1F34E, mantel},     {"pretzel", 0x1F968, mantel},
+        {"milk", 0x1F95B, mid},         {"cabbage", 0x1F96C, mid},      {"garlic", 0x1F9C4, rail},
+        {"onion", 0x1F9C5, rail},       {"herb", 0x1F33F, rail},        {"pepper", 0x1F336, rail},
+        {"teapot", 0x1FAD6, mantel},    {"cup", 0x1F375, sill},         {"mug", 0x2615, tbl},
+        {"carrot", 0x1F955, floor},     {"bread", 0x1F35E, tbl},        {"cheese", 0x1F9C0, tbl},
+        {"spoon", 0x1F944, tbl},        {"knife", 0x1F52A, tbl},        {"candle", 0x1F56F, sill},
+        {"egg", 0x1F95A, tbl},          {"lemon", 0x1F34B, mantel},     {"bowl", 0x1F963, tbl},
+        {"stew", 0x1F372, floor},       {"broom", 0x1F9F9, floor, 100}, {"lizard", 0x1F98E, floor},
+        {"basket", 0x1F9FA, floor, 55}, {"spider", 0x1F577, thread},    {"plant", 0x1FAB4, sill, 40},
     });
     b.addGhost("steam", decor::wisp(b.seed("steam"), 173, 620, 70, hex(0x8CFFB0)));
     b.setForeground(decor::vines(b.seed("vines"), hex(0x4F7D3A), true, false, 150));
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes
 
 namespace artgen::scenes {
 
@@ -88,7 +87,8 @@ Colour hx(uint32_t v, double a = 1.0) { return Colour::hex(v, a); }
 // Rows of book spines filling part of a shelf (scenery, never findable).
 void bookRow(SceneBuilder& b, double x0, double x1, double y, double maxH, uint64_t seed) {
     Random r(seed);
-    const Colour cols[] = {hx(0x8E2C2C), hx(0x2C4F8E), hx(0x2E6B3F), hx(0x7A5A1E), hx(0x5A2C6E), hx(0x1F5F5F), hx(0x9A6A3A)};
+    const Colour cols[] = {hx(0x8E2C2C), hx(0x2C4F8E), hx(0x2E6B3F), hx(0x7A5A1E),
+                           hx(0x5A2C6E), hx(0x1F5F5F), hx(0x9A6A3A)};
     cairo_t* cr = b.cr();
     for (double x = x0; x < x1 - 8;) {
         const double w = r.range(12, 26), h = maxH * r.range(0.7, 1.0);
@@ -115,7 +115,7 @@ void bookRow(SceneBuilder& b, double x0, double x1, double y, double maxH, uint6
     }
 }
 
-}  // namespace
+} // namespace
 
 // Potion shop shelves: violet paper, gold trim, glowing bottles.
 void potionShop(SceneBuilder& b) {
@@ -155,16 +155,16 @@ void potionShop(SceneBuilder& b) {
     b.unit = 38;
     b.sizeExponent = 0.33;
     b.place({
-        {"vase", 0x1F3FA, s1}, {"flask", 0x2697, s1},     {"crystal", 0x1F52E, s1},
-        {"gem", 0x1F48E, s1},     {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
-        {"tube", 0x1F9EA, s2},   {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
-        {"jar", 0x1FAD9, s2},    {"snake", 0x1F40D, s2, 50}, {"bone", 0x1F9B4, s2},
-        {"urn", 0x26B1, floor},     {"dagger", 0x1F5E1, s3},      {"mushroom", 0x1F344, s3},   {"rose", 0x1F339, s3, 25}, {"herb", 0x1F33F, s3},
-        {"beads", 0x1F4FF, s3},   {"scroll", 0x1F4DC, counter}, {"key", 0x1F5DD, s1},
-        {"coin", 0x1FA99, counter}, {"feather", 0x1FAB6, counter}, {"ring", 0x1F48D, counter},
-        {"wand", 0x1FA84, counter}, {"mirror", 0x1FA9E, counter}, {"bell", 0x1F514, counter},
-        {"magnet", 0x1F9F2, s3}, {"lizard", 0x1F98E, counter},
-        {"bat", 0x1F987, air}, {"broom", 0x1F9F9, floor},
+        {"vase", 0x1F3FA, s1},         {"flask", 0x2697, s1},      {"crystal", 0x1F52E, s1},
+        {"gem", 0x1F48E, s1},          {"hourglass", 0x231B, s1},  {"amulet", 0x1F9FF, s2},
+        {"tube", 0x1F9EA, s2},         {"skull", 0x1F480, s2},     {"candle", 0x1F56F, s2},
+        {"jar", 0x1FAD9, s2},          {"snake", 0x1F40D, s2, 50}, {"bone", 0x1F9B4, s2},
+        {"urn", 0x26B1, floor},        {"dagger", 0x1F5E1, s3},    {"mushroom", 0x1F344, s3},
+        {"rose", 0x1F339, s3, 25},     {"herb", 0x1F33F, s3},      {"beads", 0x1F4FF, s3},
+        {"scroll", 0x1F4DC, counter},  {"key", 0x1F5DD, s1},       {"coin", 0x1FA99, counter},
+        {"feather", 0x1FAB6, counter}, {"ring", 0x1F48D, counter}, {"wand", 0x1FA84, counter},
+        {"mirror", 0x1FA9E, counter},  {"bell", 0x1F514, counter}, {"magnet", 0x1F9F2, s3},
+        {"lizard", 0x1F98E, counter},  {"bat", 0x1F987, air},      {"broom", 0x1F9F9, floor},
     });
     b.addGhost("spirit", decor::spirit(640, 560, 110, hx(0xE8E0FF), true));
     b.setForeground(decor::vines(b.seed("vines"), hx(0x5A7A3A), false, false, 110));
@@ -209,16 +209,16 @@ void hauntedLibrary(SceneBuilder& b) {
     b.unit = 27;
     b.sizeExponent = 0.38;
     b.place({
-        {"books", 0x1F4DA, s1}, {"pawn", 0x265F, s1, 12},   {"hourglass", 0x23F3, s1},
-        {"skull", 0x1F480, s1},  {"owl", 0x1F989, s2, 40},     {"clock", 0x1F570, s2},
-        {"lamp", 0x1FA94, s2},   {"crystal", 0x1F52E, s2},  {"notebook", 0x1F4D3, s3},
-        {"compass", 0x1F9ED, s3}, {"candle", 0x1F56F, s3}, {"mouse", 0x1F401, s3},
-        {"hat", 0x1F3A9, s2, 30}, {"teacup", 0x1F375, s3},  {"lock", 0x1F512, desk},
-        {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2}, {"magnifier", 0x1F50D, desk},
-        {"scroll", 0x1F4DC, desk}, {"key", 0x1F511, desk}, {"telescope", 0x1F52D, floor},
-        {"book", 0x1F4D6, desk}, {"pencil", 0x270F, s1}, {"bell", 0x1F514, desk},
-        {"cat", 0x1F408, floor},   {"feather", 0x1FAB6, s3}, {"urn", 0x26B1, floor},
-        {"rat", 0x1F400, floor},   {"vase", 0x1F3FA, floor}, {"bat", 0x1F987, air},
+        {"books", 0x1F4DA, s1},     {"pawn", 0x265F, s1, 12}, {"hourglass", 0x23F3, s1},
+        {"skull", 0x1F480, s1},     {"owl", 0x1F989, s2, 40}, {"clock", 0x1F570, s2},
+        {"lamp", 0x1FA94, s2},      {"crystal", 0x1F52E, s2}, {"notebook", 0x1F4D3, s3},
+        {"compass", 0x1F9ED, s3},   {"candle", 0x1F56F, s3},  {"mouse", 0x1F401, s3},
+        {"hat", 0x1F3A9, s2, 30},   {"teacup", 0x1F375, s3},  {"lock", 0x1F512, desk},
+        {"glasses", 0x1F453, desk}, {"pen", 0x1F58B, s2},     {"magnifier", 0x1F50D, desk},
+        {"scroll", 0x1F4DC, desk},  {"key", 0x1F511, desk},   {"telescope", 0x1F52D, floor},
+        {"book", 0x1F4D6, desk},    {"pencil", 0x270F, s1},   {"bell", 0x1F514, desk},
+        {"cat", 0x1F408, floor},    {"feather", 0x1FAB6, s3}, {"urn", 0x26B1, floor},
+        {"rat", 0x1F400, floor},    {"vase", 0x1F3FA, floor}, {"bat", 0x1F987, air},
     });
     b.addGhost("spirit", decor::spirit(560, 520, 120, hx(0xBFE3FF), true));
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 150, 480, 60, hx(0x9FC8FF)));
@@ -318,21 +318,21 @@ void attic(SceneBuilder& b) {
     b.unit = 19;
     b.sizeExponent = 0.42;
     b.place({
-        {"camera", 0x1F4F7, s1},      {"globe", 0x1F30D, s1},      {"umbrella", 0x1F302, beam},
-        {"coat", 0x1F9E5, beam},      {"clock", 0x1F570, box},    {"glove", 0x1F9E4, beam},
-        {"mask", 0x1F3AD, beam},      {"teddy", 0x1F9F8, s2},      {"trumpet", 0x1F3BA, s2},
-        {"doll", 0x1FA86, s2},        {"yarn", 0x1F9F6, s2},       {"phone", 0x260E, s2},
-        {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},      {"hat", 0x1F3A9, front},
-        {"mirror", 0x1FA9E, box},     {"boot", 0x1F462, box},      {"candle", 0x1F56F, box},
-        {"books", 0x1F4DA, box},       {"basket", 0x1F9FA, floor},  {"violin", 0x1F3BB, floor},
-        {"drum", 0x1F941, floor},     {"sled", 0x1F6F7, floor},   {"broom", 0x1F9F9, floor},
-        {"suitcase", 0x1F9F3, front}, {"mouse", 0x1F401, front},   {"mousetrap", 0x1FAA4, front},
-        {"kite", 0x1FA81, beam},     {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
+        {"camera", 0x1F4F7, s1},      {"globe", 0x1F30D, s1},        {"umbrella", 0x1F302, beam},
+        {"coat", 0x1F9E5, beam},      {"clock", 0x1F570, box},       {"glove", 0x1F9E4, beam},
+        {"mask", 0x1F3AD, beam},      {"teddy", 0x1F9F8, s2},        {"trumpet", 0x1F3BA, s2},
+        {"doll", 0x1FA86, s2},        {"yarn", 0x1F9F6, s2},         {"phone", 0x260E, s2},
+        {"palette", 0x1F3A8, s2},     {"radio", 0x1F4FB, s2},        {"hat", 0x1F3A9, front},
+        {"mirror", 0x1FA9E, box},     {"boot", 0x1F462, box},        {"candle", 0x1F56F, box},
+        {"books", 0x1F4DA, box},      {"basket", 0x1F9FA, floor},    {"violin", 0x1F3BB, floor},
+        {"drum", 0x1F941, floor},     {"sled", 0x1F6F7, floor},      {"broom", 0x1F9F9, floor},
+        {"suitcase", 0x1F9F3, front}, {"mouse", 0x1F401, front},     {"mousetrap", 0x1FAA4, front},
+        {"kite", 0x1FA81, beam},      {"accordion", 0x1FA97, front}, {"bat", 0x1F987, air},
     });
     b.addGhost("moonbeam", decor::mist(b.seed("dust"), 200, 500, hx(0xFFF1C8), 0.22));
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes
 
 namespace artgen::scenes {
 
@@ -531,9 +531,12 @@ void jewelleryTable(SceneBuilder& b) {
     // Cut-glass scent bottles with silk atomiser bulbs at the back of the table, between the mirror
     // and the casket: scenery.
     {
-        struct Bottle { double x, w, h; Colour glass; };
-        const Bottle bottles[] = {{404, 34, 58, hx(0xE8A0C8, 0.75)}, {448, 26, 42, hx(0xA8D8F0, 0.75)},
-                                  {490, 38, 50, hx(0xF0D080, 0.75)}};
+        struct Bottle {
+            double x, w, h;
+            Colour glass;
+        };
+        const Bottle bottles[] = {
+            {404, 34, 58, hx(0xE8A0C8, 0.75)}, {448, 26, 42, hx(0xA8D8F0, 0.75)}, {490, 38, 50, hx(0xF0D080, 0.75)}};
         for (const Bottle& bt : bottles) {
             const double base = 592, top = base - bt.h;
             cairo_save(cr);
@@ -558,7 +561,8 @@ void jewelleryTable(SceneBuilder& b) {
             hx(0xD4A440).use(cr);
             cairo_fill(cr);
             cairo_move_to(cr, bt.x + bt.w / 2, top - 8);
-            cairo_curve_to(cr, bt.x + bt.w / 2 + 10, top - 18, bt.x + bt.w / 2 + 16, top - 4, bt.x + bt.w / 2 + 20, top - 10);
+            cairo_curve_to(cr, bt.x + bt.w / 2 + 10, top - 18, bt.x + bt.w / 2 + 16, top - 4, bt.x + bt.w / 2 + 20,
+                           top - 10);
             cairo_set_line_width(cr, 2);
             hx(0x6A1020).use(cr);
             cairo_stroke(cr);
@@ -633,17 +637,16 @@ void jewelleryTable(SceneBuilder& b) {
     const int casket = b.addShelf(568, 692, 520, 80, 0.46, 1.06);
     b.block({400, 530, 132, 56});
     b.place({
-        {"lipstick", 0x1F484, left},  {"plume", 0x1FAB6, right, 30},
-        {"bouquet", 0x1F490, right},   {"clock", 0x1F570, left},  {"ring", 0x1F48D, casket, 3},
-        {"gem", 0x1F48E, casket},      {"crown", 0x1F451, velvet},    {"necklace", 0x1F4FF, stand},
-        {"comb", 0x1FAAE, velvet},     {"mirror", 0x1FA9E, velvet},   {"watch", 0x231A, velvet},
-        {"purse", 0x1F45B, velvet},    {"fan", 0x1FAAD, velvet},      {"handbag", 0x1F45C, velvet},
-        {"heel", 0x1F460, velvet},     {"hat", 0x1F452, velvet, 45},     {"ribbon", 0x1F380, velvet},
-        {"rose", 0x1F339, velvet, 25},     {"shell", 0x1F41A, velvet},    {"key", 0x1F5DD, velvet},
-        {"coin", 0x1FA99, velvet},
-        {"sunglasses", 0x1F576, velvet}, {"medal", 0x1F3C5, velvet},  {"candle", 0x1F56F, velvet},
-        {"glove", 0x1F9E4, velvet},    {"amulet", 0x1F9FF, stand},    {"glasses", 0x1F453, velvet},
-        {"pouch", 0x1F45D, velvet},    {"oyster", 0x1F9AA, velvet},   {"rosette", 0x1F3F5, velvet},
+        {"lipstick", 0x1F484, left},     {"plume", 0x1FAB6, right, 30}, {"bouquet", 0x1F490, right},
+        {"clock", 0x1F570, left},        {"ring", 0x1F48D, casket, 3},  {"gem", 0x1F48E, casket},
+        {"crown", 0x1F451, velvet},      {"necklace", 0x1F4FF, stand},  {"comb", 0x1FAAE, velvet},
+        {"mirror", 0x1FA9E, velvet},     {"watch", 0x231A, velvet},     {"purse", 0x1F45B, velvet},
+        {"fan", 0x1FAAD, velvet},        {"handbag", 0x1F45C, velvet},  {"heel", 0x1F460, velvet},
+        {"hat", 0x1F452, velvet, 45},    {"ribbon", 0x1F380, velvet},   {"rose", 0x1F339, velvet, 25},
+        {"shell", 0x1F41A, velvet},      {"key", 0x1F5DD, velvet},      {"coin", 0x1FA99, velvet},
+        {"sunglasses", 0x1F576, velvet}, {"medal", 0x1F3C5, velvet},    {"candle", 0x1F56F, velvet},
+        {"glove", 0x1F9E4, velvet},      {"amulet", 0x1F9FF, stand},    {"glasses", 0x1F453, velvet},
+        {"pouch", 0x1F45D, velvet},      {"oyster", 0x1F9AA, velvet},   {"rosette", 0x1F3F5, velvet},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 330, 160, 40, hx(0xFFFFFF)));
 }
@@ -662,12 +665,17 @@ void toyRoom(SceneBuilder& b) {
     // A white dado along the lower wall, a window on a sunny afternoon with its curtains drawn back,
     // little flags strung under the ceiling, a patterned rug on the warm boards.
     indoor::panels(b, 0, SCENE_W, 560, 700, hx(0xE8E0D0), 6, b.seed("dado"), 0.24);
-    paint::window(cr, 478, 470, 210, 200, hx(0xF4F0E8), [&](cairo_t* c, double vw, double vh) {
-        paint::verticalGradient(c, 0, 0, vw, vh, hx(0x6AB0F0), hx(0xCDE8FF));
-        paint::clouds(c, 10, static_cast<int>(vh * 0.6), Colour(1, 1, 1, 0.8), 0.5, b.seed("clouds"), static_cast<int>(vw));
-        paint::hills(c, vh * 0.78, 14, 0.03, hx(0x7AC060), b.seed("hills"), static_cast<int>(vw), static_cast<int>(vh));
-        paint::pines(c, vh * 0.82, 20, 36, hx(0x3A8A4A), b.seed("trees"), 5, static_cast<int>(vw));
-    }, false);
+    paint::window(
+        cr, 478, 470, 210, 200, hx(0xF4F0E8),
+        [&](cairo_t* c, double vw, double vh) {
+            paint::verticalGradient(c, 0, 0, vw, vh, hx(0x6AB0F0), hx(0xCDE8FF));
+            paint::clouds(c, 10, static_cast<int>(vh * 0.6), Colour(1, 1, 1, 0.8), 0.5, b.seed("clouds"),
+                          static_cast<int>(vw));
+            paint::hills(c, vh * 0.78, 14, 0.03, hx(0x7AC060), b.seed("hills"), static_cast<int>(vw),
+                         static_cast<int>(vh));
+            paint::pines(c, vh * 0.82, 20, 36, hx(0x3A8A4A), b.seed("trees"), 5, static_cast<int>(vw));
+        },
+        false);
     b.depthRect(478, 470, 210, 200, 0.05);
     for (int side = 0; side < 2; ++side) {
         const double cx = side ? 708 : 458;
@@ -709,21 +717,41 @@ void toyRoom(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"scooter", 0x1F6F4, floor, 80},      {"doll", 0x1FA86, s1},      {"rocket", 0x1F680, s1},
-        {"puzzle", 0x1F9E9, s1},      {"crayon", 0x1F58D, s1},     {"abacus", 0x1F9EE, s1},
-        {"train", 0x1F682, s2},     {"dinosaur", 0x1F995, s2},
-        {"ball", 0x26BD, s2},         {"gamepad", 0x1F3AE, s2},    {"joystick", 0x1F579, s1},
-        {"brush", 0x1F58C, s3},       {"bus", 0x1F68C, s3},       {"pinata", 0x1FA85, s3},
-        {"wand", 0x1FA84, s3},        {"teddy", 0x1F9F8, floor},  {"car", 0x1F697, floor},
-        {"skates", 0x1F6FC, floor},  {"skittles", 0x1F3B3, floor, 25},   
-        {"ball", 0x26BD, floor},      {"tractor", 0x1F69C, floor, 25}, {"helicopter", 0x1F681, floor},
-        {"skateboard", 0x1F6F9, floor}, {"firetruck", 0x1F692, floor, 25}, {"drum", 0x1F941, floor},
-        {"trumpet", 0x1F3BA, floor, 30}, {"basketball", 0x1F3C0, floor}, {"boat", 0x26F5, floor, 30},
-        {"balloon", 0x1F388, air},   {"plane", 0x2708, pole},     {"ufo", 0x1F6F8, pole},
+        {"scooter", 0x1F6F4, floor, 80},
+        {"doll", 0x1FA86, s1},
+        {"rocket", 0x1F680, s1},
+        {"puzzle", 0x1F9E9, s1},
+        {"crayon", 0x1F58D, s1},
+        {"abacus", 0x1F9EE, s1},
+        {"train", 0x1F682, s2},
+        {"dinosaur", 0x1F995, s2},
+        {"ball", 0x26BD, s2},
+        {"gamepad", 0x1F3AE, s2},
+        {"joystick", 0x1F579, s1},
+        {"brush", 0x1F58C, s3},
+        {"bus", 0x1F68C, s3},
+        {"pinata", 0x1FA85, s3},
+        {"wand", 0x1FA84, s3},
+        {"teddy", 0x1F9F8, floor},
+        {"car", 0x1F697, floor},
+        {"skates", 0x1F6FC, floor},
+        {"skittles", 0x1F3B3, floor, 25},
+        {"ball", 0x26BD, floor},
+        {"tractor", 0x1F69C, floor, 25},
+        {"helicopter", 0x1F681, floor},
+        {"skateboard", 0x1F6F9, floor},
+        {"firetruck", 0x1F692, floor, 25},
+        {"drum", 0x1F941, floor},
+        {"trumpet", 0x1F3BA, floor, 30},
+        {"basketball", 0x1F3C0, floor},
+        {"boat", 0x26F5, floor, 30},
+        {"balloon", 0x1F388, air},
+        {"plane", 0x2708, pole},
+        {"ufo", 0x1F6F8, pole},
     });
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes
 
 namespace artgen::scenes {
 
@@ -786,17 +814,16 @@ void candyShop(SceneBuilder& b) {
     b.unit = 32;
     b.sizeExponent = 0.38;
     b.place({
-        {"lollipop", 0x1F36D, s1},    {"candy", 0x1F36C, s1},       {"chocolate", 0x1F36B, s1},
-        {"donut", 0x1F369, s1},       {"icecream", 0x1F366, s1},    {"sundae", 0x1F368, s1},
-        {"cupcake", 0x1F9C1, s2},     {"cookie", 0x1F36A, s2},      {"honey", 0x1F36F, s2},
-        {"cherries", 0x1F352, s2},    {"cake", 0x1F370, s2},        {"birthday", 0x1F382, s2},
-        {"custard", 0x1F36E, s3},     {"shaved", 0x1F367, s3},      {"dango", 0x1F361, s3},
-        {"pie", 0x1F967, s3},         {"swirl", 0x1F365, s3, 8},      {"bubbletea", 0x1F9CB, s3},
-        {"juice", 0x1F9C3, counter},  {"soda", 0x1F964, counter},   {"fortune", 0x1F960, counter},
-        {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter}, {"jar", 0x1FAD9, counter},
-        {"cocoa", 0x2615, counter},
-        {"scale", 0x2696, counter},   {"basket", 0x1F9FA, floor},   {"waffle", 0x1F9C7, s1},
-        {"croissant", 0x1F950, counter}, {"candy", 0x1F36C, s3},
+        {"lollipop", 0x1F36D, s1},     {"candy", 0x1F36C, s1},          {"chocolate", 0x1F36B, s1},
+        {"donut", 0x1F369, s1},        {"icecream", 0x1F366, s1},       {"sundae", 0x1F368, s1},
+        {"cupcake", 0x1F9C1, s2},      {"cookie", 0x1F36A, s2},         {"honey", 0x1F36F, s2},
+        {"cherries", 0x1F352, s2},     {"cake", 0x1F370, s2},           {"birthday", 0x1F382, s2},
+        {"custard", 0x1F36E, s3},      {"shaved", 0x1F367, s3},         {"dango", 0x1F361, s3},
+        {"pie", 0x1F967, s3},          {"swirl", 0x1F365, s3, 8},       {"bubbletea", 0x1F9CB, s3},
+        {"juice", 0x1F9C3, counter},   {"soda", 0x1F964, counter},      {"fortune", 0x1F960, counter},
+        {"popcorn", 0x1F37F, counter}, {"ribbon", 0x1F380, counter},    {"jar", 0x1FAD9, counter},
+        {"cocoa", 0x2615, counter},    {"scale", 0x2696, counter},      {"basket", 0x1F9FA, floor},
+        {"waffle", 0x1F9C7, s1},       {"croissant", 0x1F950, counter}, {"candy", 0x1F36C, s3},
     });
     b.addGhost("sparkle", decor::wisp(b.seed("sparkle"), 600, 380, 44, hx(0xFFE0F0)));
 }
@@ -873,16 +900,16 @@ void wizardStudy(SceneBuilder& b) {
     b.unit = 24;
     b.sizeExponent = 0.4;
     b.place({
-        {"amulet", 0x1F9FF, sill, 10},     {"candle", 0x1F56F, sill},     {"magnifier", 0x1F50D, sill},
-        {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1},     {"skull", 0x1F480, s1},
-        {"book", 0x1F4D6, s2},         {"potion", 0x1F9EA, s2},       {"alembic", 0x2697, s2},
-        {"microscope", 0x1F52C, s2},   {"owl", 0x1F989, s2},          {"scales", 0x2696, s2},
-        {"wand", 0x1FA84, desk},       {"scroll", 0x1F4DC, desk},     {"compass", 0x1F9ED, desk},
-        {"feather", 0x1FAB6, desk},    {"key", 0x1F511, desk},        {"lamp", 0x1FA94, desk},
-        {"clock", 0x1F570, desk},     {"cat", 0x1F408, floor},       {"books", 0x1F4DA, floor},
-        {"broom", 0x1F9F9, floor},     {"planet", 0x1FA90, s1},     {"telescope", 0x1F52D, floor},
-        {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor},     {"vase", 0x1F3FA, floor},
-        {"bell", 0x1F514, beam},       {"star", 0x2B50, beam},        {"moon", 0x1F319, beam, 30},
+        {"amulet", 0x1F9FF, sill, 10}, {"candle", 0x1F56F, sill}, {"magnifier", 0x1F50D, sill},
+        {"crystal", 0x1F52E, s1},      {"hourglass", 0x23F3, s1}, {"skull", 0x1F480, s1},
+        {"book", 0x1F4D6, s2},         {"potion", 0x1F9EA, s2},   {"alembic", 0x2697, s2},
+        {"microscope", 0x1F52C, s2},   {"owl", 0x1F989, s2},      {"scales", 0x2696, s2},
+        {"wand", 0x1FA84, desk},       {"scroll", 0x1F4DC, desk}, {"compass", 0x1F9ED, desk},
+        {"feather", 0x1FAB6, desk},    {"key", 0x1F511, desk},    {"lamp", 0x1FA94, desk},
+        {"clock", 0x1F570, desk},      {"cat", 0x1F408, floor},   {"books", 0x1F4DA, floor},
+        {"broom", 0x1F9F9, floor},     {"planet", 0x1FA90, s1},   {"telescope", 0x1F52D, floor},
+        {"stew", 0x1F372, floor},      {"mouse", 0x1F401, floor}, {"vase", 0x1F3FA, floor},
+        {"bell", 0x1F514, beam},       {"star", 0x2B50, beam},    {"moon", 0x1F319, beam, 30},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 200, 380, 56, hx(0xB8A0FF)));
     b.setForeground(decor::curtain(hx(0x2E2470), true, 90));
@@ -903,13 +930,18 @@ void castleHall(SceneBuilder& b) {
     // Lancet windows on the dusk between the banners, stone columns at either hand with torches in
     // their brackets, a red runner down the flagstones; the torches are the hall's light.
     for (const double wx : {212.0, 442.0}) {
-        paint::window(cr, wx, 40, 74, 210, hx(0x6A6A70), [&](cairo_t* c, double vw, double vh) {
-            paint::verticalGradient3(c, 0, 0, vw, vh, hx(0x1A2050), hx(0x5A4A80), hx(0xD88A6A), 0.7);
-            paint::stars(c, 0, 0, vw, vh * 0.5, 8, b.seed("stars") + static_cast<uint64_t>(wx), 0.8);
-            paint::hills(c, vh * 0.85, 10, 0.08, hx(0x2A2040), b.seed("far hills"), static_cast<int>(vw), static_cast<int>(vh));
-        }, true);
+        paint::window(
+            cr, wx, 40, 74, 210, hx(0x6A6A70),
+            [&](cairo_t* c, double vw, double vh) {
+                paint::verticalGradient3(c, 0, 0, vw, vh, hx(0x1A2050), hx(0x5A4A80), hx(0xD88A6A), 0.7);
+                paint::stars(c, 0, 0, vw, vh * 0.5, 8, b.seed("stars") + static_cast<uint64_t>(wx), 0.8);
+                paint::hills(c, vh * 0.85, 10, 0.08, hx(0x2A2040), b.seed("far hills"), static_cast<int>(vw),
+                             static_cast<int>(vh));
+            },
+            true);
         b.depthRect(wx, 40, 74, 210, 0.05);
-        indoor::shaft(b, wx, wx + 74, 250, wx - 30, wx + 160, 700, hx(0xC0B0FF, 0.07), b.seed("shaft") + static_cast<uint64_t>(wx));
+        indoor::shaft(b, wx, wx + 74, 250, wx - 30, wx + 160, 700, hx(0xC0B0FF, 0.07),
+                      b.seed("shaft") + static_cast<uint64_t>(wx));
     }
     const Colour banners[] = {hx(0xB8282E), hx(0x2A4A9A), hx(0xB8282E)};
     for (int i = 0; i < 3; ++i) {
@@ -948,8 +980,10 @@ void castleHall(SceneBuilder& b) {
         // A crowned lion's shape is too fine at this size: a golden star in the ring.
         for (int k = 0; k < 10; ++k) {
             const double a = -M_PI / 2 + k * M_PI / 5, rr = k % 2 ? 8 : 20;
-            if (k == 0) cairo_move_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
-            else cairo_line_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
+            if (k == 0)
+                cairo_move_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
+            else
+                cairo_line_to(cr, x + w / 2 + std::cos(a) * rr, 110 + std::sin(a) * rr);
         }
         cairo_close_path(cr);
         cairo_fill(cr);
@@ -975,16 +1009,14 @@ void castleHall(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.4;
     b.place({
-        {"shield", 0x1F6E1, s1},      {"crown", 0x1F451, s1},       {"trophy", 0x1F3C6, s1},
-        {"vase", 0x1F3FA, s1},        {"pawn", 0x265F, s1, 12},     {"dragon", 0x1F409, s1},
-        {"swords", 0x2694, s2},       {"dagger", 0x1F5E1, s2},      {"candle", 0x1F56F, s2},
-        {"scroll", 0x1F4DC, s2},      {"axe", 0x1FA93, s2},         {"key", 0x1F5DD, s2, 12},
-        {"bell", 0x1F514, s2},        {"horn", 0x1F4EF, tbl},       {"goblet", 0x1F377, tbl},
-        {"drumstick", 0x1F357, tbl},  {"bread", 0x1F35E, tbl},      {"cheese", 0x1F9C0, tbl},
-        {"honey", 0x1F36F, tbl},      {"grapes", 0x1F347, tbl},     {"pie", 0x1F967, tbl},
-        {"meat", 0x1F356, tbl, 25},      {"dog", 0x1F415, floor},      {"rat", 0x1F400, floor},
-        {"bone", 0x1F9B4, floor},     {"moneybag", 0x1F4B0, floor},     {"bow", 0x1F3F9, floor},
-        {"hourglass", 0x23F3, s2},    {"urn", 0x26B1, floor},          {"bat", 0x1F987, air},
+        {"shield", 0x1F6E1, s1},  {"crown", 0x1F451, s1},       {"trophy", 0x1F3C6, s1},  {"vase", 0x1F3FA, s1},
+        {"pawn", 0x265F, s1, 12}, {"dragon", 0x1F409, s1},      {"swords", 0x2694, s2},   {"dagger", 0x1F5E1, s2},
+        {"candle", 0x1F56F, s2},  {"scroll", 0x1F4DC, s2},      {"axe", 0x1FA93, s2},     {"key", 0x1F5DD, s2, 12},
+        {"bell", 0x1F514, s2},    {"horn", 0x1F4EF, tbl},       {"goblet", 0x1F377, tbl}, {"drumstick", 0x1F357, tbl},
+        {"bread", 0x1F35E, tbl},  {"cheese", 0x1F9C0, tbl},     {"honey", 0x1F36F, tbl},  {"grapes", 0x1F347, tbl},
+        {"pie", 0x1F967, tbl},    {"meat", 0x1F356, tbl, 25},   {"dog", 0x1F415, floor},  {"rat", 0x1F400, floor},
+        {"bone", 0x1F9B4, floor}, {"moneybag", 0x1F4B0, floor}, {"bow", 0x1F3F9, floor},  {"hourglass", 0x23F3, s2},
+        {"urn", 0x26B1, floor},   {"bat", 0x1F987, air},
     });
     b.addGhost("spirit", decor::spirit(470, 190, 90, hx(0xE0F0FF), false));
 }
@@ -1040,7 +1072,8 @@ void hayBale(SceneBuilder& b, Random& r, double x, double y, double w, double h)
 void beam(cairo_t* cr, double x, double y, double w, double h, const Colour& c) {
     cairo_rectangle(cr, x, y, w, h);
     const bool upright = h > w;
-    cairo_pattern_t* p = upright ? cairo_pattern_create_linear(x, 0, x + w, 0) : cairo_pattern_create_linear(0, y, 0, y + h);
+    cairo_pattern_t* p =
+        upright ? cairo_pattern_create_linear(x, 0, x + w, 0) : cairo_pattern_create_linear(0, y, 0, y + h);
     cairo_pattern_add_color_stop_rgb(p, 0, c.lighter(0.2).r, c.lighter(0.2).g, c.lighter(0.2).b);
     cairo_pattern_add_color_stop_rgb(p, 0.3, c.r, c.g, c.b);
     cairo_pattern_add_color_stop_rgb(p, 1, c.lighter(-0.35).r, c.lighter(-0.35).g, c.lighter(-0.35).b);
@@ -1049,7 +1082,7 @@ void beam(cairo_t* cr, double x, double y, double w, double h, const Colour& c) 
     cairo_pattern_destroy(p);
 }
 
-}  // namespace
+} // namespace
 
 // A harvest barn at evening: red plank walls, a hay loft on a heavy beam, the big door open on a
 // golden field, its light falling across the straw.
@@ -1215,16 +1248,16 @@ void harvestBarn(SceneBuilder& b) {
     const int baleR = b.addShelf(554, 710, 672, 160, 0.58, 0.86);
     const int floor = b.addGround(16, 712, 800, 985, 0.7, 0.95, 0.86, 1.15);
     b.place({
-        {"rooster", 0x1F413, loft},  {"turkey", 0x1F983, loft},    {"wheat", 0x1F33E, loft},
-        {"basket", 0x1F9FA, loft},   {"feather", 0x1FAB6, loft},   {"rope", 0x1FAA2, rail, 40},
-        {"cowbell", 0x1F514, rail},  {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
-        {"saw", 0x1FA9A, rail},      {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
-        {"rabbit", 0x1F407, baleR},  {"milk", 0x1F95B, baleR, 12},     {"pig", 0x1F416, floor},
-        {"sheep", 0x1F411, floor},   {"goat", 0x1F410, floor},     {"goose", 0x1FABF, floor},
-        {"bucket", 0x1FAA3, floor},  {"cabbage", 0x1F96C, floor},  {"carrot", 0x1F955, floor},
-        {"chick", 0x1F424, floor},   {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
-        {"apple", 0x1F34E, floor},   {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
-        {"dog", 0x1F415, floor},    {"cow", 0x1F404, floor, 180},      {"nest", 0x1FABA, floor, 25},
+        {"rooster", 0x1F413, loft},    {"turkey", 0x1F983, loft},    {"wheat", 0x1F33E, loft},
+        {"basket", 0x1F9FA, loft},     {"feather", 0x1FAB6, loft},   {"rope", 0x1FAA2, rail, 40},
+        {"cowbell", 0x1F514, rail},    {"corn", 0x1F33D, rail},      {"hammer", 0x1F528, rail},
+        {"saw", 0x1FA9A, rail},        {"cat", 0x1F408, baleL},      {"honey", 0x1F36F, baleL},
+        {"rabbit", 0x1F407, baleR},    {"milk", 0x1F95B, baleR, 12}, {"pig", 0x1F416, floor},
+        {"sheep", 0x1F411, floor},     {"goat", 0x1F410, floor},     {"goose", 0x1FABF, floor},
+        {"bucket", 0x1FAA3, floor},    {"cabbage", 0x1F96C, floor},  {"carrot", 0x1F955, floor},
+        {"chick", 0x1F424, floor},     {"mouse", 0x1F401, floor},    {"egg", 0x1F95A, floor},
+        {"apple", 0x1F34E, floor},     {"potato", 0x1F954, floor},   {"onion", 0x1F9C5, floor},
+        {"dog", 0x1F415, floor},       {"cow", 0x1F404, floor, 180}, {"nest", 0x1FABA, floor, 25},
         {"mousetrap", 0x1FAA4, floor}, {"duck", 0x1F986, floor},
     });
     b.addGhost("dust", decor::mist(b.seed("dust"), 380, 400, hx(0xFFE8B0), 0.22));
@@ -1244,15 +1277,18 @@ void frozenCabin(SceneBuilder& b) {
     // The window on the snowy night, with snow heaped against the glass outside.
     const double wx = 64, wy = 84, ww = 228, wh = 262;
     const uint64_t sky = b.seed("snow view");
-    paint::window(cr, wx, wy, ww, wh, s.wood.lighter(-0.1), [&](cairo_t* c, double vw, double vh) {
-        decor::snowyNight(c, vw, vh, sky);
-        cairo_move_to(c, 0, vh);
-        cairo_curve_to(c, vw * 0.2, vh - 26, vw * 0.5, vh - 8, vw * 0.7, vh - 22);
-        cairo_curve_to(c, vw * 0.85, vh - 30, vw, vh - 12, vw, vh);
-        cairo_close_path(c);
-        Colour::hex(0xF4F8FF).use(c);
-        cairo_fill(c);
-    }, true);
+    paint::window(
+        cr, wx, wy, ww, wh, s.wood.lighter(-0.1),
+        [&](cairo_t* c, double vw, double vh) {
+            decor::snowyNight(c, vw, vh, sky);
+            cairo_move_to(c, 0, vh);
+            cairo_curve_to(c, vw * 0.2, vh - 26, vw * 0.5, vh - 8, vw * 0.7, vh - 22);
+            cairo_curve_to(c, vw * 0.85, vh - 30, vw, vh - 12, vw, vh);
+            cairo_close_path(c);
+            Colour::hex(0xF4F8FF).use(c);
+            cairo_fill(c);
+        },
+        true);
     b.depthRect(wx, wy, ww, wh, 0.04);
     b.depthRect(wx - 20, wy + wh + 4, ww + 40, 16, 0.42);
     const int sill = b.addShelf(wx - 14, wx + ww + 14, wy + wh + 6, 120, 0.42);
@@ -1297,8 +1333,10 @@ void frozenCabin(SceneBuilder& b) {
             const double sx = fr.range(4, len - 4), sy = fr.range(-r * 0.8, r * 0.8);
             cairo_move_to(cr, sx, sy);
             cairo_line_to(cr, sx + fr.range(8, 20), sy + fr.range(-1.5, 1.5));
-            if (fr.chance(0.25)) cairo_set_source_rgba(cr, 1, 0.45, 0.08, 0.85);
-            else cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 0.6);
+            if (fr.chance(0.25))
+                cairo_set_source_rgba(cr, 1, 0.45, 0.08, 0.85);
+            else
+                cairo_set_source_rgba(cr, 0.08, 0.03, 0.01, 0.6);
             cairo_stroke(cr);
         }
         // The underside glows where the embers touch it.
@@ -1345,7 +1383,9 @@ void frozenCabin(SceneBuilder& b) {
     log(468, 784, 632, 778, 13, false);
     // Tongues of flame rising between the logs: red at their edges, orange, then a hot yellow-white
     // core, each one its own height and lean.
-    struct Tongue { double x, w, h, lean; };
+    struct Tongue {
+        double x, w, h, lean;
+    };
     std::vector<Tongue> tongues;
     for (int i = 0; i < 11; ++i) {
         const double t = i / 10.0;
@@ -1359,10 +1399,10 @@ void frozenCabin(SceneBuilder& b) {
         for (const Tongue& tg : tongues) {
             const double w = tg.w * k, top = base - tg.h * k;
             cairo_move_to(cr, tg.x - w, base);
-            cairo_curve_to(cr, tg.x - w * 1.1, base - tg.h * k * 0.45, tg.x + tg.lean * 0.3 - w * 0.4, top + tg.h * k * 0.3,
-                           tg.x + tg.lean, top);
-            cairo_curve_to(cr, tg.x + tg.lean * 0.3 + w * 0.5, top + tg.h * k * 0.35, tg.x + w * 1.1, base - tg.h * k * 0.4,
-                           tg.x + w, base);
+            cairo_curve_to(cr, tg.x - w * 1.1, base - tg.h * k * 0.45, tg.x + tg.lean * 0.3 - w * 0.4,
+                           top + tg.h * k * 0.3, tg.x + tg.lean, top);
+            cairo_curve_to(cr, tg.x + tg.lean * 0.3 + w * 0.5, top + tg.h * k * 0.35, tg.x + w * 1.1,
+                           base - tg.h * k * 0.4, tg.x + w, base);
             cairo_close_path(cr);
             cairo_pattern_t* f = cairo_pattern_create_linear(0, top, 0, base);
             if (layer == 0) {
@@ -1388,8 +1428,10 @@ void frozenCabin(SceneBuilder& b) {
     for (int i = 0; i < 70; ++i) {
         const double ex = fr.range(462, 640), ey = fr.range(784, 796), er = fr.range(2, 5);
         cairo_arc(cr, ex, ey, er, 0, 2 * M_PI);
-        if (fr.chance(0.5)) cairo_set_source_rgba(cr, 1, fr.range(0.3, 0.7), 0.05, 0.95);
-        else cairo_set_source_rgba(cr, 0.25, 0.06, 0.02, 0.9);
+        if (fr.chance(0.5))
+            cairo_set_source_rgba(cr, 1, fr.range(0.3, 0.7), 0.05, 0.95);
+        else
+            cairo_set_source_rgba(cr, 0.25, 0.06, 0.02, 0.9);
         cairo_fill(cr);
     }
     log(460, 790, 640, 786, 12, true);
@@ -1489,19 +1531,19 @@ void frozenCabin(SceneBuilder& b) {
     b.unit = 20;
     b.sizeExponent = 0.42;
     const int floor = b.addGround(16, 712, 820, 988, 0.84, 0.96, 0.95, 1.12);
-    b.block({446, 562, 208, 240});  // nothing stands in the fire
+    b.block({446, 562, 208, 240}); // nothing stands in the fire
     b.place({
-        {"candle", 0x1F56F, sill},     {"mug", 0x2615, sill},          {"honey", 0x1F36F, sill},
-        {"clock", 0x1F570, mantel},    {"kettle", 0x1FAD6, mantel},    {"bell", 0x1F514, mantel},
-        {"jar", 0x1FAD9, mantel},      {"sock", 0x1F9E6, stocking},        {"mittens", 0x1F9E4, pegs},
-        {"scarf", 0x1F9E3, pegs},      {"teacup", 0x1F375, shelf, 14},    {"book", 0x1F4D5, shelf},
-        {"teddy", 0x1F9F8, shelf},     {"thermometer", 0x1F321, shelf}, {"bread", 0x1F35E, table},
-        {"basket", 0x1F9FA, floor},    {"milk", 0x1F95B, table},       {"soup", 0x1F372, table},
-        {"pie", 0x1F967, table},       {"boots", 0x1F97E, floor},      {"axe", 0x1FA93, floor},
-        {"cookie", 0x1F36A, table},      {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
-        {"gift", 0x1F381, floor},      {"radio", 0x1F4FB, floor},      {"dog", 0x1F415, floor},
-        {"cat", 0x1F408, floor},       {"sled", 0x1F6F7, floor},       {"skates", 0x26F8, pegs},
+        {"candle", 0x1F56F, sill},  {"mug", 0x2615, sill},           {"honey", 0x1F36F, sill},
+        {"clock", 0x1F570, mantel}, {"kettle", 0x1FAD6, mantel},     {"bell", 0x1F514, mantel},
+        {"jar", 0x1FAD9, mantel},   {"sock", 0x1F9E6, stocking},     {"mittens", 0x1F9E4, pegs},
+        {"scarf", 0x1F9E3, pegs},   {"teacup", 0x1F375, shelf, 14},  {"book", 0x1F4D5, shelf},
+        {"teddy", 0x1F9F8, shelf},  {"thermometer", 0x1F321, shelf}, {"bread", 0x1F35E, table},
+        {"basket", 0x1F9FA, floor}, {"milk", 0x1F95B, table},        {"soup", 0x1F372, table},
+        {"pie", 0x1F967, table},    {"boots", 0x1F97E, floor},       {"axe", 0x1FA93, floor},
+        {"cookie", 0x1F36A, table}, {"chair", 0x1FA91, floor},       {"yarn", 0x1F9F6, floor},
+        {"gift", 0x1F381, floor},   {"radio", 0x1F4FB, floor},       {"dog", 0x1F415, floor},
+        {"cat", 0x1F408, floor},    {"sled", 0x1F6F7, floor},        {"skates", 0x26F8, pegs},
     });
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

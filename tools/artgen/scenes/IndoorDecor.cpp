@@ -40,7 +40,7 @@ void gleam(cairo_t* cr, double x, double y, double w, double h, double alpha = 0
     cairo_fill(cr);
 }
 
-}  // namespace
+} // namespace
 
 void darkness(SceneBuilder& b, double x, double y, double inner, double outer, double alpha, const Colour& tint) {
     cairo_t* cr = b.cr();
@@ -104,13 +104,13 @@ void bottles(SceneBuilder& b, double x0, double x1, double y, double maxH, uint6
         const int shape = r.between(0, 2);
         const double cx = x + w / 2, neck = w * 0.28;
         cairo_new_path(cr);
-        if (shape == 0) {  // a round flask with a long neck
+        if (shape == 0) { // a round flask with a long neck
             cairo_arc(cr, cx, y - w / 2, w / 2, 0, 2 * M_PI);
             cairo_rectangle(cr, cx - neck / 2, y - h, neck, h - w / 2);
-        } else if (shape == 1) {  // a tall bottle
+        } else if (shape == 1) { // a tall bottle
             paint::roundedRect(cr, x, y - h * 0.7, w, h * 0.7, 4);
             cairo_rectangle(cr, cx - neck / 2, y - h, neck, h * 0.32);
-        } else {  // a squat jar
+        } else { // a squat jar
             paint::roundedRect(cr, x, y - h * 0.6, w, h * 0.6, 5);
         }
         roundShade(cr, x, x + w, g.withAlpha(0.92));
@@ -121,8 +121,10 @@ void bottles(SceneBuilder& b, double x0, double x1, double y, double maxH, uint6
             cairo_save(cr);
             cairo_rectangle(cr, x - 2, level, w + 4, y - level);
             cairo_clip(cr);
-            if (shape == 0) cairo_arc(cr, cx, y - w / 2, w / 2 - 2, 0, 2 * M_PI);
-            else paint::roundedRect(cr, x + 2, y - h * 0.7 + 2, w - 4, h * 0.7 - 4, 3);
+            if (shape == 0)
+                cairo_arc(cr, cx, y - w / 2, w / 2 - 2, 0, 2 * M_PI);
+            else
+                paint::roundedRect(cr, x + 2, y - h * 0.7 + 2, w - 4, h * 0.7 - 4, 3);
             brew.withAlpha(0.55).use(cr);
             cairo_fill(cr);
             cairo_restore(cr);
@@ -142,8 +144,8 @@ void bottles(SceneBuilder& b, double x0, double x1, double y, double maxH, uint6
 void books(SceneBuilder& b, double x0, double x1, double y, double maxH, uint64_t seed, double fill) {
     cairo_t* cr = b.cr();
     Random r(seed);
-    const Colour cols[] = {hx(0x7A2424), hx(0x24447A), hx(0x285E38), hx(0x6A4E1A), hx(0x4E2860), hx(0x1A5252),
-                           hx(0x8A5E34), hx(0x5A1A1A)};
+    const Colour cols[] = {hx(0x7A2424), hx(0x24447A), hx(0x285E38), hx(0x6A4E1A),
+                           hx(0x4E2860), hx(0x1A5252), hx(0x8A5E34), hx(0x5A1A1A)};
     for (double x = x0; x < x1 - 8;) {
         if (r.uniform() > fill) {
             x += r.range(20, 60);
@@ -268,8 +270,8 @@ void cupboard(SceneBuilder& b, double x0, double x1, double y0, double y1, const
         cairo_save(cr);
         cairo_rectangle(cr, x, y0, side, y1 - y0);
         cairo_clip(cr);
-        paint::wood(cr, static_cast<int>(x), static_cast<int>(y0), static_cast<int>(side) + 1, static_cast<int>(y1 - y0),
-                    wood, seed + s, true, 0);
+        paint::wood(cr, static_cast<int>(x), static_cast<int>(y0), static_cast<int>(side) + 1,
+                    static_cast<int>(y1 - y0), wood, seed + s, true, 0);
         cairo_pattern_t* p = cairo_pattern_create_linear(x, 0, x + side, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.15);
         cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.4);
@@ -306,8 +308,8 @@ void panels(SceneBuilder& b, double x0, double x1, double y0, double y1, const C
     cairo_save(cr);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
     cairo_clip(cr);
-    paint::wood(cr, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1, static_cast<int>(y1 - y0) + 1,
-                wood, seed, false, 0);
+    paint::wood(cr, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0) + 1,
+                static_cast<int>(y1 - y0) + 1, wood, seed, false, 0);
     cairo_restore(cr);
     const double w = (x1 - x0) / n, m = std::min(16.0, w * 0.14);
     for (int i = 0; i < n; ++i) {
@@ -416,16 +418,20 @@ void hem(SceneBuilder& b, double x0, double x1, double y, bool lace) {
     // A band of braid along the edge.
     cairo_set_line_width(cr, lace ? 4 : 5);
     for (double x = x0 - 4; x <= x1 + 4; x += 4) {
-        if (x == x0 - 4) cairo_move_to(cr, x, edge(x) - 2);
-        else cairo_line_to(cr, x, edge(x) - 2);
+        if (x == x0 - 4)
+            cairo_move_to(cr, x, edge(x) - 2);
+        else
+            cairo_line_to(cr, x, edge(x) - 2);
     }
-    if (lace) cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
-    else hx(0xD4A440).use(cr);
+    if (lace)
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.92);
+    else
+        hx(0xD4A440).use(cr);
     cairo_stroke(cr);
 }
 
-void rug(SceneBuilder& b, double cx, double cy, double rx, double ry, const Colour& a, const Colour& c2, const Colour& c3,
-         uint64_t seed) {
+void rug(SceneBuilder& b, double cx, double cy, double rx, double ry, const Colour& a, const Colour& c2,
+         const Colour& c3, uint64_t seed) {
     cairo_t* cr = b.cr();
     Random r(seed);
     // Its shadow on the floor, the fringe, then bands from the edge in.
@@ -558,8 +564,10 @@ void painting(SceneBuilder& b, double x, double y, double w, double h, const Col
             hx(0xF0E8D8).use(cr);
             cairo_fill(cr);
         } else {
-            paint::hills(cr, ih * 0.55, ih * 0.08, 0.05, hx(0x5A7A4A), seed, static_cast<int>(iw), static_cast<int>(ih));
-            paint::hills(cr, ih * 0.72, ih * 0.06, 0.07, hx(0x3A5A30), seed + 1, static_cast<int>(iw), static_cast<int>(ih));
+            paint::hills(cr, ih * 0.55, ih * 0.08, 0.05, hx(0x5A7A4A), seed, static_cast<int>(iw),
+                         static_cast<int>(ih));
+            paint::hills(cr, ih * 0.72, ih * 0.06, 0.07, hx(0x3A5A30), seed + 1, static_cast<int>(iw),
+                         static_cast<int>(ih));
         }
     }
     // Varnish: dark at the edges, a sheen across.
@@ -868,8 +876,10 @@ void garland(SceneBuilder& b, double x0, double y0, double x1, double y1, double
     for (int i = 0; i <= 40; ++i) {
         double x, y;
         at(i / 40.0, x, y);
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_stroke(cr);
     const int n = lanterns ? 7 : 14;
@@ -921,4 +931,4 @@ void tiles(SceneBuilder& b, double y, const Colour& a, const Colour& c2) {
     paint::verticalGradient(cr, 0, y, SCENE_W, 140, Colour(0, 0, 0, 0.35), Colour(0, 0, 0, 0));
 }
 
-}  // namespace artgen::scenes::indoor
+} // namespace artgen::scenes::indoor

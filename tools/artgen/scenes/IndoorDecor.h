@@ -72,4 +72,4 @@ void garland(SceneBuilder& b, double a_x0, double a_y0, double a_x1, double a_y1
 // Floor tiles in a checker going back into the room from a_y (a_a and a_b alternate).
 void tiles(SceneBuilder& b, double a_y, const Colour& a_a, const Colour& a_b);
 
-}  // namespace artgen::scenes::indoor
+} // namespace artgen::scenes::indoor

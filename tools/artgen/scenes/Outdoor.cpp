@@ -11,8 +11,8 @@
 #include "common/Random.h"
 #include "paint/Paint.h"
 #include "scenes/Decor.h"
-#include "scenes/Places.h"
 #include "scenes/OutdoorDecor.h"
+#include "scenes/Places.h"
 #include "scenes/Room.h"
 
 namespace artgen::scenes {
@@ -83,7 +83,8 @@ void growingPumpkin(cairo_t* cr, double x, double foot, double w, double tint) {
         cairo_scale(cr, rw, h / 2 * (1 - std::abs(o) * 0.08));
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
         cairo_restore(cr);
-        cairo_pattern_t* p = cairo_pattern_create_radial(x + o * w * 0.3 - rw * 0.4, cy - h * 0.2, 0, x + o * w * 0.3, cy, w * 0.45);
+        cairo_pattern_t* p =
+            cairo_pattern_create_radial(x + o * w * 0.3 - rw * 0.4, cy - h * 0.2, 0, x + o * w * 0.3, cy, w * 0.45);
         const Colour hi = base.lighter(0.3), lo = base.lighter(-0.45);
         cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
         cairo_pattern_add_color_stop_rgb(p, 0.6, base.r, base.g, base.b);
@@ -120,7 +121,9 @@ void scarecrow(SceneBuilder& b, double x, double foot, double h) {
         const int side = i % 3;
         const double sx = side == 0 ? x - 62 * k : side == 1 ? x + 62 * k : x + r.range(-26, 26) * k;
         const double sy = side == 2 ? arms + 70 * k : arms + 4 * k;
-        const double a = side == 0 ? M_PI + r.range(-0.6, 0.6) : side == 1 ? r.range(-0.6, 0.6) : M_PI / 2 + r.range(-0.5, 0.5);
+        const double a = side == 0   ? M_PI + r.range(-0.6, 0.6)
+                         : side == 1 ? r.range(-0.6, 0.6)
+                                     : M_PI / 2 + r.range(-0.5, 0.5);
         cairo_move_to(cr, sx, sy);
         cairo_line_to(cr, sx + std::cos(a) * 16 * k, sy + std::sin(a) * 16 * k);
         straw.lighter(r.range(-0.2, 0.1)).use(cr);
@@ -181,15 +184,16 @@ void scarecrow(SceneBuilder& b, double x, double foot, double h) {
     b.depthRect(x - 70 * k, hy - 62 * k, 140 * k, foot - hy + 62 * k, 0.38);
 }
 
-}  // namespace
+} // namespace
 
 // A pumpkin patch at dusk: the sun going down behind the hills under rose and violet clouds, a barn
 // and haystacks far off, a rail fence, and furrowed earth with the pumpkin vines running along it.
 void pumpkinPatch(SceneBuilder& b) {
     cairo_t* cr = b.cr();
     const double horizon = 480, sunX = 230, sunY = 468;
-    outdoor::gradient(cr, 0, 0, SCENE_W, horizon + 40,
-                      {{0, hx(0x241442)}, {0.3, hx(0x52275E)}, {0.58, hx(0xB24A6A)}, {0.8, hx(0xF08A48)}, {1, hx(0xFFD27A)}});
+    outdoor::gradient(
+        cr, 0, 0, SCENE_W, horizon + 40,
+        {{0, hx(0x241442)}, {0.3, hx(0x52275E)}, {0.58, hx(0xB24A6A)}, {0.8, hx(0xF08A48)}, {1, hx(0xFFD27A)}});
     paint::stars(cr, 0, 0, SCENE_W, 200, 70, b.seed("stars"), 0.6);
     paint::glow(cr, sunX, sunY, 520, hx(0xFF9A40, 0.5), true);
     paint::glow(cr, sunX, sunY, 150, hx(0xFFE0A0, 0.7), true);
@@ -245,7 +249,8 @@ void pumpkinPatch(SceneBuilder& b) {
         cairo_set_source_rgba(cr, 0.12, 0.06, 0.05, 0.35);
         cairo_stroke(cr);
         cairo_move_to(cr, 0, y - w * 0.7);
-        for (int x = 0; x <= SCENE_W; x += 12) cairo_line_to(cr, x, y - w * 0.7 + std::sin(x * 0.01 + i) * 3 * (0.5 + t));
+        for (int x = 0; x <= SCENE_W; x += 12)
+            cairo_line_to(cr, x, y - w * 0.7 + std::sin(x * 0.01 + i) * 3 * (0.5 + t));
         cairo_set_line_width(cr, w * 0.4);
         cairo_set_source_rgba(cr, 1, 0.75, 0.5, 0.12);
         cairo_stroke(cr);
@@ -274,7 +279,8 @@ void pumpkinPatch(SceneBuilder& b) {
                 cairo_fill(cr);
             }
             // Now and then a ripe pumpkin lies at the vine's end.
-            if (r.chance(0.6)) growingPumpkin(cr, vx + len, vy + 2 + 3 * t, (20 + 60 * t) * r.range(0.8, 1.2), r.uniform());
+            if (r.chance(0.6))
+                growingPumpkin(cr, vx + len, vy + 2 + 3 * t, (20 + 60 * t) * r.range(0.8, 1.2), r.uniform());
             vx += len + r.range(20, 90);
         }
     }
@@ -289,8 +295,11 @@ void pumpkinPatch(SceneBuilder& b) {
         cairo_stroke(cr);
     }
     // The crop ripening along the fence.
-    for (const auto& [px, py, pw] : {std::tuple{150.0, 648.0, 64.0}, {330.0, 640.0, 52.0}, {520.0, 652.0, 70.0},
-                                     {660.0, 642.0, 48.0}, {60.0, 700.0, 58.0}})
+    for (const auto& [px, py, pw] : {std::tuple{150.0, 648.0, 64.0},
+                                     {330.0, 640.0, 52.0},
+                                     {520.0, 652.0, 70.0},
+                                     {660.0, 642.0, 48.0},
+                                     {60.0, 700.0, 58.0}})
         growingPumpkin(cr, px, py, pw, px / SCENE_W);
     outdoor::grass(cr, b.seed("grass"), 585, SCENE_H, hx(0x3A4A22), hx(0x9A9A40), 500, 4, 20);
     // Shocks of dried corn stalks standing in the field at either side.
@@ -328,16 +337,16 @@ void pumpkinPatch(SceneBuilder& b) {
     b.unit = 17.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"owl", 0x1F989, rail},         {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},
-        {"squirrel", 0x1F43F, rail},    {"pumpkin", 0x1F383, field},  {"pumpkin", 0x1F383, field},
-        {"lamb", 0x1F411, field},       {"apple", 0x1F34E, field},    {"corn", 0x1F33D, field},
-        {"leaf", 0x1F342, field},       {"maple", 0x1F341, field},    {"duck", 0x1F986, field},
-        {"goat", 0x1F410, field},       {"wheat", 0x1F33E, field},    {"pear", 0x1F350, field},   
-        {"carrot", 0x1F955, field},     {"pig", 0x1F416, field},   {"turkey", 0x1F983, field},
-        {"hedgehog", 0x1F994, field},   {"bucket", 0x1FAA3, field},   {"log", 0x1FAB5, field},
-        {"scarecrow", 0x1F452, field},  {"rabbit", 0x1F407, field},   {"goose", 0x1FABF, field},
-        {"mushroom", 0x1F344, field},   {"rooster", 0x1F413, field},  {"sunflower", 0x1F33B, field},
-        {"cabbage", 0x1F96C, field},    {"onion", 0x1F9C5, field},    {"bat", 0x1F987, sky},
+        {"owl", 0x1F989, rail},        {"bird", 0x1F426, rail},     {"cat", 0x1F408, rail},
+        {"squirrel", 0x1F43F, rail},   {"pumpkin", 0x1F383, field}, {"pumpkin", 0x1F383, field},
+        {"lamb", 0x1F411, field},      {"apple", 0x1F34E, field},   {"corn", 0x1F33D, field},
+        {"leaf", 0x1F342, field},      {"maple", 0x1F341, field},   {"duck", 0x1F986, field},
+        {"goat", 0x1F410, field},      {"wheat", 0x1F33E, field},   {"pear", 0x1F350, field},
+        {"carrot", 0x1F955, field},    {"pig", 0x1F416, field},     {"turkey", 0x1F983, field},
+        {"hedgehog", 0x1F994, field},  {"bucket", 0x1FAA3, field},  {"log", 0x1FAB5, field},
+        {"scarecrow", 0x1F452, field}, {"rabbit", 0x1F407, field},  {"goose", 0x1FABF, field},
+        {"mushroom", 0x1F344, field},  {"rooster", 0x1F413, field}, {"sunflower", 0x1F33B, field},
+        {"cabbage", 0x1F96C, field},   {"onion", 0x1F9C5, field},   {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 420, 50, hx(0xFFE08A)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 600, 160, hx(0xE8D8FF), 0.3));
@@ -430,8 +439,10 @@ void graveyard(SceneBuilder& b) {
                 } else {
                     cairo_move_to(cr, x + ox, y);
                     cairo_line_to(cr, x + ox, y - h + w / 2);
-                    if (shape == 0) cairo_arc(cr, x + ox + w / 2, y - h + w / 2, w / 2, M_PI, 2 * M_PI);
-                    else cairo_line_to(cr, x + ox + w / 2, y - h), cairo_line_to(cr, x + ox + w, y - h + w / 2);
+                    if (shape == 0)
+                        cairo_arc(cr, x + ox + w / 2, y - h + w / 2, w / 2, M_PI, 2 * M_PI);
+                    else
+                        cairo_line_to(cr, x + ox + w / 2, y - h), cairo_line_to(cr, x + ox + w, y - h + w / 2);
                     cairo_line_to(cr, x + ox + w, y);
                     cairo_close_path(cr);
                 }
@@ -502,10 +513,11 @@ void graveyard(SceneBuilder& b) {
         cairo_save(cr);
         cairo_clip(cr);
         const Noise mn(b.seed("moss " + std::to_string(static_cast<int>(x))));
-        paint::pixels(cr, static_cast<int>(-w * 2), static_cast<int>(-h), static_cast<int>(w * 4), static_cast<int>(h), [&](int px, int py) {
-            const double v = mn.fbm(px / 10.0, py / 14.0, 3) + (py + h) / h * 0.8 - 0.6;
-            return hx(0x3A6A4A).withAlpha(smoothstep(0.0, 0.35, v) * 0.8);
-        });
+        paint::pixels(cr, static_cast<int>(-w * 2), static_cast<int>(-h), static_cast<int>(w * 4), static_cast<int>(h),
+                      [&](int px, int py) {
+                          const double v = mn.fbm(px / 10.0, py / 14.0, 3) + (py + h) / h * 0.8 - 0.6;
+                          return hx(0x3A6A4A).withAlpha(smoothstep(0.0, 0.35, v) * 0.8);
+                      });
         cairo_restore(cr);
         cairo_restore(cr);
         paint::verticalGradient(cr, x - w * 2, foot - 6, w * 4, 10, Colour(0, 0, 0, 0), Colour(0, 0, 0, 0.45));
@@ -601,16 +613,16 @@ void graveyard(SceneBuilder& b) {
     b.unit = 22;
     b.sizeExponent = 0.42;
     b.place({
-        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground, 130},    {"skull", 0x1F480, ground},
-        {"bone", 0x1F9B4, ground},      {"candle", 0x1F56F, ground},   {"candle", 0x1F56F, ground},
-        {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},      {"lamp", 0x1FA94, ground},
-        {"spider", 0x1F577, branch},    {"urn", 0x26B1, ground},       {"key", 0x1F5DD, ground},
-        {"bell", 0x1F514, branch},      {"web", 0x1F578, branch, 25},  {"cat", 0x1F408, ground},
-        {"wilted", 0x1F940, ground},    {"pumpkin", 0x1F383, ground},  {"rat", 0x1F400, ground},
-        {"beetle", 0x1FAB2, ground, 9},      {"lizard", 0x1F98E, ground},   {"worm", 0x1FAB1, ground},
-        {"broom", 0x1F9F9, ground},     {"scroll", 0x1F4DC, ground},   {"mushroom", 0x1F344, ground},
-        {"hourglass", 0x231B, ground},  {"bouquet", 0x1F490, ground},  {"leaf", 0x1F342, ground},
-        {"feather", 0x1FAB6, ground},   {"bat", 0x1F987, sky},         {"bat", 0x1F987, sky},
+        {"headstone", 0x1FAA6, ground}, {"coffin", 0x26B0, ground, 130}, {"skull", 0x1F480, ground},
+        {"bone", 0x1F9B4, ground},      {"candle", 0x1F56F, ground},     {"candle", 0x1F56F, ground},
+        {"owl", 0x1F989, perch},        {"pick", 0x26CF, ground},        {"lamp", 0x1FA94, ground},
+        {"spider", 0x1F577, branch},    {"urn", 0x26B1, ground},         {"key", 0x1F5DD, ground},
+        {"bell", 0x1F514, branch},      {"web", 0x1F578, branch, 25},    {"cat", 0x1F408, ground},
+        {"wilted", 0x1F940, ground},    {"pumpkin", 0x1F383, ground},    {"rat", 0x1F400, ground},
+        {"beetle", 0x1FAB2, ground, 9}, {"lizard", 0x1F98E, ground},     {"worm", 0x1FAB1, ground},
+        {"broom", 0x1F9F9, ground},     {"scroll", 0x1F4DC, ground},     {"mushroom", 0x1F344, ground},
+        {"hourglass", 0x231B, ground},  {"bouquet", 0x1F490, ground},    {"leaf", 0x1F342, ground},
+        {"feather", 0x1FAB6, ground},   {"bat", 0x1F987, sky},           {"bat", 0x1F987, sky},
     });
     b.addGhost("spirit", decor::spirit(600, 420, 130, hx(0xC8FFE0), true));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 220, hx(0xBFE8FF), 0.35));
@@ -641,7 +653,8 @@ void seasideCove(SceneBuilder& b) {
     cairo_fill_preserve(cr);
     cairo_save(cr);
     cairo_clip(cr);
-    outdoor::gradient(cr, 430, horizon - 64, 300, 70, {{0, hx(0x8AB070)}, {0.3, hx(0x6E9A6A, 0.6)}, {1, hx(0x9AB8B8, 0.5)}});
+    outdoor::gradient(cr, 430, horizon - 64, 300, 70,
+                      {{0, hx(0x8AB070)}, {0.3, hx(0x6E9A6A, 0.6)}, {1, hx(0x9AB8B8, 0.5)}});
     cairo_restore(cr);
     b.depthRect(430, horizon - 64, 300, 66, 0.07);
     const double lx = 650, ly = horizon - 50;
@@ -687,7 +700,8 @@ void seasideCove(SceneBuilder& b) {
     for (int k = 0; k < 2; ++k) {
         const double y0 = shore - 4 + k * 16;
         cairo_move_to(cr, 0, y0);
-        for (int x = 0; x <= SCENE_W; x += 6) cairo_line_to(cr, x, y0 + 5 * std::sin(x * 0.025 + k) + 3 * std::sin(x * 0.09));
+        for (int x = 0; x <= SCENE_W; x += 6)
+            cairo_line_to(cr, x, y0 + 5 * std::sin(x * 0.025 + k) + 3 * std::sin(x * 0.09));
         cairo_line_to(cr, SCENE_W, y0 - 12);
         cairo_line_to(cr, 0, y0 - 12);
         cairo_close_path(cr);
@@ -762,7 +776,8 @@ void seasideCove(SceneBuilder& b) {
         const double y = r.range(shore + 14, shore + 120), x = r.range(0, SCENE_W), t = (y - shore) / 300.0;
         for (int k = 0; k < 5; ++k) {
             cairo_move_to(cr, x + k * 3, y);
-            cairo_curve_to(cr, x + k * 3 + 6, y - 6, x + k * 3 - 6, y - 10, x + k * 3 + r.range(-4, 4), y - 14 - 10 * t);
+            cairo_curve_to(cr, x + k * 3 + 6, y - 6, x + k * 3 - 6, y - 10, x + k * 3 + r.range(-4, 4),
+                           y - 14 - 10 * t);
             cairo_set_line_width(cr, 1.5 + t * 2);
             hx(0x3A5A2A).lighter(r.range(-0.2, 0.2)).use(cr);
             cairo_stroke(cr);
@@ -792,7 +807,8 @@ void seasideCove(SceneBuilder& b) {
         const Noise rn(b.seed("cliff"));
         paint::pixels(cr, 0, 100, 180, 570, [&](int px, int py) {
             const double band = std::sin(py / 11.0 + rn.fbm(px / 60.0, py / 40.0, 3) * 3.0);
-            const double v = 0.1 * band + 0.12 * rn.fbm(px / 20.0, py / 12.0, 4) - 0.18 * rn.turbulence(px / 30.0, py / 50.0, 3);
+            const double v =
+                0.1 * band + 0.12 * rn.fbm(px / 20.0, py / 12.0, 4) - 0.18 * rn.turbulence(px / 30.0, py / 50.0, 3);
             const Colour base = hx(0xC0926A).mix(hx(0x7A543A), (py - 100) / 570.0);
             return base.lighter(v + 0.25 * smoothstep(90, 170, px) - 0.2 * smoothstep(60, 0, px));
         });
@@ -948,16 +964,16 @@ void seasideCove(SceneBuilder& b) {
     b.unit = 18.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"boat", 0x26F5, sea},          {"dolphin", 0x1F42C, sea, 150},     {"crab", 0x1F980, rock},
-        {"seal", 0x1F9AD, rock, 70},        {"sunglasses", 0x1F576, deck}, {"radio", 0x1F4FB, deck},
-        {"camera", 0x1F4F7, deck},      {"soda", 0x1F964, deck},       {"hat", 0x1F452, beach},
-        {"lifebuoy", 0x1F6DF, beach},   {"bucket", 0x1FAA3, beach},    {"ball", 0x1F3D0, beach},
-        {"lotion", 0x1F9F4, beach},      {"turtle", 0x1F422, beach},    {"icecream", 0x1F366, beach},
-        {"coconut", 0x1F965, beach},    {"crab", 0x1F980, beach}, {"oyster", 0x1F9AA, beach},
-        {"shell", 0x1F41A, beach},      {"mask", 0x1F93F, beach},        {"juice", 0x1F9C3, beach},
-        {"frisbee", 0x1F94F, beach},      {"anchor", 0x2693, beach},     {"basket", 0x1F9FA, beach},
-        {"sandwich", 0x1F96A, beach},   {"dog", 0x1F415, beach},       {"gull", 0x1F54A, sky},
-        {"kite", 0x1FA81, sky},         {"parrot", 0x1F99C, sky},      {"bird", 0x1F426, sky},
+        {"boat", 0x26F5, sea},        {"dolphin", 0x1F42C, sea, 150}, {"crab", 0x1F980, rock},
+        {"seal", 0x1F9AD, rock, 70},  {"sunglasses", 0x1F576, deck},  {"radio", 0x1F4FB, deck},
+        {"camera", 0x1F4F7, deck},    {"soda", 0x1F964, deck},        {"hat", 0x1F452, beach},
+        {"lifebuoy", 0x1F6DF, beach}, {"bucket", 0x1FAA3, beach},     {"ball", 0x1F3D0, beach},
+        {"lotion", 0x1F9F4, beach},   {"turtle", 0x1F422, beach},     {"icecream", 0x1F366, beach},
+        {"coconut", 0x1F965, beach},  {"crab", 0x1F980, beach},       {"oyster", 0x1F9AA, beach},
+        {"shell", 0x1F41A, beach},    {"mask", 0x1F93F, beach},       {"juice", 0x1F9C3, beach},
+        {"frisbee", 0x1F94F, beach},  {"anchor", 0x2693, beach},      {"basket", 0x1F9FA, beach},
+        {"sandwich", 0x1F96A, beach}, {"dog", 0x1F415, beach},        {"gull", 0x1F54A, sky},
+        {"kite", 0x1FA81, sky},       {"parrot", 0x1F99C, sky},       {"bird", 0x1F426, sky},
     });
     b.addGhost("mist", decor::mist(b.seed("spray"), 540, 100, hx(0xFFFFFF), 0.4));
 }
@@ -968,8 +984,7 @@ void seasideCove(SceneBuilder& b) {
 void teaParty(SceneBuilder& b) {
     cairo_t* cr = b.cr();
     const double horizon = 360, sunX = 120, sunY = 60;
-    outdoor::gradient(cr, 0, 0, SCENE_W, horizon + 20,
-                      {{0, hx(0x6AB4E8)}, {0.55, hx(0xA8D8F4)}, {1, hx(0xF0F8FF)}});
+    outdoor::gradient(cr, 0, 0, SCENE_W, horizon + 20, {{0, hx(0x6AB4E8)}, {0.55, hx(0xA8D8F4)}, {1, hx(0xF0F8FF)}});
     paint::glow(cr, sunX, sunY, 360, hx(0xFFF8D8, 0.5), true);
     outdoor::clouds(cr, b.seed("clouds"), 70, 200, hx(0xFFFFFF), hx(0xA8BCD8), 0.5, sunX, sunY - 80, 0.95);
     b.depthFill(0.02);
@@ -1028,8 +1043,10 @@ void teaParty(SceneBuilder& b) {
     for (int i = 0; i < 70; ++i) {
         const double a = r.range(M_PI * 0.95, M_PI * 2.05), side = r.chance(0.5) ? -1 : 1;
         double x, y;
-        if (i < 40) x = ax + std::cos(a) * (aw / 2 - 6), y = atop + aw / 2 + std::sin(a) * (aw / 2 - 6);
-        else x = ax + side * (aw / 2 - 6), y = r.range(atop + aw / 2, afoot - 20);
+        if (i < 40)
+            x = ax + std::cos(a) * (aw / 2 - 6), y = atop + aw / 2 + std::sin(a) * (aw / 2 - 6);
+        else
+            x = ax + side * (aw / 2 - 6), y = r.range(atop + aw / 2, afoot - 20);
         cairo_arc(cr, x + r.range(-8, 8), y + r.range(-6, 6), r.range(4, 8), 0, 2 * M_PI);
         hx(0x3E8A3A).lighter(r.range(-0.2, 0.2)).use(cr);
         cairo_fill(cr);
@@ -1064,7 +1081,8 @@ void teaParty(SceneBuilder& b) {
         cairo_fill(cr);
     }
     for (int i = 0; i < 9; ++i)
-        outdoor::lightPool(cr, r.range(0, SCENE_W), r.range(560, 980), r.range(60, 140), r.range(18, 40), hx(0xFFF4C0, 0.18));
+        outdoor::lightPool(cr, r.range(0, SCENE_W), r.range(560, 980), r.range(60, 140), r.range(18, 40),
+                           hx(0xFFF4C0, 0.18));
     outdoor::bush(b, b.seed("bush l"), 30, 530, 120, 80, hx(0x3E8A3A), hx(0xF8A0C0), sunX, 0.36);
     outdoor::bush(b, b.seed("bush r"), 700, 532, 130, 90, hx(0x3E8A3A), hx(0xFFFFFF), sunX, 0.36);
     // Stepping stones from the arch across the lawn to behind the table.
@@ -1095,8 +1113,10 @@ void teaParty(SceneBuilder& b) {
         cairo_set_line_width(cr, 5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass) hx(0xF8F6F0).use(cr);
-            else cairo_set_source_rgba(cr, 0.2, 0.25, 0.2, 0.4);
+            if (pass)
+                hx(0xF8F6F0).use(cr);
+            else
+                cairo_set_source_rgba(cr, 0.2, 0.25, 0.2, 0.4);
             const double o = pass ? 0 : 3;
             cairo_move_to(cr, chx - 34 + o, cy);
             cairo_line_to(cr, chx - 30 + o, cy - 96);
@@ -1108,7 +1128,8 @@ void teaParty(SceneBuilder& b) {
             cairo_set_line_width(cr, 2.5);
             for (int k = -1; k <= 1; ++k) {
                 cairo_move_to(cr, chx + k * 15 + o, cy - 60);
-                cairo_curve_to(cr, chx + k * 15 - 8 + o, cy - 80, chx + k * 15 + 8 + o, cy - 96, chx + k * 12 + o, cy - 108);
+                cairo_curve_to(cr, chx + k * 15 - 8 + o, cy - 80, chx + k * 15 + 8 + o, cy - 96, chx + k * 12 + o,
+                               cy - 108);
             }
             cairo_stroke(cr);
             cairo_set_line_width(cr, 5);
@@ -1170,7 +1191,8 @@ void teaParty(SceneBuilder& b) {
             cairo_set_source_rgba(cr, 0.3, 0.1, 0.1, 0.12);
             cairo_stroke(cr);
         }
-        paint::verticalGradient(cr, bx0 - 20, by0 - 6, bx1 - bx0 + 40, by1 - by0 + 12, Colour(0.1, 0.2, 0.1, 0.18), Colour(1, 1, 0.9, 0.08));
+        paint::verticalGradient(cr, bx0 - 20, by0 - 6, bx1 - bx0 + 40, by1 - by0 + 12, Colour(0.1, 0.2, 0.1, 0.18),
+                                Colour(1, 1, 0.9, 0.08));
         outdoor::lightPool(cr, 200, 930, 160, 40, hx(0xFFF4C0, 0.25));
         cairo_restore(cr);
         b.depthGradient(by0, 0.86, by1, 0.95, bx0, bx1 - bx0);
@@ -1187,16 +1209,16 @@ void teaParty(SceneBuilder& b) {
     b.unit = 21;
     b.sizeExponent = 0.42;
     b.place({
-        {"teapot", 0x1FAD6, tbl},      {"chick", 0x1F424, lawn},      {"cake", 0x1F370, tbl},
-        {"cupcake", 0x1F9C1, tbl},     {"sandwich", 0x1F96A, tbl},    {"pie", 0x1F967, tbl},
-        {"birthday", 0x1F382, tbl},    {"croissant", 0x1F950, tbl},   {"lemon", 0x1F34B, tbl},
-        {"teacup", 0x1F375, tbl},      {"cookie", 0x1F36A, tbl},      {"watermelon", 0x1F349, blanket},
-        {"honey", 0x1F36F, tbl},       {"plant", 0x1FAB4, lawn, 55},      {"bird", 0x1F426, hedge},
-        {"hedgehog", 0x1F994, hedge},  {"squirrel", 0x1F43F, hedge},  {"rabbit", 0x1F407, hedge},
-        {"hat", 0x1F452, blanket},     {"ribbon", 0x1F380, blanket},  {"basket", 0x1F9FA, blanket},
-        {"dog", 0x1F415, lawn},        {"gift", 0x1F381, blanket},    {"teddy", 0x1F9F8, blanket},
-        {"bicycle", 0x1F6B2, lawn},    {"cat", 0x1F408, lawn},        {"duck", 0x1F986, lawn},
-        {"butterfly", 0x1F98B, air},   {"balloon", 0x1F388, air},     {"butterfly", 0x1F98B, air},
+        {"teapot", 0x1FAD6, tbl},     {"chick", 0x1F424, lawn},     {"cake", 0x1F370, tbl},
+        {"cupcake", 0x1F9C1, tbl},    {"sandwich", 0x1F96A, tbl},   {"pie", 0x1F967, tbl},
+        {"birthday", 0x1F382, tbl},   {"croissant", 0x1F950, tbl},  {"lemon", 0x1F34B, tbl},
+        {"teacup", 0x1F375, tbl},     {"cookie", 0x1F36A, tbl},     {"watermelon", 0x1F349, blanket},
+        {"honey", 0x1F36F, tbl},      {"plant", 0x1FAB4, lawn, 55}, {"bird", 0x1F426, hedge},
+        {"hedgehog", 0x1F994, hedge}, {"squirrel", 0x1F43F, hedge}, {"rabbit", 0x1F407, hedge},
+        {"hat", 0x1F452, blanket},    {"ribbon", 0x1F380, blanket}, {"basket", 0x1F9FA, blanket},
+        {"dog", 0x1F415, lawn},       {"gift", 0x1F381, blanket},   {"teddy", 0x1F9F8, blanket},
+        {"bicycle", 0x1F6B2, lawn},   {"cat", 0x1F408, lawn},       {"duck", 0x1F986, lawn},
+        {"butterfly", 0x1F98B, air},  {"balloon", 0x1F388, air},    {"butterfly", 0x1F98B, air},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 40, 40));
     b.block({0, 0, SCENE_W, 110});
@@ -1208,8 +1230,9 @@ void teaParty(SceneBuilder& b) {
 void winterVillage(SceneBuilder& b) {
     cairo_t* cr = b.cr();
     const double horizon = 470, glowX = 560, glowY = 440;
-    outdoor::gradient(cr, 0, 0, SCENE_W, horizon + 30,
-                      {{0, hx(0x24285E)}, {0.35, hx(0x5A4E8E)}, {0.7, hx(0xD890B0)}, {0.9, hx(0xF8C0B8)}, {1, hx(0xFFDCC8)}});
+    outdoor::gradient(
+        cr, 0, 0, SCENE_W, horizon + 30,
+        {{0, hx(0x24285E)}, {0.35, hx(0x5A4E8E)}, {0.7, hx(0xD890B0)}, {0.9, hx(0xF8C0B8)}, {1, hx(0xFFDCC8)}});
     paint::stars(cr, 0, 0, SCENE_W, 220, 120, b.seed("stars"), 0.8);
     paint::glow(cr, glowX, glowY, 420, hx(0xFFB0A0, 0.35), true);
     outdoor::clouds(cr, b.seed("clouds"), 150, 200, hx(0xFFC8C8), hx(0x4A4A86), 0.45, glowX, glowY, 0.85);
@@ -1226,7 +1249,8 @@ void winterVillage(SceneBuilder& b) {
         const double gx = px + 25 * n.fbm(px / 40.0, py / 30.0, 3) * std::min(1.0, (py - top) / 30.0);
         const double slope = peak(gx + 12) - peak(gx - 12), below = (py - top) / 120.0;
         const double lit = smoothstep(-8.0, 10.0, slope);
-        const Colour c = hx(0x9A98C8).mix(hx(0xFFD8E0), lit * (1 - 0.6 * below)).lighter(0.25 * (1 - std::min(1.0, below * 2)));
+        const Colour c =
+            hx(0x9A98C8).mix(hx(0xFFD8E0), lit * (1 - 0.6 * below)).lighter(0.25 * (1 - std::min(1.0, below * 2)));
         return c.withAlpha(smoothstep(0.0, 1.5, py - top));
     });
     outdoor::gradient(cr, 0, horizon - 60, SCENE_W, 100, {{0, hx(0xF8D8E0, 0)}, {1, hx(0xF8E0E8, 0.7)}});
@@ -1443,11 +1467,12 @@ void winterVillage(SceneBuilder& b) {
     cairo_save(cr);
     cairo_rectangle(cr, bx0 - 8, seat - 4, bx1 - bx0 + 16, 14);
     cairo_clip(cr);
-    paint::wood(cr, static_cast<int>(bx0 - 8), static_cast<int>(seat - 4), static_cast<int>(bx1 - bx0 + 16), 15, hx(0x8A5A3C),
-                b.seed("bench seat"), false, 200);
+    paint::wood(cr, static_cast<int>(bx0 - 8), static_cast<int>(seat - 4), static_cast<int>(bx1 - bx0 + 16), 15,
+                hx(0x8A5A3C), b.seed("bench seat"), false, 200);
     paint::verticalGradient(cr, bx0 - 8, seat - 4, bx1 - bx0 + 16, 14, Colour(1, 1, 1, 0.1), Colour(0, 0, 0, 0.35));
     cairo_restore(cr);
-    paint::verticalGradient(cr, bx0 - 10, seat + 40, bx1 - bx0 + 20, 14, Colour(0.2, 0.25, 0.5, 0.35), Colour(0.2, 0.25, 0.5, 0));
+    paint::verticalGradient(cr, bx0 - 10, seat + 40, bx1 - bx0 + 20, 14, Colour(0.2, 0.25, 0.5, 0.35),
+                            Colour(0.2, 0.25, 0.5, 0));
     b.depthRect(bx0 - 8, seat - 90, bx1 - bx0 + 16, 136, 0.72);
     const int bench = b.addShelf(bx0 + 14, bx1 - 14, seat - 2, 130, 0.7, 0.95);
     b.block({static_cast<int>(bx0) - 8, static_cast<int>(seat) - 92, static_cast<int>(bx1 - bx0) + 16, 140});
@@ -1461,22 +1486,22 @@ void winterVillage(SceneBuilder& b) {
     b.unit = 16.5;
     b.sizeExponent = 0.45;
     b.place({
-        {"bird", 0x1F426, rail},      {"cat", 0x1F408, rail},        {"candle", 0x1F56F, rail},
-        {"mitten", 0x1F9E4, rail},    {"duck", 0x1F986, rail},       {"owl", 0x1F989, rail},
-        {"snowman", 0x26C4, field},   {"snowman", 0x2603, field},    {"sled", 0x1F6F7, field},
-        {"gift", 0x1F381, field},     {"dove", 0x1F54A, rail},      {"accordion", 0x1FA97, field},
-        {"tree", 0x1F384, field},     {"deer", 0x1F98C, field},      {"boot", 0x1F97E, field},
-        {"bucket", 0x1FAA3, field},   {"skates", 0x26F8, bench},     {"basket", 0x1F9FA, field},
-        {"rabbit", 0x1F407, field},   {"bird", 0x1F426, field},     {"lamb", 0x1F411, field},
-        {"log", 0x1FAB5, field},      {"broom", 0x1F9F9, field},     {"chick", 0x1F424, field},
-        {"hat", 0x1F3A9, field},      {"dog", 0x1F415, field},       {"squirrel", 0x1F43F, field},
-        {"sock", 0x1F9E6, bench},     {"hedgehog", 0x1F994, field},     {"mouse", 0x1F401, field},
+        {"bird", 0x1F426, rail},    {"cat", 0x1F408, rail},       {"candle", 0x1F56F, rail},
+        {"mitten", 0x1F9E4, rail},  {"duck", 0x1F986, rail},      {"owl", 0x1F989, rail},
+        {"snowman", 0x26C4, field}, {"snowman", 0x2603, field},   {"sled", 0x1F6F7, field},
+        {"gift", 0x1F381, field},   {"dove", 0x1F54A, rail},      {"accordion", 0x1FA97, field},
+        {"tree", 0x1F384, field},   {"deer", 0x1F98C, field},     {"boot", 0x1F97E, field},
+        {"bucket", 0x1FAA3, field}, {"skates", 0x26F8, bench},    {"basket", 0x1F9FA, field},
+        {"rabbit", 0x1F407, field}, {"bird", 0x1F426, field},     {"lamb", 0x1F411, field},
+        {"log", 0x1FAB5, field},    {"broom", 0x1F9F9, field},    {"chick", 0x1F424, field},
+        {"hat", 0x1F3A9, field},    {"dog", 0x1F415, field},      {"squirrel", 0x1F43F, field},
+        {"sock", 0x1F9E6, bench},   {"hedgehog", 0x1F994, field}, {"mouse", 0x1F401, field},
     });
     b.setForeground(outdoor::snowyBoughs(b.seed("boughs"), hx(0x2A4A4E), hx(0xF8F8FF)));
     b.block({0, 0, SCENE_W, 150});
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes
 
 namespace artgen::scenes {
 
@@ -1485,7 +1510,8 @@ namespace artgen::scenes {
 void enchantedForest(SceneBuilder& b) {
     cairo_t* cr = b.cr();
     const double lightX = 380, lightY = -40;
-    outdoor::gradient(cr, 0, 0, SCENE_W, SCENE_H, {{0, hx(0x4A8A5A)}, {0.35, hx(0x2E6A4A)}, {0.6, hx(0x1A4A34)}, {1, hx(0x10301E)}});
+    outdoor::gradient(cr, 0, 0, SCENE_W, SCENE_H,
+                      {{0, hx(0x4A8A5A)}, {0.35, hx(0x2E6A4A)}, {0.6, hx(0x1A4A34)}, {1, hx(0x10301E)}});
     paint::glow(cr, lightX, 120, 520, hx(0xE8FFB0, 0.45), true);
     paint::glow(cr, lightX, 60, 200, hx(0xFFFFE0, 0.6), true);
     b.depthFill(0.02);
@@ -1507,14 +1533,17 @@ void enchantedForest(SceneBuilder& b) {
             cairo_pattern_t* p = cairo_pattern_create_linear(x - w, 0, x + w, 0);
             const Colour lit = c.mix(hx(0xE8FFC0), 0.35), dark = c.lighter(-0.25);
             const bool fromLeft = x > lightX;
-            cairo_pattern_add_color_stop_rgb(p, 0, (fromLeft ? lit : dark).r, (fromLeft ? lit : dark).g, (fromLeft ? lit : dark).b);
-            cairo_pattern_add_color_stop_rgb(p, 1, (fromLeft ? dark : lit).r, (fromLeft ? dark : lit).g, (fromLeft ? dark : lit).b);
+            cairo_pattern_add_color_stop_rgb(p, 0, (fromLeft ? lit : dark).r, (fromLeft ? lit : dark).g,
+                                             (fromLeft ? lit : dark).b);
+            cairo_pattern_add_color_stop_rgb(p, 1, (fromLeft ? dark : lit).r, (fromLeft ? dark : lit).g,
+                                             (fromLeft ? dark : lit).b);
             cairo_set_source(cr, p);
             cairo_fill(cr);
             cairo_pattern_destroy(p);
             b.depthRect(x - w, 0, w * 2, foot, 0.08 + 0.08 * rank);
         }
-        outdoor::gradient(cr, 0, 300, SCENE_W, foot - 250, {{0, mist.withAlpha(0)}, {0.8, mist.withAlpha(0.28)}, {1, mist.withAlpha(0.15)}});
+        outdoor::gradient(cr, 0, 300, SCENE_W, foot - 250,
+                          {{0, mist.withAlpha(0)}, {0.8, mist.withAlpha(0.28)}, {1, mist.withAlpha(0.15)}});
     }
     // Shafts of light through the canopy.
     outdoor::rays(cr, b.seed("rays"), lightX, lightY, 0.55, 900, 9, hx(0xF0FFC0, 0.16));
@@ -1548,7 +1577,8 @@ void enchantedForest(SceneBuilder& b) {
         c.lighter(-0.3).use(cr);
         cairo_stroke(cr);
         for (int k = 1; k < 12; ++k) {
-            const double t = k / 12.0, px = size * (0.1 * t + 0.5 * t * t), py = -size * t, len = size * 0.26 * (1 - t * 0.8);
+            const double t = k / 12.0, px = size * (0.1 * t + 0.5 * t * t), py = -size * t,
+                         len = size * 0.26 * (1 - t * 0.8);
             for (double side : {-1.0, 1.0}) {
                 cairo_save(cr);
                 cairo_translate(cr, px, py);
@@ -1591,8 +1621,8 @@ void enchantedForest(SceneBuilder& b) {
         cairo_curve_to(cr, x - w * 0.45, 560, x - w / 2, 400, x - w / 2, -10);
         cairo_close_path(cr);
         cairo_clip(cr);
-        paint::wood(cr, static_cast<int>(x - w * 1.2), 0, static_cast<int>(w * 2.4), 670, hx(0x3A2E22), b.seed("bark" + std::to_string(side)),
-                    true, 22);
+        paint::wood(cr, static_cast<int>(x - w * 1.2), 0, static_cast<int>(w * 2.4), 670, hx(0x3A2E22),
+                    b.seed("bark" + std::to_string(side)), true, 22);
         cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.85, 1, 0.6, side ? 0.3 : 0.0);
         cairo_pattern_add_color_stop_rgba(p, 0.5, 0, 0, 0, 0.1);
@@ -1617,7 +1647,7 @@ void enchantedForest(SceneBuilder& b) {
     outdoor::fallenLog(b, b.seed("fallen"), 150, 470, 652, 28, hx(0x4A3A2A), hx(0x5A8A2E), lightX, 0.42);
     const int log = b.addShelf(180, 440, 598, 140, 0.42, 0.82);
     b.block({150, 596, 320, 56});
-        // A mossy bough reaching out from the right-hand giant, where the owl sits.
+    // A mossy bough reaching out from the right-hand giant, where the owl sits.
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_move_to(cr, 660, 330);
     cairo_curve_to(cr, 620, 322, 560, 318, 500, 326);
@@ -1654,16 +1684,16 @@ void enchantedForest(SceneBuilder& b) {
     b.unit = 19;
     b.sizeExponent = 0.45;
     b.place({
-        {"mushroom", 0x1F344, ground}, {"mushroom", 0x1F344, ground}, {"deer", 0x1F98C, ground},
-        {"squirrel", 0x1F43F, log},    {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
-        {"wand", 0x1FA84, ground},     {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
-        {"herb", 0x1F33F, log},       {"crystal", 0x1F52E, ground},     {"rabbit", 0x1F407, ground},
-        {"log", 0x1FAB5, ground},      {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
-        {"turtle", 0x1F422, ground, 25}, {"tulip", 0x1F337, ground},        {"feather", 0x1FAB6, ground},
-        {"seedling", 0x1F331, ground}, {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
-        {"butterfly", 0x1F98B, air},   {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, log},
-        {"maple", 0x1F341, ground},    {"apple", 0x1F34E, ground},   {"owl", 0x1F989, perch},
-        {"butterfly", 0x1F98B, air},   {"bird", 0x1F426, air},        {"dove", 0x1F54A, air},
+        {"mushroom", 0x1F344, ground},   {"mushroom", 0x1F344, ground}, {"deer", 0x1F98C, ground},
+        {"squirrel", 0x1F43F, log},      {"leaf", 0x1F343, ground},     {"daisy", 0x1F33C, ground},
+        {"wand", 0x1FA84, ground},       {"hedgehog", 0x1F994, ground}, {"badger", 0x1F9A1, ground},
+        {"herb", 0x1F33F, log},          {"crystal", 0x1F52E, ground},  {"rabbit", 0x1F407, ground},
+        {"log", 0x1FAB5, ground},        {"rock", 0x1FAA8, ground},     {"snake", 0x1F40D, ground},
+        {"turtle", 0x1F422, ground, 25}, {"tulip", 0x1F337, ground},    {"feather", 0x1FAB6, ground},
+        {"seedling", 0x1F331, ground},   {"skunk", 0x1F9A8, ground},    {"mouse", 0x1F401, ground},
+        {"butterfly", 0x1F98B, air},     {"dragon", 0x1F409, ground},   {"nest", 0x1FABA, log},
+        {"maple", 0x1F341, ground},      {"apple", 0x1F34E, ground},    {"owl", 0x1F989, perch},
+        {"butterfly", 0x1F98B, air},     {"bird", 0x1F426, air},        {"dove", 0x1F54A, air},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 560, 520, 60, hx(0xC8FF90)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 520, 200, hx(0xD8FFE8), 0.3));
@@ -1697,7 +1727,10 @@ void autumnMarket(SceneBuilder& b) {
     int k = 0;
     while (hx0 < SCENE_W) {
         const double w = r.range(110, 150), h = r.range(150, 210), top = houseFoot - h, roofH = w * 0.55;
-        const Colour plaster = (k % 3 == 0 ? hx(0xF0E0C0) : k % 3 == 1 ? hx(0xE8C8A0) : hx(0xF4E8D8)).mix(hx(0xC8B8B8), 0.25);
+        const Colour plaster = (k % 3 == 0   ? hx(0xF0E0C0)
+                                : k % 3 == 1 ? hx(0xE8C8A0)
+                                             : hx(0xF4E8D8))
+                                   .mix(hx(0xC8B8B8), 0.25);
         cairo_rectangle(cr, hx0, top, w, h);
         plaster.use(cr);
         cairo_fill(cr);
@@ -1796,7 +1829,8 @@ void autumnMarket(SceneBuilder& b) {
         cairo_save(cr);
         cairo_rectangle(cr, px, 230, 18, 640);
         cairo_clip(cr);
-        paint::wood(cr, static_cast<int>(px), 230, 18, 640, s.wood.lighter(-0.1), b.seed("post" + std::to_string(static_cast<int>(px))), true, 18);
+        paint::wood(cr, static_cast<int>(px), 230, 18, 640, s.wood.lighter(-0.1),
+                    b.seed("post" + std::to_string(static_cast<int>(px))), true, 18);
         paint::verticalGradient(cr, px, 230, 18, 640, Colour(0, 0, 0, 0.3), Colour(0, 0, 0, 0.05));
         cairo_restore(cr);
         b.depthRect(px, 230, 18, 640, 0.5);
@@ -1872,17 +1906,16 @@ void autumnMarket(SceneBuilder& b) {
     b.unit = 21.5;
     b.sizeExponent = 0.42;
     b.place({
-        {"wheat", 0x1F33E, rail},     {"corn", 0x1F33D, rail},      
-        {"pepper", 0x1F336, rail},    {"herb", 0x1F33F, rail},      {"apple", 0x1F34E, back},
-        {"pear", 0x1F350, back},      {"grapes", 0x1F347, back},    {"jar", 0x1FAD9, middle},
-        {"honey", 0x1F36F, middle},   {"melon", 0x1F348, middle},     {"orange", 0x1F34A, back},
-        {"lemon", 0x1F34B, back},     {"bread", 0x1F35E, front},    {"cheese", 0x1F9C0, front},
-        {"baguette", 0x1F956, front}, {"pie", 0x1F967, front},      {"croissant", 0x1F950, front},
-        {"tomato", 0x1F345, front},   {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},
-        {"basket", 0x1F9FA, street}, {"rooster", 0x1F413, street},  {"squirrel", 0x1F43F, street},
-        {"goose", 0x1FABF, street},   {"scarf", 0x1F9E3, rail},   {"bucket", 0x1FAA3, street},
-        {"dog", 0x1F415, street},     {"pumpkin", 0x1F383, street}, {"plant", 0x1FAB4, street},
-        {"maple", 0x1F341, street},
+        {"wheat", 0x1F33E, rail},      {"corn", 0x1F33D, rail},       {"pepper", 0x1F336, rail},
+        {"herb", 0x1F33F, rail},       {"apple", 0x1F34E, back},      {"pear", 0x1F350, back},
+        {"grapes", 0x1F347, back},     {"jar", 0x1FAD9, middle},      {"honey", 0x1F36F, middle},
+        {"melon", 0x1F348, middle},    {"orange", 0x1F34A, back},     {"lemon", 0x1F34B, back},
+        {"bread", 0x1F35E, front},     {"cheese", 0x1F9C0, front},    {"baguette", 0x1F956, front},
+        {"pie", 0x1F967, front},       {"croissant", 0x1F950, front}, {"tomato", 0x1F345, front},
+        {"aubergine", 0x1F346, front}, {"scale", 0x2696, front},      {"basket", 0x1F9FA, street},
+        {"rooster", 0x1F413, street},  {"squirrel", 0x1F43F, street}, {"goose", 0x1FABF, street},
+        {"scarf", 0x1F9E3, rail},      {"bucket", 0x1FAA3, street},   {"dog", 0x1F415, street},
+        {"pumpkin", 0x1F383, street},  {"plant", 0x1FAB4, street},    {"maple", 0x1F341, street},
     });
     b.setForeground(decor::bunting(b.seed("bunting"), 30, 30));
     b.block({0, 0, SCENE_W, 100});
@@ -1907,14 +1940,16 @@ void moonlitLake(SceneBuilder& b) {
     outdoor::house(b, b.seed("cabin"), 70, horizon + 2, 56, 30, hx(0x16202E), hx(0x0E141E), hx(0xFFC070), 0.15);
     paint::glow(cr, 98, horizon - 12, 70, hx(0xFFA040, 0.25), true);
     // The water: the sky mirrored, darkening towards the near shore, with the far pines reflected.
-    outdoor::gradient(cr, 0, horizon, SCENE_W, shore - horizon, {{0, hx(0x3A5A8A)}, {0.4, hx(0x22406A)}, {1, hx(0x101E3A)}});
+    outdoor::gradient(cr, 0, horizon, SCENE_W, shore - horizon,
+                      {{0, hx(0x3A5A8A)}, {0.4, hx(0x22406A)}, {1, hx(0x101E3A)}});
     {
         // The far shore upside down in the water, broken by ripples and fading with distance from it.
         const int reach = 110;
         const Image above = b.colour.image().crop({0, static_cast<int>(horizon) - reach, SCENE_W, reach});
         for (int y = 0; y < reach; ++y) {
             const Image row = above.crop({0, reach - 1 - y, SCENE_W, 1});
-            b.colour.drawImage(row, std::sin(y * 0.8) * 1.5 * (1 + y / 30.0), horizon + y, -1, -1, 0.6 * (1 - y / double(reach)));
+            b.colour.drawImage(row, std::sin(y * 0.8) * 1.5 * (1 + y / 30.0), horizon + y, -1, -1,
+                               0.6 * (1 - y / double(reach)));
         }
     }
     Random r(b.seed("ripples"));
@@ -1927,7 +1962,8 @@ void moonlitLake(SceneBuilder& b) {
         cairo_fill(cr);
     }
     for (int i = 0; i < 40; ++i) {
-        const double y = r.range(horizon + 20, shore - 10), t = (y - horizon) / (shore - horizon), x = r.range(0, SCENE_W);
+        const double y = r.range(horizon + 20, shore - 10), t = (y - horizon) / (shore - horizon),
+                     x = r.range(0, SCENE_W);
         cairo_move_to(cr, x, y);
         cairo_line_to(cr, x + r.range(30, 90) * (0.5 + t), y);
         cairo_set_source_rgba(cr, 0.6, 0.75, 1.0, 0.12);
@@ -1950,7 +1986,8 @@ void moonlitLake(SceneBuilder& b) {
         cairo_fill(cr);
     }
     // Mist lying on the water.
-    outdoor::gradient(cr, 0, horizon - 20, SCENE_W, 120, {{0, hx(0xA8C0E8, 0)}, {0.4, hx(0xA8C0E8, 0.3)}, {1, hx(0xA8C0E8, 0)}});
+    outdoor::gradient(cr, 0, horizon - 20, SCENE_W, 120,
+                      {{0, hx(0xA8C0E8, 0)}, {0.4, hx(0xA8C0E8, 0.3)}, {1, hx(0xA8C0E8, 0)}});
     // The grassy shore.
     cairo_move_to(cr, 0, shore);
     for (int x = 0; x <= SCENE_W; x += 10) cairo_line_to(cr, x, shore + 6 * std::sin(x * 0.04) - 4);
@@ -1966,7 +2003,8 @@ void moonlitLake(SceneBuilder& b) {
     outdoor::grass(cr, b.seed("grass"), shore, SCENE_H, hx(0x1A2E26), hx(0x6A8AA0), 900, 5, 22);
     for (int i = 0; i < 10; ++i) {
         const double y = r.range(shore + 20, SCENE_H), t = (y - shore) / (SCENE_H - shore);
-        outdoor::rock(b, b.seed("pebble " + std::to_string(i)), r.range(0, SCENE_W), y, 10 + 20 * t, 5 + 9 * t, hx(0x5A6A7A), moonX, 0.6 + 0.3 * t);
+        outdoor::rock(b, b.seed("pebble " + std::to_string(i)), r.range(0, SCENE_W), y, 10 + 20 * t, 5 + 9 * t,
+                      hx(0x5A6A7A), moonX, 0.6 + 0.3 * t);
     }
     // Cattails at both edges of the water.
     auto cattails = [&](double x0, double x1, double foot) {
@@ -2032,10 +2070,13 @@ void moonlitLake(SceneBuilder& b) {
         for (int k = 0; k < 3; ++k) {
             const double fw = 30 - k * 8, fh = 70 - k * 18;
             for (int f = -1; f <= 1; ++f) {
-                const double x = fx + f * (12 - k * 3) + fr.range(-3, 3), h = fh * (f == 0 ? 1.0 : 0.7) * fr.range(0.85, 1.1);
+                const double x = fx + f * (12 - k * 3) + fr.range(-3, 3),
+                             h = fh * (f == 0 ? 1.0 : 0.7) * fr.range(0.85, 1.1);
                 cairo_move_to(cr, x - fw / 2, fy - 10);
-                cairo_curve_to(cr, x - fw / 2, fy - 10 - h * 0.5, x - fw * 0.1, fy - 10 - h * 0.6, x + fr.range(-4, 4), fy - 10 - h);
-                cairo_curve_to(cr, x + fw * 0.2, fy - 10 - h * 0.55, x + fw / 2, fy - 10 - h * 0.45, x + fw / 2, fy - 10);
+                cairo_curve_to(cr, x - fw / 2, fy - 10 - h * 0.5, x - fw * 0.1, fy - 10 - h * 0.6, x + fr.range(-4, 4),
+                               fy - 10 - h);
+                cairo_curve_to(cr, x + fw * 0.2, fy - 10 - h * 0.55, x + fw / 2, fy - 10 - h * 0.45, x + fw / 2,
+                               fy - 10);
                 cairo_close_path(cr);
             }
             (k == 0 ? hx(0xE8481E, 0.9) : k == 1 ? hx(0xFF9A2A) : hx(0xFFE48A)).use(cr);
@@ -2045,8 +2086,8 @@ void moonlitLake(SceneBuilder& b) {
         outdoor::sparks(cr, b.seed("embers"), fx - 40, fy - 150, fx + 40, fy - 70, 12, hx(0xFFB050, 0.9), 3);
         for (int k = 0; k < 11; ++k) {
             const double a = M_PI * 2 * k / 11;
-            outdoor::rock(b, b.seed("fire stone " + std::to_string(k)), fx + std::cos(a) * 50, fy + std::sin(a) * 12 + 2,
-                          22, 13, hx(0x6A6A74), fx, 0.9);
+            outdoor::rock(b, b.seed("fire stone " + std::to_string(k)), fx + std::cos(a) * 50,
+                          fy + std::sin(a) * 12 + 2, 22, 13, hx(0x6A6A74), fx, 0.9);
         }
         b.depthRect(fx - 60, fy - 80, 120, 96, 0.9);
         b.block({static_cast<int>(fx) - 66, static_cast<int>(fy) - 90, 132, 106});
@@ -2064,16 +2105,16 @@ void moonlitLake(SceneBuilder& b) {
     b.unit = 20;
     b.sizeExponent = 0.42;
     b.place({
-        {"canoe", 0x1F6F6, lake},      {"swan", 0x1F9A2, lake},       {"cap", 0x1F9E2, shoreBand},
-        {"lily", 0x1FAB7, lake},       {"turtle", 0x1F422, shoreBand}, {"otter", 0x1F9A6, shoreBand},
-        {"rope", 0x1FAA2, jetty, 40},       {"bucket", 0x1FAA3, jetty},    {"camera", 0x1F4F7, jetty},
-        {"lily", 0x1FAB7, lake},       {"hedgehog", 0x1F994, shoreBand},     {"tent", 0x26FA, shoreBand},
-        {"rock", 0x1FAA8, shoreBand},  {"log", 0x1FAB5, shoreBand, 35}, {"boot", 0x1F97E, shoreBand},
-        {"worm", 0x1FAB1, shoreBand},  {"rabbit", 0x1F407, shoreBand}, {"stew", 0x1F372, shoreBand},
-        {"banjo", 0x1FA95, shoreBand}, {"axe", 0x1FA93, shoreBand}, {"torch", 0x1F526, shoreBand},
-        {"backpack", 0x1F392, shoreBand}, {"goose", 0x1FABF, shoreBand}, {"map", 0x1F5FA, shoreBand},
-        {"compass", 0x1F9ED, shoreBand}, {"mushroom", 0x1F344, shoreBand}, {"mug", 0x2615, shoreBand},
-        {"fish", 0x1F41F, jetty},      {"duck", 0x1F986, lake},         {"bat", 0x1F987, sky},
+        {"canoe", 0x1F6F6, lake},         {"swan", 0x1F9A2, lake},          {"cap", 0x1F9E2, shoreBand},
+        {"lily", 0x1FAB7, lake},          {"turtle", 0x1F422, shoreBand},   {"otter", 0x1F9A6, shoreBand},
+        {"rope", 0x1FAA2, jetty, 40},     {"bucket", 0x1FAA3, jetty},       {"camera", 0x1F4F7, jetty},
+        {"lily", 0x1FAB7, lake},          {"hedgehog", 0x1F994, shoreBand}, {"tent", 0x26FA, shoreBand},
+        {"rock", 0x1FAA8, shoreBand},     {"log", 0x1FAB5, shoreBand, 35},  {"boot", 0x1F97E, shoreBand},
+        {"worm", 0x1FAB1, shoreBand},     {"rabbit", 0x1F407, shoreBand},   {"stew", 0x1F372, shoreBand},
+        {"banjo", 0x1FA95, shoreBand},    {"axe", 0x1FA93, shoreBand},      {"torch", 0x1F526, shoreBand},
+        {"backpack", 0x1F392, shoreBand}, {"goose", 0x1FABF, shoreBand},    {"map", 0x1F5FA, shoreBand},
+        {"compass", 0x1F9ED, shoreBand},  {"mushroom", 0x1F344, shoreBand}, {"mug", 0x2615, shoreBand},
+        {"fish", 0x1F41F, jetty},         {"duck", 0x1F986, lake},          {"bat", 0x1F987, sky},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 160, 600, 50, hx(0xD0FFB0)));
     b.addGhost("mist", decor::mist(b.seed("mist"), 560, 180, hx(0xD8E8FF), 0.35));
@@ -2085,8 +2126,9 @@ void moonlitLake(SceneBuilder& b) {
 void carnivalNight(SceneBuilder& b) {
     cairo_t* cr = b.cr();
     const double horizon = 560;
-    outdoor::gradient(cr, 0, 0, SCENE_W, horizon + 20,
-                      {{0, hx(0x120A34)}, {0.4, hx(0x3A1A5E)}, {0.72, hx(0x8A2A7A)}, {0.9, hx(0xE0587A)}, {1, hx(0xFFA070)}});
+    outdoor::gradient(
+        cr, 0, 0, SCENE_W, horizon + 20,
+        {{0, hx(0x120A34)}, {0.4, hx(0x3A1A5E)}, {0.72, hx(0x8A2A7A)}, {0.9, hx(0xE0587A)}, {1, hx(0xFFA070)}});
     paint::stars(cr, 0, 0, SCENE_W, 300, 160, b.seed("stars"), 0.9);
     outdoor::clouds(cr, b.seed("clouds"), 300, 160, hx(0xFF90A0), hx(0x3A1A5A), 0.4, 364, horizon + 40, 0.7);
     b.depthFill(0.02);
@@ -2310,20 +2352,20 @@ void carnivalNight(SceneBuilder& b) {
     b.unit = 23;
     b.sizeExponent = 0.4;
     b.place({
-        {"balloon", 0x1F388, sky},     {"balloon", 0x1F388, sky},         {"ticket", 0x1F39F, ground},  
-        {"kite", 0x1FA81, sky},        {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
-        {"medal", 0x1F3C5, counter},   {"yoyo", 0x1FA80, ground},   {"gift", 0x1F381, counter},
-        {"cookie", 0x1F36A, ground},   {"ticket", 0x1F39F, ground},  {"popcorn", 0x1F37F, ground},
-        {"rosette", 0x1F3F5, ground},  {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
-        {"saxophone", 0x1F3B7, ground},   {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
-        {"hotdog", 0x1F32D, ground},   {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
-        {"wand", 0x1FA84, ground},     {"hat", 0x1F3A9, ground},      {"bowling", 0x1F3B3, ground},
-        {"pretzel", 0x1F968, ground},  {"popper", 0x1F389, ground},   {"firecracker", 0x1F9E8, ground},
-        {"donut", 0x1F369, ground},    {"cupcake", 0x1F9C1, ground},  {"crystal", 0x1F52E, ground},
+        {"balloon", 0x1F388, sky},      {"balloon", 0x1F388, sky},     {"ticket", 0x1F39F, ground},
+        {"kite", 0x1FA81, sky},         {"teddy", 0x1F9F8, counter},   {"trophy", 0x1F3C6, counter},
+        {"medal", 0x1F3C5, counter},    {"yoyo", 0x1FA80, ground},     {"gift", 0x1F381, counter},
+        {"cookie", 0x1F36A, ground},    {"ticket", 0x1F39F, ground},   {"popcorn", 0x1F37F, ground},
+        {"rosette", 0x1F3F5, ground},   {"mask", 0x1F3AD, ground},     {"drum", 0x1F941, ground},
+        {"saxophone", 0x1F3B7, ground}, {"pinata", 0x1FA85, ground},   {"trumpet", 0x1F3BA, ground},
+        {"hotdog", 0x1F32D, ground},    {"icecream", 0x1F366, ground}, {"soda", 0x1F964, ground},
+        {"wand", 0x1FA84, ground},      {"hat", 0x1F3A9, ground},      {"bowling", 0x1F3B3, ground},
+        {"pretzel", 0x1F968, ground},   {"popper", 0x1F389, ground},   {"firecracker", 0x1F9E8, ground},
+        {"donut", 0x1F369, ground},     {"cupcake", 0x1F9C1, ground},  {"crystal", 0x1F52E, ground},
     });
     b.addGhost("wisp", decor::wisp(b.seed("wisp"), 600, 300, 50, hx(0xFF90E0)));
     b.setForeground(decor::bunting(b.seed("bunting"), 110, 30));
     b.block({0, 100, SCENE_W, 80});
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

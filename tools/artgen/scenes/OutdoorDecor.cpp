@@ -32,9 +32,10 @@ void grey(cairo_t* cr, double d) { cairo_set_source_rgb(cr, d, d, d); }
 // The direction (-1 or 1) the light comes from, seen from x.
 double towards(double x, double lightX) { return lightX < x ? -1.0 : 1.0; }
 
-}  // namespace
+} // namespace
 
-void gradient(cairo_t* cr, double x, double y, double w, double h, const std::vector<std::pair<double, Colour>>& stops) {
+void gradient(cairo_t* cr, double x, double y, double w, double h,
+              const std::vector<std::pair<double, Colour>>& stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     for (const auto& [at, c] : stops) cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
     cairo_rectangle(cr, x, y, w, h);
@@ -70,8 +71,7 @@ void ridge(SceneBuilder& b, uint64_t seed, double base, double amp, double freq,
     const Noise n(seed);
     auto path = [&](cairo_t* cr) {
         cairo_move_to(cr, 0, SCENE_H);
-        for (int x = 0; x <= SCENE_W; x += 4)
-            cairo_line_to(cr, x, base - amp * (0.5 + 0.5 * n.fbm(x * freq, 0.37, 4)));
+        for (int x = 0; x <= SCENE_W; x += 4) cairo_line_to(cr, x, base - amp * (0.5 + 0.5 * n.fbm(x * freq, 0.37, 4)));
         cairo_line_to(cr, SCENE_W, SCENE_H);
         cairo_close_path(cr);
     };
@@ -143,12 +143,15 @@ void tree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, co
     const double trunkW = h * 0.09, crownY = groundY - h * 0.62;
     // Trunk with a flared foot and a few limbs reaching into the crown.
     cairo_move_to(cr, x - trunkW * 1.1, groundY);
-    cairo_curve_to(cr, x - trunkW * 0.5, groundY - h * 0.08, x - trunkW * 0.5, crownY + h * 0.2, x - trunkW * 0.35, crownY);
+    cairo_curve_to(cr, x - trunkW * 0.5, groundY - h * 0.08, x - trunkW * 0.5, crownY + h * 0.2, x - trunkW * 0.35,
+                   crownY);
     cairo_line_to(cr, x + trunkW * 0.35, crownY);
-    cairo_curve_to(cr, x + trunkW * 0.5, crownY + h * 0.2, x + trunkW * 0.5, groundY - h * 0.08, x + trunkW * 1.1, groundY);
+    cairo_curve_to(cr, x + trunkW * 0.5, crownY + h * 0.2, x + trunkW * 0.5, groundY - h * 0.08, x + trunkW * 1.1,
+                   groundY);
     cairo_close_path(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(x - trunkW, 0, x + trunkW, 0);
-    const Colour a = s < 0 ? bark.lighter(0.18) : bark.lighter(-0.3), z = s < 0 ? bark.lighter(-0.3) : bark.lighter(0.18);
+    const Colour a = s < 0 ? bark.lighter(0.18) : bark.lighter(-0.3),
+                 z = s < 0 ? bark.lighter(-0.3) : bark.lighter(0.18);
     cairo_pattern_add_color_stop_rgb(p, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(p, 1, z.r, z.g, z.b);
     cairo_set_source(cr, p);
@@ -194,7 +197,8 @@ void tree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, co
     leaf.use(cr);
     cairo_fill(cr);
     for (const Clump& k : clumps)
-        if ((k.x - x) * s > -cw * 0.2 && k.y < ccy + ch * 0.3) circle(cr, k.x + s * k.r * 0.4, k.y - k.r * 0.4, k.r * 0.5);
+        if ((k.x - x) * s > -cw * 0.2 && k.y < ccy + ch * 0.3)
+            circle(cr, k.x + s * k.r * 0.4, k.y - k.r * 0.4, k.r * 0.5);
     leaf.mix(lit, 0.45).use(cr);
     cairo_fill(cr);
     // Leaf texture over the crown: dabs lit on the side of the light, darker low and inside.
@@ -202,10 +206,11 @@ void tree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, co
         const Clump& k = clumps[static_cast<size_t>(r.between(0, static_cast<int>(clumps.size()) - 1))];
         const double a = r.range(0, 2 * M_PI), d = std::sqrt(r.uniform()) * k.r;
         const double lx = k.x + std::cos(a) * d, ly = k.y + std::sin(a) * d;
-        const double facing = std::cos(a) * s * 0.6 - std::sin(a) * 0.8;  // towards the light and up
+        const double facing = std::cos(a) * s * 0.6 - std::sin(a) * 0.8; // towards the light and up
         const double low = (ly - (ccy - ch)) / (2 * ch);
         ellipse(cr, lx, ly, h * 0.022, h * 0.014);
-        (facing > 0.2 ? leaf.mix(lit, 0.3 + 0.3 * r.uniform()) : leaf.lighter(-0.1 - 0.3 * low + r.range(-0.1, 0.1))).use(cr);
+        (facing > 0.2 ? leaf.mix(lit, 0.3 + 0.3 * r.uniform()) : leaf.lighter(-0.1 - 0.3 * low + r.range(-0.1, 0.1)))
+            .use(cr);
         cairo_fill(cr);
     }
     // Single leaves flicking out of the outline.
@@ -279,7 +284,8 @@ void rock(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, do
         cairo_move_to(g, pts[0].first, groundY + 2);
         for (size_t i = 0; i < pts.size(); ++i) {
             const auto& [px, py] = pts[i];
-            if (i == 0) cairo_line_to(g, px, py);
+            if (i == 0)
+                cairo_line_to(g, px, py);
             else {
                 const auto& [qx, qy] = pts[i - 1];
                 cairo_curve_to(g, qx + (px - qx) * 0.4, qy - h * 0.05, px - (px - qx) * 0.4, py - h * 0.05, px, py);
@@ -291,7 +297,8 @@ void rock(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, do
     cairo_t* cr = b.cr();
     paint::glow(cr, x, groundY, w * 0.7, Colour(0, 0, 0, 0.35), false);
     path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(x + s * w * 0.22, groundY - h * 0.75, 0, x, groundY - h * 0.3, w * 0.75);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(x + s * w * 0.22, groundY - h * 0.75, 0, x, groundY - h * 0.3, w * 0.75);
     const Colour hi = c.lighter(0.3), lo = c.lighter(-0.45);
     cairo_pattern_add_color_stop_rgb(p, 0, hi.r, hi.g, hi.b);
     cairo_pattern_add_color_stop_rgb(p, 0.55, c.r, c.g, c.b);
@@ -311,7 +318,8 @@ void rock(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, do
         c.lighter(-0.55).withAlpha(0.45).use(cr);
         cairo_stroke(cr);
     }
-    paint::verticalGradient(cr, x - w, groundY - h * 0.25, w * 2, h * 0.25 + 3, Colour(0, 0, 0, 0), Colour(0, 0, 0, 0.35));
+    paint::verticalGradient(cr, x - w, groundY - h * 0.25, w * 2, h * 0.25 + 3, Colour(0, 0, 0, 0),
+                            Colour(0, 0, 0, 0.35));
     cairo_restore(cr);
     path(b.dr());
     grey(b.dr(), depth);
@@ -374,8 +382,8 @@ void grass(cairo_t* cr, uint64_t seed, double y0, double y1, const Colour& dark,
     cairo_restore(cr);
 }
 
-void groundTexture(cairo_t* cr, uint64_t seed, double y0, double y1, const Colour& far, const Colour& near, double grain,
-                   double stretch) {
+void groundTexture(cairo_t* cr, uint64_t seed, double y0, double y1, const Colour& far, const Colour& near,
+                   double grain, double stretch) {
     const Noise n(seed), m(seed ^ 0x99);
     paint::pixels(cr, 0, static_cast<int>(y0), SCENE_W, static_cast<int>(y1 - y0), [&](int x, int y) {
         const double t = (y - y0) / (y1 - y0);
@@ -393,7 +401,8 @@ void lightPool(cairo_t* cr, double x, double y, double rx, double ry, const Colo
     cairo_restore(cr);
 }
 
-void lampPost(SceneBuilder& b, double x, double groundY, double h, const Colour& iron, const Colour& light, double depth) {
+void lampPost(SceneBuilder& b, double x, double groundY, double h, const Colour& iron, const Colour& light,
+              double depth) {
     cairo_t* cr = b.cr();
     const double top = groundY - h, k = h / 200.0;
     lightPool(cr, x, groundY, 110 * k, 30 * k, light.withAlpha(0.45));
@@ -475,7 +484,8 @@ void rays(cairo_t* cr, uint64_t seed, double x, double y, double spread, double 
     cairo_restore(cr);
 }
 
-void sparks(cairo_t* cr, uint64_t seed, double x0, double y0, double x1, double y1, int count, const Colour& c, double size) {
+void sparks(cairo_t* cr, uint64_t seed, double x0, double y0, double x1, double y1, int count, const Colour& c,
+            double size) {
     Random r(seed);
     for (int i = 0; i < count; ++i) {
         const double x = r.range(x0, x1), y = r.range(y0, y1), s = size * r.range(0.5, 1.3);
@@ -492,7 +502,9 @@ void grade(cairo_t* cr, const Colour& c, double amount) {
     cairo_restore(cr);
 }
 
-void vignette(cairo_t* cr, const Colour& tint, double strength) { paint::vignette(cr, SCENE_W, SCENE_H, strength, tint); }
+void vignette(cairo_t* cr, const Colour& tint, double strength) {
+    paint::vignette(cr, SCENE_W, SCENE_H, strength, tint);
+}
 
 void house(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, double h, const Colour& wall,
            const Colour& roof, const Colour& window, double depth, bool chimney) {
@@ -531,7 +543,7 @@ void house(SceneBuilder& b, uint64_t seed, double x, double groundY, double w, d
     b.depthRect(x - w * 0.08, top - roofH, w * 1.16, h + roofH, depth);
 }
 
-}  // namespace artgen::scenes::outdoor
+} // namespace artgen::scenes::outdoor
 
 namespace artgen::scenes::outdoor {
 
@@ -547,8 +559,8 @@ void fallenLog(SceneBuilder& b, uint64_t seed, double x0, double x1, double grou
     cairo_save(cr);
     cairo_clip_preserve(cr);
     cairo_new_path(cr);
-    paint::wood(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len), static_cast<int>(radius * 2) + 1,
-                bark, seed, false, 0);
+    paint::wood(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len),
+                static_cast<int>(radius * 2) + 1, bark, seed, false, 0);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, cy - radius, 0, cy + radius);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.85, 0.22);
     cairo_pattern_add_color_stop_rgba(p, 0.35, 0, 0, 0, 0);
@@ -558,9 +570,10 @@ void fallenLog(SceneBuilder& b, uint64_t seed, double x0, double x1, double grou
     cairo_pattern_destroy(p);
     // Moss over its top, thickest where the light falls.
     const Noise mn(seed ^ 0x9E3779B97F4A7C15ull);
-    paint::pixels(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len), static_cast<int>(radius * 1.2),
-                  [&](int px, int py) {
-                      const double v = mn.fbm(px / 14.0, py / 9.0, 3) - (py - (cy - radius)) / (radius * 1.2) * 0.9 + 0.35;
+    paint::pixels(cr, static_cast<int>(x0), static_cast<int>(cy - radius), static_cast<int>(len),
+                  static_cast<int>(radius * 1.2), [&](int px, int py) {
+                      const double v =
+                          mn.fbm(px / 14.0, py / 9.0, 3) - (py - (cy - radius)) / (radius * 1.2) * 0.9 + 0.35;
                       return moss.lighter(mn.at(px / 3.0, py / 3.0) * 0.2).withAlpha(smoothstep(0.0, 0.25, v) * 0.9);
                   });
     cairo_restore(cr);
@@ -583,7 +596,7 @@ void fallenLog(SceneBuilder& b, uint64_t seed, double x0, double x1, double grou
     cairo_fill(b.dr());
 }
 
-}  // namespace artgen::scenes::outdoor
+} // namespace artgen::scenes::outdoor
 
 namespace artgen::scenes::outdoor {
 
@@ -598,7 +611,7 @@ Image snowyBoughs(uint64_t seed, const Colour& needles, const Colour& snow) {
     for (const Bough& bo : {Bough{-20, 26, 290, 104}, Bough{748, 4, 440, 74}}) {
         const double dx = bo.x1 - bo.x0, dy = bo.y1 - bo.y0, len = std::hypot(dx, dy);
         const double ux = dx / len, uy = dy / len;
-        std::vector<std::pair<double, double>> tops;  // where snow settles
+        std::vector<std::pair<double, double>> tops; // where snow settles
         // The bough itself, thinning towards its tip.
         for (int i = 0; i < 24; ++i) {
             const double t0 = i / 24.0, t1 = (i + 1) / 24.0;
@@ -646,7 +659,7 @@ Image snowyBoughs(uint64_t seed, const Colour& needles, const Colour& snow) {
     return c.image();
 }
 
-}  // namespace artgen::scenes::outdoor
+} // namespace artgen::scenes::outdoor
 
 namespace artgen::scenes::outdoor {
 
@@ -657,7 +670,7 @@ struct Limb {
     int level;
 };
 
-}  // namespace
+} // namespace
 
 void bareTree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h, const Colour& bark, const Colour& rim,
               double lightX, double depth) {
@@ -672,7 +685,8 @@ void bareTree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h
         const Limb l = todo.back();
         todo.pop_back();
         const double bend = r.range(-0.25, 0.25);
-        const double mx = l.x + std::cos(l.angle + bend) * l.length * 0.5, my = l.y + std::sin(l.angle + bend) * l.length * 0.5;
+        const double mx = l.x + std::cos(l.angle + bend) * l.length * 0.5,
+                     my = l.y + std::sin(l.angle + bend) * l.length * 0.5;
         const double ex = l.x + std::cos(l.angle) * l.length, ey = l.y + std::sin(l.angle) * l.length;
         const int steps = 6;
         for (int k = 0; k < steps; ++k) {
@@ -720,7 +734,8 @@ void bareTree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h
     }
     // The flare where the trunk meets the ground.
     cairo_move_to(cr, x - h * 0.09, groundY);
-    cairo_curve_to(cr, x - h * 0.04, groundY - h * 0.02, x - h * 0.035, groundY - h * 0.06, x - h * 0.03, groundY - h * 0.1);
+    cairo_curve_to(cr, x - h * 0.04, groundY - h * 0.02, x - h * 0.035, groundY - h * 0.06, x - h * 0.03,
+                   groundY - h * 0.1);
     cairo_line_to(cr, x + h * 0.03, groundY - h * 0.1);
     cairo_curve_to(cr, x + h * 0.035, groundY - h * 0.06, x + h * 0.04, groundY - h * 0.02, x + h * 0.09, groundY);
     cairo_close_path(cr);
@@ -728,4 +743,4 @@ void bareTree(SceneBuilder& b, uint64_t seed, double x, double groundY, double h
     cairo_fill(cr);
 }
 
-}  // namespace artgen::scenes::outdoor
+} // namespace artgen::scenes::outdoor

@@ -30,7 +30,8 @@ void ridge(SceneBuilder& b, uint64_t a_seed, double a_base, double a_amp, double
 // A line of round-crowned trees (or pointed firs) seen from afar, as one silhouette, with a soft
 // rim of light along the crowns from the side of a_lightX.
 void treeLine(SceneBuilder& b, uint64_t a_seed, double a_y, double a_minH, double a_maxH, const Colour& a_colour,
-              const Colour& a_rim, double a_lightX, bool a_firs, double a_depth, double a_x0 = 0, double a_x1 = SCENE_W);
+              const Colour& a_rim, double a_lightX, bool a_firs, double a_depth, double a_x0 = 0,
+              double a_x1 = SCENE_W);
 
 // A broad-leaved tree standing at (a_x, a_groundY), crown a_h high; foliage clumps lit from the side of
 // a_lightX. a_leaf alpha 0 draws a bare tree.
@@ -47,8 +48,8 @@ void fir(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double 
          const Colour& a_lit, const Colour& a_snow, double a_depth);
 
 // A boulder resting on the ground at (a_x, a_groundY), lit from the side of a_lightX.
-void rock(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_colour,
-          double a_lightX, double a_depth);
+void rock(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h,
+          const Colour& a_colour, double a_lightX, double a_depth);
 
 // A fallen trunk lying from a_x0 to a_x1 on the ground at a_groundY, a_radius thick: furrowed bark,
 // moss along its top, its sawn end with rings towards the light.
@@ -59,8 +60,8 @@ void fallenLog(SceneBuilder& b, uint64_t a_seed, double a_x0, double a_x1, doubl
 Image snowyBoughs(uint64_t a_seed, const Colour& a_needles, const Colour& a_snow);
 
 // A leafy bush (or shrub with blossoms when a_blossom alpha > 0).
-void bush(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_colour,
-          const Colour& a_blossom, double a_lightX, double a_depth);
+void bush(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h,
+          const Colour& a_colour, const Colour& a_blossom, double a_lightX, double a_depth);
 
 // Grass blades over a band, denser and taller towards the front; blades lean a little and catch the
 // light in their tips.
@@ -98,4 +99,4 @@ void vignette(cairo_t* a_cr, const Colour& a_tint, double a_strength);
 void house(SceneBuilder& b, uint64_t a_seed, double a_x, double a_groundY, double a_w, double a_h, const Colour& a_wall,
            const Colour& a_roof, const Colour& a_window, double a_depth, bool a_chimney = true);
 
-}  // namespace artgen::scenes::outdoor
+} // namespace artgen::scenes::outdoor

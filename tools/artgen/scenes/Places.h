@@ -29,4 +29,4 @@ void autumnMarket(SceneBuilder& b);
 void moonlitLake(SceneBuilder& b);
 void carnivalNight(SceneBuilder& b);
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

@@ -11,11 +11,11 @@ void paint(SceneBuilder& b, const Style& s) {
     cairo_t* cr = b.cr();
     const int fy = static_cast<int>(s.floorY);
     switch (s.wall) {
-        case Wall::Stone: paint::stone(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), 66, 36); break;
-        case Wall::Planks: paint::wood(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), true, 62); break;
-        case Wall::Logs: paint::wood(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), false, 54); break;
-        case Wall::Paper: paint::wallpaper(cr, 0, 0, SCENE_W, fy, s.wallA, s.wallB, 34, b.seed("wall")); break;
-        case Wall::Plaster: paint::mottled(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), 90, 0.12); break;
+    case Wall::Stone: paint::stone(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), 66, 36); break;
+    case Wall::Planks: paint::wood(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), true, 62); break;
+    case Wall::Logs: paint::wood(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), false, 54); break;
+    case Wall::Paper: paint::wallpaper(cr, 0, 0, SCENE_W, fy, s.wallA, s.wallB, 34, b.seed("wall")); break;
+    case Wall::Plaster: paint::mottled(cr, 0, 0, SCENE_W, fy, s.wallA, b.seed("wall"), 90, 0.12); break;
     }
     if (s.wall == Wall::Logs) {
         // Round log ends: darker lines with a highlight under each.
@@ -64,8 +64,9 @@ int table(SceneBuilder& b, const Style& s, double x0, double x1, double y, const
 int window(SceneBuilder& b, const Style& s, double x, double y, double w, double h, const Colour& top,
            const Colour& bottom, bool arched) {
     const uint64_t sd = b.seed("window");
-    paint::window(b.cr(), x, y, w, h, s.wood.lighter(-0.1),
-                  [&](cairo_t* cr, double vw, double vh) { decor::nightSky(cr, vw, vh, top, bottom, sd); }, arched);
+    paint::window(
+        b.cr(), x, y, w, h, s.wood.lighter(-0.1),
+        [&](cairo_t* cr, double vw, double vh) { decor::nightSky(cr, vw, vh, top, bottom, sd); }, arched);
     b.depthRect(x, y, w, h, 0.04);
     b.depthRect(x - 20, y + h + 4, w + 40, 16, 0.42);
     return b.addShelf(x - 14, x + w + 14, y + h + 6, 130, 0.4);
@@ -75,4 +76,4 @@ void light(SceneBuilder& b, double x, double y, double r, const Colour& c) { pai
 
 void finish(SceneBuilder& b, double v) { paint::vignette(b.cr(), SCENE_W, SCENE_H, v); }
 
-}  // namespace artgen::scenes::room
+} // namespace artgen::scenes::room

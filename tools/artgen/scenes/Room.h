@@ -11,11 +11,11 @@ enum class Wall { Stone, Planks, Paper, Plaster, Logs };
 
 struct Style {
     Wall wall = Wall::Plaster;
-    Colour wallA, wallB;     // main colour (and second colour of papers)
-    double floorY = 800;     // where the wall meets the floor
+    Colour wallA, wallB; // main colour (and second colour of papers)
+    double floorY = 800; // where the wall meets the floor
     Colour floor;
     bool floorPlanks = true;
-    Colour wood;             // shelves and tables
+    Colour wood; // shelves and tables
 };
 
 // The wall and floor with their depth (wall far, floor coming nearer to the bottom edge).
@@ -31,4 +31,4 @@ int window(SceneBuilder& b, const Style& s, double a_x, double a_y, double a_w, 
 void light(SceneBuilder& b, double a_x, double a_y, double a_r, const Colour& a_colour);
 void finish(SceneBuilder& b, double a_vignette = 0.55);
 
-}  // namespace artgen::scenes::room
+} // namespace artgen::scenes::room

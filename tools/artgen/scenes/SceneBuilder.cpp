@@ -29,9 +29,9 @@ double intersection(const Rect& a, const Rect& b) {
 // An item drawn at its final size, ready to be placed; its shadows and light come once the layout
 // is chosen.
 struct Rendered {
-    std::shared_ptr<const Image> body;  // the item alone in a square frame
-    Rect glyph;                         // the item's own pixels inside the frame
-    double size = 0;  // the size it was drawn at (largest side of the unturned picture)
+    std::shared_ptr<const Image> body; // the item alone in a square frame
+    Rect glyph;                        // the item's own pixels inside the frame
+    double size = 0;                   // the size it was drawn at (largest side of the unturned picture)
 };
 
 // The direction of a picture's long axis (from the spread of its opaque pixels), its length along that
@@ -50,7 +50,8 @@ Axis longAxis(const Image& g) {
     double sxx = 0, syy = 0, sxy = 0;
     for (int y = 0; y < g.height(); ++y)
         for (int x = 0; x < g.width(); ++x)
-            if (g.pixel(x, y)[3] > 100) sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my), sxy += (x - mx) * (y - my);
+            if (g.pixel(x, y)[3] > 100)
+                sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my), sxy += (x - mx) * (y - my);
     a.angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
     const double c = std::cos(a.angle), s = std::sin(a.angle);
     double lo = 1e9, hi = -1e9, lo2 = 1e9, hi2 = -1e9;
@@ -80,7 +81,7 @@ Image drawGlyph(const Image& a_glyph, double a_scale, double a_angle, bool a_fli
     return c.image();
 }
 
-}  // namespace
+} // namespace
 
 SceneBuilder::SceneBuilder(const CookContext& a_ctx, int a_index)
     : ctx(a_ctx), index(a_index), rnd(a_ctx.random("scene " + std::to_string(a_index))), colour(SCENE_W, SCENE_H),
@@ -101,8 +102,8 @@ void SceneBuilder::keyLight(double x, double y, const Colour& c, double amount, 
     lightX = x, lightY = y, light = c, lightAmount = amount, lightReach = reach;
 }
 
-Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, double cy, Rest rest, double stringLength,
-                                double depthAt, Rect& glyphOut) const {
+Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, double cy, Rest rest,
+                                double stringLength, double depthAt, Rect& glyphOut) const {
     // Where the light comes from, seen from the item.
     double dx = lightX - cx, dy = lightY - cy;
     const double dist = std::max(1e-6, std::hypot(dx, dy));
@@ -134,7 +135,7 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
     // The picture: room for the shadows around the item and for a string above it.
     const int pad = 26, top = static_cast<int>(std::ceil(stringLength));
     const int W = body.width() + 2 * pad, H = body.height() + 2 * pad + top;
-    const double ox = pad, oy = pad + top;  // where the body's frame lies in the picture
+    const double ox = pad, oy = pad + top; // where the body's frame lies in the picture
     cairo_surface_t* silhouette = body.toSurface();
     Canvas shade(W, H);
     cairo_t* s = shade.cr();
@@ -196,7 +197,8 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             const double out = std::max(left - (x + 0.5), (x + 0.5) - right) + 4;
-            if (out > 0) picture.pixel(x, y)[3] = static_cast<uint8_t>(picture.pixel(x, y)[3] * std::max(0.0, 1 - out / 4));
+            if (out > 0)
+                picture.pixel(x, y)[3] = static_cast<uint8_t>(picture.pixel(x, y)[3] * std::max(0.0, 1 - out / 4));
         }
     // A hanging thing's string, from the rail down to its top.
     if (rest == Rest::Hang && stringLength > 0) {
@@ -208,8 +210,10 @@ Image SceneBuilder::itemPicture(const Image& a_body, const Rect& gb, double cx, 
         Canvas line(W, H);
         cairo_t* l = line.cr();
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 0) cairo_set_source_rgba(l, 0.08, 0.05, 0.03, 0.7);
-            else string.use(l);
+            if (pass == 0)
+                cairo_set_source_rgba(l, 0.08, 0.05, 0.03, 0.7);
+            else
+                string.use(l);
             cairo_set_line_width(l, pass == 0 ? 3.4 : 1.8);
             cairo_move_to(l, sx, oy + gb.y - stringLength);
             cairo_line_to(l, sx, oy + gb.y + gb.height * 0.25);
@@ -313,15 +317,16 @@ void SceneBuilder::failOnProblems() const {
 }
 
 void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
-    std::map<std::string, Rendered> done;  // a name listed twice shows the same texture twice
-    std::map<std::string, double> doneT;    // and stands at the same depth, so at the same scale
+    std::map<std::string, Rendered> done; // a name listed twice shows the same texture twice
+    std::map<std::string, double> doneT;  // and stands at the same depth, so at the same scale
     auto cmOf = [&](const ItemSpec& spec) {
         const double cm = spec.cm > 0 ? spec.cm : realSize(spec.name);
         if (cm <= 0) problem(spec.name, "has no real-world size (add it to the size table)");
         return cm;
     };
     for (const ItemSpec& it : a_items) {
-        if (isFaceOnly(it.codePoint)) problem(it.name, "its picture shows a face alone, not the whole animal or person");
+        if (isFaceOnly(it.codePoint))
+            problem(it.name, "its picture shows a face alone, not the whole animal or person");
         if (it.surface < 0 || it.surface >= static_cast<int>(_surfaces.size()))
             ctx.fail("scene " + std::to_string(index) + ": item " + it.name + ": rests on no surface");
         cmOf(it);
@@ -356,7 +361,9 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     };
     // A long thin thing resting on something lies flat along it: turned so its long axis is level,
     // and sized by its length.
-    auto lying = [&](const ItemSpec& spec) { return liesFlat(spec.name) && _surfaces[spec.surface].kind != Rest::Hang; };
+    auto lying = [&](const ItemSpec& spec) {
+        return liesFlat(spec.name) && _surfaces[spec.surface].kind != Rest::Hang;
+    };
     auto renderOnce = [&](const ItemSpec& spec, double size) -> const Rendered& {
         if (auto it = done.find(spec.name); it != done.end()) return it->second;
         const Image& g = emoji::glyph(ctx, spec.codePoint);
@@ -380,7 +387,8 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
         p.name = spec.name;
         p.type = "normal";
         p.box = {static_cast<int>(std::lround(anchorX - r.glyph.width / 2.0)),
-                 static_cast<int>(std::lround(anchorY - (anchorTop ? 0 : r.glyph.height))), r.glyph.width, r.glyph.height};
+                 static_cast<int>(std::lround(anchorY - (anchorTop ? 0 : r.glyph.height))), r.glyph.width,
+                 r.glyph.height};
         p.order = order;
         _itemDepths.push_back(d);
         Placement pl;
@@ -404,139 +412,142 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
     };
 
     auto layout = [&] {
-    // Lines first (shelves, then rails): spread their items along them with random gaps.
-    std::vector<size_t> lines;
-    for (size_t si = 0; si < _surfaces.size(); ++si)
-        if (_surfaces[si].kind == Rest::Shelf) lines.push_back(si);
-    for (size_t si = 0; si < _surfaces.size(); ++si)
-        if (_surfaces[si].kind == Rest::Hang) lines.push_back(si);
-    for (size_t si : lines) {
-        const Surface& sf = _surfaces[si];
-        std::vector<Sized> row;
-        for (const ItemSpec& it : a_items)
-            if (it.surface == static_cast<int>(si) && it.on.empty()) row.push_back({&it, sizeFor(cmOf(it), sf.scale0)});
-        if (row.empty()) continue;
-        rnd.shuffle(row);
-        double total = 0;
-        std::vector<double> widths;
-        for (Sized& e : row) {
-            double w, h;
-            aspect(*e.spec, e.size, w, h);
-            if (sf.kind == Rest::Shelf && h > sf.maxHeight)
-                problem(e.spec->name, "is " + std::to_string(static_cast<int>(h)) + " px high, the shelf at y " +
-                                           std::to_string(static_cast<int>(sf.y0)) + " leaves " +
-                                           std::to_string(static_cast<int>(sf.maxHeight)));
-            widths.push_back(w);
-            total += w;
-        }
-        const double length = sf.x1 - sf.x0, minGap = 6.0 * (row.size() + 1);
-        if (total + minGap > length)
-            problem(row.front().spec->name, std::string("stands on an overfull ") + (sf.kind == Rest::Shelf ? "shelf" : "rail") +
-                                                " at y " + std::to_string(static_cast<int>(sf.y0)) + ": its items need " +
-                                                std::to_string(static_cast<int>(total + minGap)) + " px of " +
-                                                std::to_string(static_cast<int>(length)));
-        std::vector<double> gaps(row.size() + 1);
-        double gsum = 0;
-        for (double& g : gaps) gsum += (g = 0.5 + rnd.uniform());
-        double x = sf.x0;
-        for (size_t i = 0; i < row.size(); ++i) {
-            x += 6 + gaps[i] / gsum * (length - total - minGap);
-            const Rendered& r = renderOnce(*row[i].spec, row[i].size);
-            if (sf.kind == Rest::Shelf) {
-                put(*row[i].spec, r, x + widths[i] / 2, sf.y0 + 2, false, sf.depth0 + 0.07, sf.y0, cmOf(*row[i].spec), sf.scale0,
-                    Rest::Shelf);
-            } else {
-                const double cx = x + widths[i] / 2;
-                // The string length that keeps the item clearest of what is already there.
-                double drop = 16, best = 1e9;
-                for (int k = 0; k < 8; ++k) {
-                    const double d = 16 + k * 5 + rnd.range(0, 4);
-                    const Rect box{static_cast<int>(cx - r.glyph.width / 2.0), static_cast<int>(sf.y0 + d), r.glyph.width,
-                                   r.glyph.height};
-                    const double o = overlap(box);
-                    if (o < best - 1e-9) best = o, drop = d;
+        // Lines first (shelves, then rails): spread their items along them with random gaps.
+        std::vector<size_t> lines;
+        for (size_t si = 0; si < _surfaces.size(); ++si)
+            if (_surfaces[si].kind == Rest::Shelf) lines.push_back(si);
+        for (size_t si = 0; si < _surfaces.size(); ++si)
+            if (_surfaces[si].kind == Rest::Hang) lines.push_back(si);
+        for (size_t si : lines) {
+            const Surface& sf = _surfaces[si];
+            std::vector<Sized> row;
+            for (const ItemSpec& it : a_items)
+                if (it.surface == static_cast<int>(si) && it.on.empty())
+                    row.push_back({&it, sizeFor(cmOf(it), sf.scale0)});
+            if (row.empty()) continue;
+            rnd.shuffle(row);
+            double total = 0;
+            std::vector<double> widths;
+            for (Sized& e : row) {
+                double w, h;
+                aspect(*e.spec, e.size, w, h);
+                if (sf.kind == Rest::Shelf && h > sf.maxHeight)
+                    problem(e.spec->name, "is " + std::to_string(static_cast<int>(h)) + " px high, the shelf at y " +
+                                              std::to_string(static_cast<int>(sf.y0)) + " leaves " +
+                                              std::to_string(static_cast<int>(sf.maxHeight)));
+                widths.push_back(w);
+                total += w;
+            }
+            const double length = sf.x1 - sf.x0, minGap = 6.0 * (row.size() + 1);
+            if (total + minGap > length)
+                problem(row.front().spec->name, std::string("stands on an overfull ") +
+                                                    (sf.kind == Rest::Shelf ? "shelf" : "rail") + " at y " +
+                                                    std::to_string(static_cast<int>(sf.y0)) + ": its items need " +
+                                                    std::to_string(static_cast<int>(total + minGap)) + " px of " +
+                                                    std::to_string(static_cast<int>(length)));
+            std::vector<double> gaps(row.size() + 1);
+            double gsum = 0;
+            for (double& g : gaps) gsum += (g = 0.5 + rnd.uniform());
+            double x = sf.x0;
+            for (size_t i = 0; i < row.size(); ++i) {
+                x += 6 + gaps[i] / gsum * (length - total - minGap);
+                const Rendered& r = renderOnce(*row[i].spec, row[i].size);
+                if (sf.kind == Rest::Shelf) {
+                    put(*row[i].spec, r, x + widths[i] / 2, sf.y0 + 2, false, sf.depth0 + 0.07, sf.y0,
+                        cmOf(*row[i].spec), sf.scale0, Rest::Shelf);
+                } else {
+                    const double cx = x + widths[i] / 2;
+                    // The string length that keeps the item clearest of what is already there.
+                    double drop = 16, best = 1e9;
+                    for (int k = 0; k < 8; ++k) {
+                        const double d = 16 + k * 5 + rnd.range(0, 4);
+                        const Rect box{static_cast<int>(cx - r.glyph.width / 2.0), static_cast<int>(sf.y0 + d),
+                                       r.glyph.width, r.glyph.height};
+                        const double o = overlap(box);
+                        if (o < best - 1e-9) best = o, drop = d;
+                    }
+                    strings.push_back({cx, sf.y0, drop});
+                    put(*row[i].spec, r, cx, sf.y0 + drop, true, sf.depth0 + 0.05, sf.y0 + drop + r.glyph.height,
+                        cmOf(*row[i].spec), sf.scale0, Rest::Hang, drop);
                 }
-                strings.push_back({cx, sf.y0, drop});
-                put(*row[i].spec, r, cx, sf.y0 + drop, true, sf.depth0 + 0.05, sf.y0 + drop + r.glyph.height, cmOf(*row[i].spec),
-                    sf.scale0, Rest::Hang, drop);
+                x += widths[i];
             }
-            x += widths[i];
         }
-    }
-    // Then bands and boxes, largest items first, at the free spot that overlaps least. Each item is
-    // drawn at the size its real size asks for where it stands (smaller towards the back).
-    std::vector<const ItemSpec*> loose;
-    for (const ItemSpec& it : a_items) {
-        const Rest k = _surfaces[it.surface].kind;
-        if ((k == Rest::Ground || k == Rest::Air) && it.on.empty()) loose.push_back(&it);
-    }
-    std::stable_sort(loose.begin(), loose.end(), [&](auto a, auto b) { return cmOf(*a) > cmOf(*b); });
-    for (const ItemSpec* it : loose) {
-        const Surface& sf = _surfaces[it->surface];
-        const double cm = cmOf(*it);
-        double bestScore = 1e9, bestX = 0, bestY = 0, bestT = 0;
-        const bool known = done.count(it->name) > 0;
-        // A second copy of a name shares the first copy's picture, so it stands where the
-        // perspective gives the same scale.
-        if (known && !doneT.count(it->name)) {
-            double firstScale = 1;
-            for (const Placement& pl : _placements)
-                if (pl.name == it->name) firstScale = pl.scale;
-            doneT[it->name] = sf.kind == Rest::Ground && sf.scale1 != sf.scale0
-                                  ? std::clamp((firstScale - sf.scale0) / (sf.scale1 - sf.scale0), 0.0, 1.0)
-                                  : 0.0;
+        // Then bands and boxes, largest items first, at the free spot that overlaps least. Each item is
+        // drawn at the size its real size asks for where it stands (smaller towards the back).
+        std::vector<const ItemSpec*> loose;
+        for (const ItemSpec& it : a_items) {
+            const Rest k = _surfaces[it.surface].kind;
+            if ((k == Rest::Ground || k == Rest::Air) && it.on.empty()) loose.push_back(&it);
         }
-        // Small things stay far enough forward to be drawn large enough to find.
-        double tMin = 0;
-        if (sf.kind == Rest::Ground && sf.scale1 > sf.scale0)
-            tMin = std::clamp((MIN_ITEM_PX + 1) / sizeFor(cm, 1.0) - sf.scale0, 0.0, sf.scale1 - sf.scale0) /
-                   (sf.scale1 - sf.scale0);
-        for (int attempt = 0; attempt < 2400 && bestScore > 0.01; ++attempt) {
-            const double t = known ? doneT.at(it->name) : tMin + (1 - tMin) * rnd.uniform();
-            const double size = sizeFor(cm, lerp(sf.scale0, sf.scale1, sf.kind == Rest::Ground ? t : 0.0));
+        std::stable_sort(loose.begin(), loose.end(), [&](auto a, auto b) { return cmOf(*a) > cmOf(*b); });
+        for (const ItemSpec* it : loose) {
+            const Surface& sf = _surfaces[it->surface];
+            const double cm = cmOf(*it);
+            double bestScore = 1e9, bestX = 0, bestY = 0, bestT = 0;
+            const bool known = done.count(it->name) > 0;
+            // A second copy of a name shares the first copy's picture, so it stands where the
+            // perspective gives the same scale.
+            if (known && !doneT.count(it->name)) {
+                double firstScale = 1;
+                for (const Placement& pl : _placements)
+                    if (pl.name == it->name) firstScale = pl.scale;
+                doneT[it->name] = sf.kind == Rest::Ground && sf.scale1 != sf.scale0
+                                      ? std::clamp((firstScale - sf.scale0) / (sf.scale1 - sf.scale0), 0.0, 1.0)
+                                      : 0.0;
+            }
+            // Small things stay far enough forward to be drawn large enough to find.
+            double tMin = 0;
+            if (sf.kind == Rest::Ground && sf.scale1 > sf.scale0)
+                tMin = std::clamp((MIN_ITEM_PX + 1) / sizeFor(cm, 1.0) - sf.scale0, 0.0, sf.scale1 - sf.scale0) /
+                       (sf.scale1 - sf.scale0);
+            for (int attempt = 0; attempt < 2400 && bestScore > 0.01; ++attempt) {
+                const double t = known ? doneT.at(it->name) : tMin + (1 - tMin) * rnd.uniform();
+                const double size = sizeFor(cm, lerp(sf.scale0, sf.scale1, sf.kind == Rest::Ground ? t : 0.0));
+                double w, h;
+                aspect(*it, size, w, h);
+                double cx, bottom;
+                if (sf.kind == Rest::Ground) {
+                    bottom = sf.y0 + t * (sf.y1 - sf.y0);
+                    cx = rnd.range(sf.x0 + w / 2, std::max(sf.x0 + w / 2 + 1, sf.x1 - w / 2));
+                } else {
+                    bottom = rnd.range(sf.y0 + h, std::max(sf.y0 + h + 1, sf.y1));
+                    cx = rnd.range(sf.x0 + w / 2, std::max(sf.x0 + w / 2 + 1, sf.x1 - w / 2));
+                }
+                const Rect box{static_cast<int>(cx - w / 2), static_cast<int>(bottom - h), static_cast<int>(w),
+                               static_cast<int>(h)};
+                const double score = overlap(box);
+                if (score < bestScore) bestScore = score, bestX = cx, bestY = bottom, bestT = t;
+            }
+            const double scale = lerp(sf.scale0, sf.scale1, sf.kind == Rest::Ground ? bestT : 0.0);
+            const Rendered& r = renderOnce(*it, sizeFor(cm, scale));
+            doneT.emplace(it->name, bestT);
+            double d = sf.depth0;
+            if (sf.kind == Rest::Ground) d = lerp(sf.depth0, sf.depth1, bestT);
+            put(*it, r, bestX, bestY + (sf.kind == Rest::Ground ? 3 : 0), false, d + 0.07,
+                sf.kind == Rest::Air ? 5000 + bestY : bestY, cm, scale, sf.kind);
+        }
+        // Last, the things that stand on other things: on the upper part of what carries them, at its scale.
+        for (const ItemSpec& it : a_items) {
+            if (it.on.empty()) continue;
+            size_t base = _items.size();
+            for (size_t i = 0; i < _items.size(); ++i)
+                if (_items[i].name == it.on) base = i;
+            if (base == _items.size()) {
+                problem(it.name, "stands on " + it.on + ", which is not in the scene");
+                continue;
+            }
+            const Rect under = _items[base].box;
+            const double underOrder = _items[base].order, underDepth = _itemDepths[base];
+            const double scale = _placements[base].scale;
+            const double expected = sizeFor(cmOf(it), scale);
             double w, h;
-            aspect(*it, size, w, h);
-            double cx, bottom;
-            if (sf.kind == Rest::Ground) {
-                bottom = sf.y0 + t * (sf.y1 - sf.y0);
-                cx = rnd.range(sf.x0 + w / 2, std::max(sf.x0 + w / 2 + 1, sf.x1 - w / 2));
-            } else {
-                bottom = rnd.range(sf.y0 + h, std::max(sf.y0 + h + 1, sf.y1));
-                cx = rnd.range(sf.x0 + w / 2, std::max(sf.x0 + w / 2 + 1, sf.x1 - w / 2));
-            }
-            const Rect box{static_cast<int>(cx - w / 2), static_cast<int>(bottom - h), static_cast<int>(w), static_cast<int>(h)};
-            const double score = overlap(box);
-            if (score < bestScore) bestScore = score, bestX = cx, bestY = bottom, bestT = t;
+            aspect(it, expected, w, h);
+            const double bottom = under.y + under.height * 0.28;
+            const double cx = under.x + under.width / 2.0 + rnd.range(-0.2, 0.2) * std::max(0.0, under.width - w);
+            const Rendered& r = renderOnce(it, expected);
+            put(it, r, cx, bottom, false, underDepth + 0.02, underOrder + 0.5, cmOf(it), scale, Rest::Shelf);
         }
-        const double scale = lerp(sf.scale0, sf.scale1, sf.kind == Rest::Ground ? bestT : 0.0);
-        const Rendered& r = renderOnce(*it, sizeFor(cm, scale));
-        doneT.emplace(it->name, bestT);
-        double d = sf.depth0;
-        if (sf.kind == Rest::Ground) d = lerp(sf.depth0, sf.depth1, bestT);
-        put(*it, r, bestX, bestY + (sf.kind == Rest::Ground ? 3 : 0), false, d + 0.07,
-            sf.kind == Rest::Air ? 5000 + bestY : bestY, cm, scale, sf.kind);
-    }
-    // Last, the things that stand on other things: on the upper part of what carries them, at its scale.
-    for (const ItemSpec& it : a_items) {
-        if (it.on.empty()) continue;
-        size_t base = _items.size();
-        for (size_t i = 0; i < _items.size(); ++i)
-            if (_items[i].name == it.on) base = i;
-        if (base == _items.size()) {
-            problem(it.name, "stands on " + it.on + ", which is not in the scene");
-            continue;
-        }
-        const Rect under = _items[base].box;
-        const double underOrder = _items[base].order, underDepth = _itemDepths[base];
-        const double scale = _placements[base].scale;
-        const double expected = sizeFor(cmOf(it), scale);
-        double w, h;
-        aspect(it, expected, w, h);
-        const double bottom = under.y + under.height * 0.28;
-        const double cx = under.x + under.width / 2.0 + rnd.range(-0.2, 0.2) * std::max(0.0, under.width - w);
-        const Rendered& r = renderOnce(it, expected);
-        put(it, r, cx, bottom, false, underDepth + 0.02, underOrder + 0.5, cmOf(it), scale, Rest::Shelf);
-    }
     };
     auto overlaps = [&] {
         int n = 0;
@@ -598,7 +609,8 @@ void SceneBuilder::place(const std::vector<ItemSpec>& a_items) {
             r.x = std::max(r.x, inside.x), r.y = std::max(r.y, inside.y);
             r.width = rx1 - r.x, r.height = ry1 - r.y;
         }
-        _depthMasks.push_back({*pl.body, {p.box.x - pl.glyph.x, p.box.y - pl.glyph.y, pl.body->width(), pl.body->height()}});
+        _depthMasks.push_back(
+            {*pl.body, {p.box.x - pl.glyph.x, p.box.y - pl.glyph.y, pl.body->width(), pl.body->height()}});
     }
     // Nothing of an item's picture (the end of its shadow, say) reaches past the scene's edges: the
     // level sizes its panels by what they hold. A cut edge is cleared like the others.
@@ -641,7 +653,8 @@ void SceneBuilder::prop(uint32_t cp, double cx, double bottom, double size, doub
                 for (int c = 0; c < 3; ++c)
                     p[c] = static_cast<uint8_t>(std::clamp(p[c] * (1 - haze.a) + 255 * hc[c] * haze.a, 0.0, 255.0));
             }
-    const double px = std::round(cx - (glyph.x + glyph.width / 2.0)), py = std::round(bottom - (glyph.y + glyph.height));
+    const double px = std::round(cx - (glyph.x + glyph.width / 2.0)),
+                 py = std::round(bottom - (glyph.y + glyph.height));
     colour.drawImage(picture, px, py);
     cairo_surface_t* mask = body.toSurface();
     cairo_set_source_rgb(dr(), d, d, d);
@@ -673,8 +686,8 @@ void SceneBuilder::check() const {
         // One scale for the whole scene.
         if (pl.drawn < MIN_ITEM_PX) problem(p.name, "is drawn " + px(pl.drawn) + ", too small to find");
         if (std::abs(pl.drawn / pl.expected - 1) > 0.15)
-            problem(p.name, "is drawn " + px(pl.drawn) + " where its real size asks for " + px(pl.expected) +
-                                 " at its place");
+            problem(p.name,
+                    "is drawn " + px(pl.drawn) + " where its real size asks for " + px(pl.expected) + " at its place");
         // Something carries it, or it hangs or flies.
         const double bottom = p.box.y + p.box.height, cx = p.box.x + p.box.width / 2.0;
         bool carried = false;
@@ -690,25 +703,27 @@ void SceneBuilder::check() const {
         }
         for (const Surface& s : _surfaces) {
             switch (s.kind) {
-                case Rest::Shelf:
-                    carried |= std::abs(bottom - (s.y0 + 2)) <= 4 && p.box.x >= s.x0 - 6 && p.box.x + p.box.width <= s.x1 + 6;
-                    break;
-                case Rest::Ground:
-                    carried |= bottom >= s.y0 && bottom <= s.y1 + 6 && cx >= s.x0 && cx <= s.x1;
-                    break;
-                case Rest::Hang:
-                    carried |= canHang(p.name) && p.box.y >= s.y0 && p.box.y <= s.y0 + 60 && cx >= s.x0 && cx <= s.x1;
-                    break;
-                case Rest::Air:
-                    carried |= canFly(p.name) && p.box.y >= s.y0 - 2 && bottom <= s.y1 + 2 && cx >= s.x0 && cx <= s.x1;
-                    break;
+            case Rest::Shelf:
+                carried |=
+                    std::abs(bottom - (s.y0 + 2)) <= 4 && p.box.x >= s.x0 - 6 && p.box.x + p.box.width <= s.x1 + 6;
+                break;
+            case Rest::Ground: carried |= bottom >= s.y0 && bottom <= s.y1 + 6 && cx >= s.x0 && cx <= s.x1; break;
+            case Rest::Hang:
+                carried |= canHang(p.name) && p.box.y >= s.y0 && p.box.y <= s.y0 + 60 && cx >= s.x0 && cx <= s.x1;
+                break;
+            case Rest::Air:
+                carried |= canFly(p.name) && p.box.y >= s.y0 - 2 && bottom <= s.y1 + 2 && cx >= s.x0 && cx <= s.x1;
+                break;
             }
         }
         if (!carried) {
             const Rest k = _surfaces[static_cast<size_t>(pl.surface)].kind;
-            if (k == Rest::Air && !canFly(p.name)) problem(p.name, "floats in the air but is nothing that flies");
-            else if (k == Rest::Hang && !canHang(p.name)) problem(p.name, "hangs on a string but is nothing that hangs");
-            else problem(p.name, "rests on none of the scene's surfaces");
+            if (k == Rest::Air && !canFly(p.name))
+                problem(p.name, "floats in the air but is nothing that flies");
+            else if (k == Rest::Hang && !canHang(p.name))
+                problem(p.name, "hangs on a string but is nothing that hangs");
+            else
+                problem(p.name, "rests on none of the scene's surfaces");
         }
     }
     // No item covers much of another, unless one stands on the other.
@@ -804,4 +819,4 @@ SceneResult SceneBuilder::finish() {
     return res;
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

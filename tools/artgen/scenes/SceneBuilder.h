@@ -20,18 +20,18 @@ constexpr int SCENE_W = 728;
 constexpr int SCENE_H = 999;
 
 enum class Rest {
-    Shelf,   // stands on a line (a shelf board, a table top, a window sill)
-    Ground,  // stands somewhere in a band of floor or ground, larger towards the front
-    Hang,    // hangs on a string from a rail
-    Air,     // floats or flies in a box (bats, moons, butterflies)
+    Shelf,  // stands on a line (a shelf board, a table top, a window sill)
+    Ground, // stands somewhere in a band of floor or ground, larger towards the front
+    Hang,   // hangs on a string from a rail
+    Air,    // floats or flies in a box (bats, moons, butterflies)
 };
 
 struct Surface {
     Rest kind = Rest::Shelf;
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;  // a line at y0 (shelf, rail) or a band y0…y1
-    double depth0 = 0.5, depth1 = 0.5;      // depth (0 far, 1 near) at y0 and y1
-    double maxHeight = 1e9;                 // shelf: the room above it
-    double scale0 = 1, scale1 = 1;          // perspective: item size factor at y0 and at y1
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0; // a line at y0 (shelf, rail) or a band y0…y1
+    double depth0 = 0.5, depth1 = 0.5;     // depth (0 far, 1 near) at y0 and y1
+    double maxHeight = 1e9;                // shelf: the room above it
+    double scale0 = 1, scale1 = 1;         // perspective: item size factor at y0 and at y1
 };
 
 // One findable item: its name, the emoji it is drawn from and where it rests. Its size comes from
@@ -49,19 +49,19 @@ struct ItemSpec {
 // A finished item or extra piece in the picture's coordinates (x, y: the texture's top-left corner).
 struct Piece {
     std::string name;
-    std::string type;  // "normal", "ghost" or "background" (the foreground layer)
+    std::string type; // "normal", "ghost" or "background" (the foreground layer)
     Image image;
     int x = 0, y = 0;
-    Rect box;          // the drawn thing itself (without its shadow), in the picture
-    double order = 0;  // drawing order among items
+    Rect box;         // the drawn thing itself (without its shadow), in the picture
+    double order = 0; // drawing order among items
 };
 
 struct SceneResult {
     int index = 0;
     Image background;
-    Image depth;                 // grey, same size as the background
-    std::vector<Piece> pieces;   // in drawing order: items, then ghosts, then the foreground
-    Image composed;              // background with every piece, for the thumbnail
+    Image depth;               // grey, same size as the background
+    std::vector<Piece> pieces; // in drawing order: items, then ghosts, then the foreground
+    Image composed;            // background with every piece, for the thumbnail
 };
 
 class SceneBuilder {
@@ -71,8 +71,8 @@ public:
     const CookContext& ctx;
     const int index;
     Random rnd;
-    Canvas colour;  // the background picture
-    Canvas depth;   // its depth, painted in greys alongside
+    Canvas colour; // the background picture
+    Canvas depth;  // its depth, painted in greys alongside
     cairo_t* cr() const { return colour.cr(); }
     cairo_t* dr() const { return depth.cr(); }
     uint64_t seed(std::string_view a_what) const;
@@ -154,14 +154,14 @@ private:
         uint32_t codePoint = 0;
         int surface = 0;
         std::string on;
-        double drawn = 0;     // the size it was drawn at
-        double expected = 0;  // the size its real size asks for at its place
-        double scale = 1;     // the perspective factor at its place
+        double drawn = 0;    // the size it was drawn at
+        double expected = 0; // the size its real size asks for at its place
+        double scale = 1;    // the perspective factor at its place
         // What the item's picture is made from once the layout is chosen.
-        std::shared_ptr<const Image> body;  // the bare item in its frame
-        Rect glyph;                         // the item's pixels inside that frame
+        std::shared_ptr<const Image> body; // the bare item in its frame
+        Rect glyph;                        // the item's pixels inside that frame
         Rest rest = Rest::Shelf;
-        double stringLength = 0;            // a hanging item's string, from its rail to its top
+        double stringLength = 0; // a hanging item's string, from its rail to its top
         double depth = 0;
     };
     // The item's picture: graded towards the scene's light, with its rim, its shadows and, for a
@@ -181,11 +181,11 @@ private:
     std::vector<Rect> _blocked;
     std::vector<Piece> _items;
     std::vector<Piece> _extras;
-    std::vector<std::pair<Image, Rect>> _depthMasks;  // item silhouettes for the depth map
+    std::vector<std::pair<Image, Rect>> _depthMasks; // item silhouettes for the depth map
     std::vector<double> _itemDepths;
-    std::vector<Placement> _placements;  // parallel to _items
+    std::vector<Placement> _placements; // parallel to _items
     Image _foreground;
     double _foregroundDepth = 0.97;
 };
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

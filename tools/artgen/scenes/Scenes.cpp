@@ -46,7 +46,7 @@ std::string number(double a_v) {
     return buf;
 }
 
-}  // namespace
+} // namespace
 
 void cookScenes(const CookContext& ctx) {
     std::vector<scenes::SceneResult> results(scenes::SCENE_COUNT);
@@ -105,4 +105,4 @@ void cookScenes(const CookContext& ctx) {
     ctx.writeText(scenes::SNOW_PATH, scenes::snowConfig());
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -14,4 +14,4 @@ void cookScenes(const CookContext& ctx);
 void cookPachinko(const CookContext& ctx);
 void cookPrizes(const CookContext& ctx);
 
-}  // namespace artgen
+} // namespace artgen

@@ -25,4 +25,4 @@ bool isFaceOnly(uint32_t a_codePoint);
 // Emoji pictures painted on a rounded card of scenery (a sunrise, a park, a flower card).
 bool isOnCard(uint32_t a_codePoint);
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

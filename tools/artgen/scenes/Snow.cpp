@@ -8,7 +8,8 @@ std::string snowConfig() {
     std::ostringstream x;
     auto v = [&](const char* name, double value) { x << "  <" << name << " value=\"" << value << "\"/>\n"; };
     auto c = [&](const char* name, double r, double g, double b, double a) {
-        x << "  <" << name << " red=\"" << r << "\" green=\"" << g << "\" blue=\"" << b << "\" alpha=\"" << a << "\"/>\n";
+        x << "  <" << name << " red=\"" << r << "\" green=\"" << g << "\" blue=\"" << b << "\" alpha=\"" << a
+          << "\"/>\n";
     };
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<particleEmitterConfig>\n";
     x << "  <texture name=\"particle.png\"/>\n";
@@ -49,4 +50,4 @@ std::string snowConfig() {
     return x.str();
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

@@ -12,4 +12,4 @@ constexpr const char* SNOW_PATH = "art/scenes/snow.pex";
 // panel's whole width.
 std::string snowConfig();
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

@@ -12,13 +12,13 @@ using Painter = void (*)(SceneBuilder&);
 
 // In scene-number order: the level configuration maps levels to these numbers.
 constexpr Painter PAINTERS[] = {
-    witchKitchen,  potionShop,  hauntedLibrary, pumpkinPatch, graveyard,  attic,        seasideCove,
-    teaParty,      jewelleryTable, toyRoom,    winterVillage, enchantedForest, autumnMarket, candyShop,
-    wizardStudy,   castleHall,  harvestBarn,    moonlitLake,  frozenCabin, carnivalNight,
+    witchKitchen, potionShop,     hauntedLibrary, pumpkinPatch,  graveyard,       attic,         seasideCove,
+    teaParty,     jewelleryTable, toyRoom,        winterVillage, enchantedForest, autumnMarket,  candyShop,
+    wizardStudy,  castleHall,     harvestBarn,    moonlitLake,   frozenCabin,     carnivalNight,
 };
 static_assert(sizeof(PAINTERS) / sizeof(PAINTERS[0]) == SCENE_COUNT);
 
-}  // namespace
+} // namespace
 
 SceneResult paintScene(const CookContext& ctx, int a_index) {
     if (a_index < 0 || a_index >= SCENE_COUNT) ctx.fail("no scene " + std::to_string(a_index));
@@ -27,4 +27,4 @@ SceneResult paintScene(const CookContext& ctx, int a_index) {
     return b.finish();
 }
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

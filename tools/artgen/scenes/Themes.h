@@ -10,4 +10,4 @@ constexpr int SCENE_COUNT = 20;
 // Paints scene a_index (0 … SCENE_COUNT − 1) with its items and extra pieces.
 SceneResult paintScene(const CookContext& ctx, int a_index);
 
-}  // namespace artgen::scenes
+} // namespace artgen::scenes

@@ -38,7 +38,8 @@ const std::vector<StringEntry>& stringTable() {
         {"url_marrowby", "https://www.marrowby.com/", "https://www.marrowby.com/es/"},
         {"url_moregames", "https://play.google.com/store/apps/developer?id=Marrowby",
          "https://play.google.com/store/apps/developer?id=Marrowby&hl=es"},
-        {"tutorial", "Use two fingers to zoom\\nOne finger to drag", "Usa dos dedos para ampliar\\nUn dedo para desplazar"},
+        {"tutorial", "Use two fingers to zoom\\nOne finger to drag",
+         "Usa dos dedos para ampliar\\nUn dedo para desplazar"},
         {"tutorial_drag", "Swipe left and right to navigate", "Desliza a izquierda y derecha para navegar"},
         {"cauldron", "CAULDRON\\nOF WISDOM", "CALDERO\\nDE LA SABIDURÍA"},
         {"cauldron_store_name", "the Cauldron of Wisdom 5 pack", "el paquete de 5 Calderos de la Sabiduría"},
@@ -66,7 +67,8 @@ const std::vector<StringEntry>& stringTable() {
         {"pachinko_start", "START", "EMPEZAR"},
         {"pachinko_gameover", "The game hath end'd", "El juego ha llegado a su fin"},
         {"pachinko_yourscore", "prizes thoust won:", "premios que has ganado:"},
-        {"pachinko_pickprize", "Picketh thy prize,\\non the following screen!", "¡Escoge tu premio,\\nen la siguiente pantalla!"},
+        {"pachinko_pickprize", "Picketh thy prize,\\non the following screen!",
+         "¡Escoge tu premio,\\nen la siguiente pantalla!"},
         {"pachinko_0score", "thou can doth bett'r!", "¡bien puedes hacerlo mejor!"},
         {"pick_prize", "PICK A PRIZE!", "¡ELIGE UN PREMIO!"},
         {"pick_prize_sub", "AND #1 MORE PRIZES LEFT", "Y QUEDAN #1 PREMIOS MÁS"},
@@ -95,4 +97,4 @@ const std::vector<StringEntry>& stringTable() {
     return table;
 }
 
-}  // namespace artgen
+} // namespace artgen

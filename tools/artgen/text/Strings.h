@@ -15,4 +15,4 @@ struct StringEntry {
 // Every key the game looks up, in the order of the shipped tables.
 const std::vector<StringEntry>& stringTable();
 
-}  // namespace artgen
+} // namespace artgen

@@ -13,11 +13,11 @@ std::string escapeXml(const std::string& a_text) {
     std::string out;
     for (char c : a_text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
         }
     }
     return out;
@@ -32,7 +32,7 @@ std::string escapeJson(const std::string& a_text) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<int>& snowScenes() {
     static const std::vector<int> scenes = {10};
@@ -124,4 +124,4 @@ void cookCredits(const CookContext& ctx) {
                       "\nLibraries used to cook the package: cairo, FreeType, zlib, libvorbis, pugixml.\n");
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -23,4 +23,4 @@ void cookCredits(const CookContext& ctx);
 // A string table as XML text (root element a_root).
 std::string stringTableXml(const char* a_root, bool a_spanish);
 
-}  // namespace artgen
+} // namespace artgen

@@ -20,8 +20,10 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
     for (int i = 0; i < points * 2; ++i) {
         const double a = rotation - M_PI / 2 + i * M_PI / points;
         const double r = i % 2 ? inner : outer;
-        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(cr);
 }
@@ -37,8 +39,7 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_close_path(cr);
 }
 
-void dropShadow(Canvas& canvas, const PathFn& path, double lineWidth, double dx, double dy, double blur,
-                double alpha) {
+void dropShadow(Canvas& canvas, const PathFn& path, double lineWidth, double dx, double dy, double blur, double alpha) {
     Canvas s(canvas.width(), canvas.height());
     cairo_t* cr = s.cr();
     cairo_translate(cr, dx, dy);
@@ -78,8 +79,9 @@ void glyph(Canvas& canvas, const PathFn& path, double outline, Colour face) {
 double roundBacking(Canvas& canvas, Colour base) {
     const double size = std::min(canvas.width(), canvas.height());
     const double c = size / 2, r = size * 0.43;
-    dropShadow(canvas, [&](cairo_t* cr) { cairo_arc(cr, c, c, r, 0, 2 * M_PI); }, 0, size * 0.01, size * 0.03,
-               size * 0.025, 0.5);
+    dropShadow(
+        canvas, [&](cairo_t* cr) { cairo_arc(cr, c, c, r, 0, 2 * M_PI); }, 0, size * 0.01, size * 0.03, size * 0.025,
+        0.5);
     cairo_t* cr = canvas.cr();
     // Dark outline, white rim, teal disc lit from the top left.
     cairo_arc(cr, c, c, r, 0, 2 * M_PI);
@@ -112,4 +114,4 @@ double roundBacking(Canvas& canvas, Colour base) {
     return r * 0.86;
 }
 
-}  // namespace artgen::ui
+} // namespace artgen::ui

@@ -21,8 +21,12 @@ void cookGui(const CookContext& ctx) {
         {"gui effects", [&] { collect(ui::drawEffects()); }},
         {"gui cauldron", [&] { collect(ui::drawCauldron()); }},
         {"gui frames", [&] { collect(ui::drawFrames()); }},
-        {"gui bar filler", [&] { collect({{"bar_filler", ui::drawBarFiller()}}); }},
-        {"gui menu picture", [&] {
+        {"gui bar filler",
+         [&] {
+             collect({{"bar_filler", ui::drawBarFiller()}});
+         }},
+        {"gui menu picture",
+         [&] {
              Random rnd = ctx.random("gui menu picture");
              collect({{"menu-rotated", ui::drawMenuPicture(ctx, rnd)}});
          }},
@@ -50,8 +54,6 @@ void cookPaper(const CookContext& ctx) {
     ctx.writePng("gui/seamless_paper_texture.png", ui::drawPaper(PAPER_SIZE, hashName("paper")));
 }
 
-void cookLoading(const CookContext& ctx) {
-    ctx.writePng("gui/loading.png", ui::drawLoading(ctx));
-}
+void cookLoading(const CookContext& ctx) { ctx.writePng("gui/loading.png", ui::drawLoading(ctx)); }
 
-}  // namespace artgen
+} // namespace artgen

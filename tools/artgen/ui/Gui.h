@@ -16,4 +16,4 @@ void cookGui(const CookContext& ctx);
 void cookPaper(const CookContext& ctx);
 void cookLoading(const CookContext& ctx);
 
-}  // namespace artgen
+} // namespace artgen

@@ -19,7 +19,8 @@ Image button(int a_size, const std::function<void(cairo_t*, double, double, doub
     Canvas c(a_size, a_size);
     const double r = roundBacking(c, a_base);
     const double m = a_size / 2.0;
-    glyph(c, [&](cairo_t* cr) { a_glyph(cr, m, m, r); }, a_size * 0.022);
+    glyph(
+        c, [&](cairo_t* cr) { a_glyph(cr, m, m, r); }, a_size * 0.022);
     return c.image();
 }
 
@@ -100,7 +101,7 @@ Image modeMark(int a_size, const std::function<void(cairo_t*, double, double, do
     return button(a_size, a_glyph, a_base);
 }
 
-}  // namespace
+} // namespace
 
 Image drawPumpkin(int a_w, int a_h, bool a_face) {
     Canvas c(a_w, a_h);
@@ -118,7 +119,8 @@ Image drawPumpkin(int a_w, int a_h, bool a_face) {
     cairo_move_to(cr, cx - a_w * 0.04, cy - ry * 0.85);
     cairo_curve_to(cr, cx - a_w * 0.05, cy - ry * 1.2, cx + a_w * 0.02, cy - ry * 1.45, cx + a_w * 0.1, cy - ry * 1.4);
     cairo_line_to(cr, cx + a_w * 0.1, cy - ry * 1.25);
-    cairo_curve_to(cr, cx + a_w * 0.05, cy - ry * 1.2, cx + a_w * 0.04, cy - ry * 1.05, cx + a_w * 0.05, cy - ry * 0.85);
+    cairo_curve_to(cr, cx + a_w * 0.05, cy - ry * 1.2, cx + a_w * 0.04, cy - ry * 1.05, cx + a_w * 0.05,
+                   cy - ry * 0.85);
     cairo_close_path(cr);
     Colour::hex(0x4E7A2A).use(cr);
     cairo_fill_preserve(cr);
@@ -170,7 +172,8 @@ Image drawPumpkin(int a_w, int a_h, bool a_face) {
             // grin with two teeth
             cairo_new_sub_path(k);
             cairo_move_to(k, cx - rx * 0.6, cy + ry * 0.28);
-            cairo_curve_to(k, cx - rx * 0.3, cy + ry * 0.75, cx + rx * 0.3, cy + ry * 0.75, cx + rx * 0.6, cy + ry * 0.28);
+            cairo_curve_to(k, cx - rx * 0.3, cy + ry * 0.75, cx + rx * 0.3, cy + ry * 0.75, cx + rx * 0.6,
+                           cy + ry * 0.28);
             cairo_line_to(k, cx + rx * 0.3, cy + ry * 0.4);
             cairo_line_to(k, cx + rx * 0.22, cy + ry * 0.3);
             cairo_line_to(k, cx + rx * 0.12, cy + ry * 0.43);
@@ -195,11 +198,12 @@ Image drawPumpkin(int a_w, int a_h, bool a_face) {
 
 std::vector<NamedImage> drawIcons() {
     std::vector<NamedImage> out;
-    out.emplace_back("home", button(88, [](cairo_t* cr, double x, double y, double r) { housePath(cr, x, y + r * 0.05, r); }));
+    out.emplace_back("home",
+                     button(88, [](cairo_t* cr, double x, double y, double r) { housePath(cr, x, y + r * 0.05, r); }));
     out.emplace_back("button_pause", button(200, [](cairo_t* cr, double x, double y, double r) {
-        roundedRect(cr, x - r * 0.42, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
-        roundedRect(cr, x + r * 0.12, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
-    }));
+                         roundedRect(cr, x - r * 0.42, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
+                         roundedRect(cr, x + r * 0.12, y - r * 0.48, r * 0.3, r * 0.96, r * 0.08);
+                     }));
     auto play = [](cairo_t* cr, double x, double y, double r) {
         cairo_new_sub_path(cr);
         cairo_move_to(cr, x - r * 0.3, y - r * 0.52);
@@ -210,42 +214,51 @@ std::vector<NamedImage> drawIcons() {
     out.emplace_back("button_play", button(200, play));
     out.emplace_back("play2", button(108, play, palette::MAGENTA));
     out.emplace_back("mute_none", button(200, [](cairo_t* cr, double x, double y, double r) {
-        speakerPath(cr, x, y, r);
-        arcBand(cr, x - r * 0.2, y, r * 0.42, r * 0.1, -0.8, 0.8);
-        arcBand(cr, x - r * 0.2, y, r * 0.66, r * 0.1, -0.85, 0.85);
-    }));
+                         speakerPath(cr, x, y, r);
+                         arcBand(cr, x - r * 0.2, y, r * 0.42, r * 0.1, -0.8, 0.8);
+                         arcBand(cr, x - r * 0.2, y, r * 0.66, r * 0.1, -0.85, 0.85);
+                     }));
     {
         // Music off: the notes, and a slash drawn over them as its own glyph so its outline parts them.
         Canvas c(200, 200);
         const double r = roundBacking(c);
-        glyph(c, [&](cairo_t* cr) { notePath(cr, 100, 100, r * 0.62); }, 200 * 0.022);
-        glyph(c, [&](cairo_t* cr) { barPath(cr, 100 - r * 0.55, 100 - r * 0.55, 100 + r * 0.55, 100 + r * 0.55, r * 0.13); },
-              200 * 0.022);
+        glyph(
+            c, [&](cairo_t* cr) { notePath(cr, 100, 100, r * 0.62); }, 200 * 0.022);
+        glyph(
+            c,
+            [&](cairo_t* cr) { barPath(cr, 100 - r * 0.55, 100 - r * 0.55, 100 + r * 0.55, 100 + r * 0.55, r * 0.13); },
+            200 * 0.022);
         out.emplace_back("mute_sfx", c.image());
     }
     out.emplace_back("mute_all", button(200, [](cairo_t* cr, double x, double y, double r) {
-        speakerPath(cr, x, y, r);
-        barPath(cr, x + r * 0.12, y - r * 0.25, x + r * 0.6, y + r * 0.25, r * 0.12);
-        barPath(cr, x + r * 0.12, y + r * 0.25, x + r * 0.6, y - r * 0.25, r * 0.12);
-    }));
-    out.emplace_back("close", button(100, [](cairo_t* cr, double x, double y, double r) {
-        barPath(cr, x - r * 0.4, y - r * 0.4, x + r * 0.4, y + r * 0.4, r * 0.24);
-        barPath(cr, x - r * 0.4, y + r * 0.4, x + r * 0.4, y - r * 0.4, r * 0.24);
-    }, palette::MAGENTA));
+                         speakerPath(cr, x, y, r);
+                         barPath(cr, x + r * 0.12, y - r * 0.25, x + r * 0.6, y + r * 0.25, r * 0.12);
+                         barPath(cr, x + r * 0.12, y + r * 0.25, x + r * 0.6, y - r * 0.25, r * 0.12);
+                     }));
+    out.emplace_back("close", button(
+                                  100,
+                                  [](cairo_t* cr, double x, double y, double r) {
+                                      barPath(cr, x - r * 0.4, y - r * 0.4, x + r * 0.4, y + r * 0.4, r * 0.24);
+                                      barPath(cr, x - r * 0.4, y + r * 0.4, x + r * 0.4, y - r * 0.4, r * 0.24);
+                                  },
+                                  palette::MAGENTA));
     out.emplace_back("zoom", button(88, [](cairo_t* cr, double x, double y, double r) {
-        arcBand(cr, x - r * 0.12, y - r * 0.12, r * 0.32, r * 0.14, 0, 2 * PI);
-        barPath(cr, x + r * 0.14, y + r * 0.14, x + r * 0.5, y + r * 0.5, r * 0.2);
-    }));
+                         arcBand(cr, x - r * 0.12, y - r * 0.12, r * 0.32, r * 0.14, 0, 2 * PI);
+                         barPath(cr, x + r * 0.14, y + r * 0.14, x + r * 0.5, y + r * 0.5, r * 0.2);
+                     }));
     // Lock: a padlock glyph on its own, larger.
     {
         Canvas c(112, 128);
-        glyph(c, [](cairo_t* cr) {
-            cairo_scale(cr, 112.0 / 150, 128.0 / 170);
-            arcBand(cr, 75, 70, 34, 14, PI, 2 * PI);
-            cairo_rectangle(cr, 34, 66, 14, 10);
-            cairo_rectangle(cr, 102, 66, 14, 10);
-            roundedRect(cr, 28, 74, 94, 74, 14);
-        }, 4.0, Colour::hex(0xFFE9A8));
+        glyph(
+            c,
+            [](cairo_t* cr) {
+                cairo_scale(cr, 112.0 / 150, 128.0 / 170);
+                arcBand(cr, 75, 70, 34, 14, PI, 2 * PI);
+                cairo_rectangle(cr, 34, 66, 14, 10);
+                cairo_rectangle(cr, 102, 66, 14, 10);
+                roundedRect(cr, 28, 74, 94, 74, 14);
+            },
+            4.0, Colour::hex(0xFFE9A8));
         cairo_t* cr = c.cr();
         cairo_scale(cr, 112.0 / 150, 128.0 / 170);
         cairo_arc(cr, 75, 104, 9, 0, 2 * PI);
@@ -261,14 +274,14 @@ std::vector<NamedImage> drawIcons() {
     // Heart-window entry icons.
     {
         Canvas c(96, 96);
-        glyph(c, [](cairo_t* cr) { starPath(cr, 48, 50, 40, 17); }, 3.0, Colour::hex(0xFFE27A));
+        glyph(
+            c, [](cairo_t* cr) { starPath(cr, 48, 50, 40, 17); }, 3.0, Colour::hex(0xFFE27A));
         out.emplace_back("rate", c.image());
     }
     {
         Canvas c(96, 96);
-        glyph(c, [](cairo_t* cr) {
-            roundedRect(cr, 10, 22, 76, 54, 8);
-        }, 3.0);
+        glyph(
+            c, [](cairo_t* cr) { roundedRect(cr, 10, 22, 76, 54, 8); }, 3.0);
         cairo_t* cr = c.cr();
         cairo_move_to(cr, 14, 27);
         cairo_line_to(cr, 48, 54);
@@ -281,31 +294,37 @@ std::vector<NamedImage> drawIcons() {
     }
     {
         Canvas c(96, 96);
-        glyph(c, [](cairo_t* cr) {
-            barPath(cr, 28, 48, 68, 24, 7);
-            barPath(cr, 28, 48, 68, 72, 7);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 26, 48, 13, 0, 2 * PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 70, 23, 13, 0, 2 * PI);
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 70, 73, 13, 0, 2 * PI);
-        }, 3.0);
+        glyph(
+            c,
+            [](cairo_t* cr) {
+                barPath(cr, 28, 48, 68, 24, 7);
+                barPath(cr, 28, 48, 68, 72, 7);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 26, 48, 13, 0, 2 * PI);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 70, 23, 13, 0, 2 * PI);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 70, 73, 13, 0, 2 * PI);
+            },
+            3.0);
         out.emplace_back("share", c.image());
     }
     // The social page icon: our own speech bubble with a heart, on a round backing.
     {
         Canvas c(96, 96);
         const double r = roundBacking(c, Colour::hex(0x4C7BD9));
-        glyph(c, [&](cairo_t* cr) {
-            const double x = 48, y = 45;
-            roundedRect(cr, x - r * 0.6, y - r * 0.48, r * 1.2, r * 0.85, r * 0.28);
-            cairo_new_sub_path(cr);
-            cairo_move_to(cr, x - r * 0.3, y + r * 0.3);
-            cairo_line_to(cr, x - r * 0.42, y + r * 0.68);
-            cairo_line_to(cr, x - r * 0.02, y + r * 0.33);
-            cairo_close_path(cr);
-        }, 2.2);
+        glyph(
+            c,
+            [&](cairo_t* cr) {
+                const double x = 48, y = 45;
+                roundedRect(cr, x - r * 0.6, y - r * 0.48, r * 1.2, r * 0.85, r * 0.28);
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, x - r * 0.3, y + r * 0.3);
+                cairo_line_to(cr, x - r * 0.42, y + r * 0.68);
+                cairo_line_to(cr, x - r * 0.02, y + r * 0.33);
+                cairo_close_path(cr);
+            },
+            2.2);
         cairo_t* cr = c.cr();
         heartPath(cr, 48, 43, r * 0.62);
         palette::MAGENTA.use(cr);
@@ -313,30 +332,39 @@ std::vector<NamedImage> drawIcons() {
         out.emplace_back("facebook", c.image());
     }
     // Mode marks on the level thumbnails.
-    out.emplace_back("blackwhite", modeMark(96, [](cairo_t* cr, double x, double y, double r) {
-        arcBand(cr, x, y, r * 0.5, r * 0.14, 0, 2 * PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, r * 0.43, -PI / 2, PI / 2);
-        cairo_close_path(cr);
-    }, Colour::hex(0x555555)));
-    out.emplace_back("mirror", modeMark(96, [](cairo_t* cr, double x, double y, double r) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, x - r * 0.12, y - r * 0.5);
-        cairo_line_to(cr, x - r * 0.12, y + r * 0.42);
-        cairo_line_to(cr, x - r * 0.62, y + r * 0.42);
-        cairo_close_path(cr);
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, x + r * 0.12, y - r * 0.5);
-        cairo_line_to(cr, x + r * 0.12, y + r * 0.42);
-        cairo_line_to(cr, x + r * 0.62, y + r * 0.42);
-        cairo_close_path(cr);
-    }, Colour::hex(0x3F7FBF)));
-    out.emplace_back("timed", modeMark(96, [](cairo_t* cr, double x, double y, double r) {
-        arcBand(cr, x, y + r * 0.08, r * 0.45, r * 0.13, 0, 2 * PI);
-        roundedRect(cr, x - r * 0.12, y - r * 0.72, r * 0.24, r * 0.16, r * 0.05);
-        barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
-        barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
-    }, Colour::hex(0xD9822B)));
+    out.emplace_back("blackwhite", modeMark(
+                                       96,
+                                       [](cairo_t* cr, double x, double y, double r) {
+                                           arcBand(cr, x, y, r * 0.5, r * 0.14, 0, 2 * PI);
+                                           cairo_new_sub_path(cr);
+                                           cairo_arc(cr, x, y, r * 0.43, -PI / 2, PI / 2);
+                                           cairo_close_path(cr);
+                                       },
+                                       Colour::hex(0x555555)));
+    out.emplace_back("mirror", modeMark(
+                                   96,
+                                   [](cairo_t* cr, double x, double y, double r) {
+                                       cairo_new_sub_path(cr);
+                                       cairo_move_to(cr, x - r * 0.12, y - r * 0.5);
+                                       cairo_line_to(cr, x - r * 0.12, y + r * 0.42);
+                                       cairo_line_to(cr, x - r * 0.62, y + r * 0.42);
+                                       cairo_close_path(cr);
+                                       cairo_new_sub_path(cr);
+                                       cairo_move_to(cr, x + r * 0.12, y - r * 0.5);
+                                       cairo_line_to(cr, x + r * 0.12, y + r * 0.42);
+                                       cairo_line_to(cr, x + r * 0.62, y + r * 0.42);
+                                       cairo_close_path(cr);
+                                   },
+                                   Colour::hex(0x3F7FBF)));
+    out.emplace_back("timed", modeMark(
+                                  96,
+                                  [](cairo_t* cr, double x, double y, double r) {
+                                      arcBand(cr, x, y + r * 0.08, r * 0.45, r * 0.13, 0, 2 * PI);
+                                      roundedRect(cr, x - r * 0.12, y - r * 0.72, r * 0.24, r * 0.16, r * 0.05);
+                                      barPath(cr, x, y + r * 0.08, x, y - r * 0.22, r * 0.1);
+                                      barPath(cr, x, y + r * 0.08, x + r * 0.2, y + r * 0.18, r * 0.1);
+                                  },
+                                  Colour::hex(0xD9822B)));
     // The pumpkin in a clear margin, a little deeper below it. The prize card and the pumpkin offer
     // fit it by its height, so the margin keeps it clear of CLAIM on the card and of most of the
     // offer's price strip; the round screen's icon sizes it by its width, where it stays all but
@@ -348,7 +376,7 @@ std::vector<NamedImage> drawIcons() {
     }
     // Bones: two crossed bones with a little skull-free friendliness.
     {
-        Canvas c(220, 200);  // an empty band below, clear of the prize card's CLAIM
+        Canvas c(220, 200); // an empty band below, clear of the prize card's CLAIM
         auto bone = [](cairo_t* cr, double x0, double y0, double x1, double y1) {
             barPath(cr, x0, y0, x1, y1, 22);
             const double a = std::atan2(y1 - y0, x1 - x0), n = a + PI / 2;
@@ -361,10 +389,13 @@ std::vector<NamedImage> drawIcons() {
                 }
             }
         };
-        glyph(c, [&](cairo_t* cr) {
-            bone(cr, 45, 40, 175, 130);
-            bone(cr, 45, 130, 175, 40);
-        }, 3.5, Colour::hex(0xF3EBD6));
+        glyph(
+            c,
+            [&](cairo_t* cr) {
+                bone(cr, 45, 40, 175, 130);
+                bone(cr, 45, 130, 175, 40);
+            },
+            3.5, Colour::hex(0xF3EBD6));
         out.emplace_back("bones", c.image());
     }
     // Finger: a pointing hand for the zoom tutorial, the index finger up, the others curled into the
@@ -372,17 +403,20 @@ std::vector<NamedImage> drawIcons() {
     {
         Canvas c(128, 170);
         const Colour skin = Colour::hex(0xFFF1E6);
-        glyph(c, [](cairo_t* cr) {
-            roundedRect(cr, 40, 8, 30, 100, 15);          // index finger
-            roundedRect(cr, 30, 74, 76, 86, 24);          // palm
-            for (int i = 0; i < 3; ++i) roundedRect(cr, 64, 70 + i * 24, 42, 28, 13);  // curled fingers
-            cairo_new_sub_path(cr);                        // thumb
-            cairo_save(cr);
-            cairo_translate(cr, 50, 118);
-            cairo_rotate(cr, -0.45);
-            roundedRect(cr, -30, -13, 60, 26, 13);
-            cairo_restore(cr);
-        }, 4.0, skin);
+        glyph(
+            c,
+            [](cairo_t* cr) {
+                roundedRect(cr, 40, 8, 30, 100, 15);                                      // index finger
+                roundedRect(cr, 30, 74, 76, 86, 24);                                      // palm
+                for (int i = 0; i < 3; ++i) roundedRect(cr, 64, 70 + i * 24, 42, 28, 13); // curled fingers
+                cairo_new_sub_path(cr);                                                   // thumb
+                cairo_save(cr);
+                cairo_translate(cr, 50, 118);
+                cairo_rotate(cr, -0.45);
+                roundedRect(cr, -30, -13, 60, 26, 13);
+                cairo_restore(cr);
+            },
+            4.0, skin);
         cairo_t* cr = c.cr();
         // Creases between the curled fingers, the thumb's edge and the fingernail.
         const Colour ink = palette::TEAL_DARK.lighter(-0.25);
@@ -730,7 +764,8 @@ std::vector<NamedImage> drawCauldron() {
         // The badge: a rounded plate on the belly as tall as the count's digits (about half the
         // button's height) and wide enough for one or two of them.
         const double bx = S / 2.0, by = S / 2.0 + 8, bw = 108, bh = 100;
-        dropShadow(c, [&](cairo_t* k2) { roundedRect(k2, bx - bw / 2, by - bh / 2, bw, bh, bh / 2); }, 0, 0, 4, 4, 0.6);
+        dropShadow(
+            c, [&](cairo_t* k2) { roundedRect(k2, bx - bw / 2, by - bh / 2, bw, bh, bh / 2); }, 0, 0, 4, 4, 0.6);
         roundedRect(cr, bx - bw / 2, by - bh / 2, bw, bh, bh / 2);
         cairo_pattern_t* rim = cairo_pattern_create_linear(0, by - bh / 2, 0, by + bh / 2);
         cairo_pattern_add_color_stop_rgb(rim, 0, 1.0, 0.9, 0.55);
@@ -893,4 +928,4 @@ std::vector<NamedImage> drawFrames() {
     return out;
 }
 
-}  // namespace artgen::ui
+} // namespace artgen::ui

@@ -35,4 +35,4 @@ Image drawLoading(const CookContext& a_ctx);
 // A pumpkin, optionally with a lantern face.
 Image drawPumpkin(int a_w, int a_h, bool a_face);
 
-}  // namespace artgen::ui
+} // namespace artgen::ui

@@ -19,10 +19,10 @@ namespace {
 constexpr const char* LOGO_FONT = "/usr/share/fonts/truetype/leckerli-one/LeckerliOne-Regular.ttf";
 constexpr const char* LOGO_NAME = "Brindlewicks";
 
-std::mutex g_logoMutex;  // FreeType faces are not thread-safe
+std::mutex g_logoMutex; // FreeType faces are not thread-safe
 FT_Library g_library = nullptr;
 FT_Face g_face = nullptr;
-cairo_font_face_t* g_cairoFace = nullptr;  // kept for the cooker's life: cairo may cache it
+cairo_font_face_t* g_cairoFace = nullptr; // kept for the cooker's life: cairo may cache it
 
 // The name's outline as a cairo path, its left edge at x = 0 and its baseline at y = 0, at a_size;
 // returns the ink extents.
@@ -100,7 +100,7 @@ void witchHat(cairo_t* cr, double x, double y, double s, double tilt) {
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Image drawLogo(const CookContext& a_ctx, int a_width) {
     const std::string path = a_ctx.requireSystemFile(LOGO_FONT, "fonts-leckerli-one").string();
@@ -123,10 +123,10 @@ Image drawLogo(const CookContext& a_ctx, int a_width) {
         inkH = e.height;
         inkTop = e.y_bearing;
     }
-    const double margin = a_width * 0.08;  // room for the glow to fade out
+    const double margin = a_width * 0.08; // room for the glow to fade out
     const double size = ref * (a_width - 2 * margin) / inkW;
     const double k = size / ref;
-    const double hatRoom = 0.7 * inkH * k;  // the hat rises above the capital
+    const double hatRoom = 0.7 * inkH * k; // the hat rises above the capital
     const int height = static_cast<int>(std::ceil(hatRoom + inkH * k + 2 * margin));
     const double baseline = margin + hatRoom - inkTop * k;
     const double outline = size * 0.075;
@@ -186,7 +186,8 @@ Image drawLogo(const CookContext& a_ctx, int a_width) {
     // The hat, tipped on the capital B.
     witchHat(cr, margin + inkH * k * 0.4, top + inkH * k * 0.06, k * 0.72, -0.22);
     // Sparkles around the name.
-    const double sparkles[][3] = {{0.95, 0.3, 0.8}, {0.88, 0.14, 0.55}, {0.55, 0.16, 0.45}, {0.05, 0.8, 0.5}, {0.72, 0.9, 0.4}};
+    const double sparkles[][3] = {
+        {0.95, 0.3, 0.8}, {0.88, 0.14, 0.55}, {0.55, 0.16, 0.45}, {0.05, 0.8, 0.5}, {0.72, 0.9, 0.4}};
     for (const auto& s : sparkles) {
         const double x = s[0] * a_width, y = s[1] * height, r = outline * 2.6 * s[2];
         cairo_pattern_t* halo = cairo_pattern_create_radial(x, y, 0, x, y, r * 1.6);
@@ -203,4 +204,4 @@ Image drawLogo(const CookContext& a_ctx, int a_width) {
     return c.image();
 }
 
-}  // namespace artgen::ui
+} // namespace artgen::ui

@@ -12,7 +12,8 @@ namespace artgen::ui {
 namespace {
 constexpr double PI = M_PI;
 
-void hill(cairo_t* cr, double w, double h, double base, double amp, double phase, double freq, Colour top, Colour bottom) {
+void hill(cairo_t* cr, double w, double h, double base, double amp, double phase, double freq, Colour top,
+          Colour bottom) {
     cairo_new_path(cr);
     cairo_move_to(cr, 0, h);
     for (int x = 0; x <= static_cast<int>(w); x += 8) {
@@ -57,7 +58,7 @@ void bat(cairo_t* cr, double x, double y, double s, double flap) {
     cairo_restore(cr);
 }
 
-}  // namespace
+} // namespace
 
 Image drawMenuPicture(const CookContext& ctx, Random& rnd) {
     // 1280 × 720: shown 800 high, so a 16:9 screen sees it whole. The left 45 % stays calm for the
@@ -246,17 +247,24 @@ Image drawMenuPicture(const CookContext& ctx, Random& rnd) {
     cairo_move_to(cr, tx, ty + 10);
     cairo_curve_to(cr, tx + 5, ty - 50, tx - 20, ty - 90, tx - 10, ty - 150);
     cairo_stroke(cr);
-    const double branches[][4] = {{-10, -150, -70, -190}, {-14, -110, 40, -160}, {-5, -70, -50, -95}, {-10, -150, 10, -215}, {-60, -180, -95, -185}, {30, -150, 60, -170}};
+    const double branches[][4] = {{-10, -150, -70, -190}, {-14, -110, 40, -160},  {-5, -70, -50, -95},
+                                  {-10, -150, 10, -215},  {-60, -180, -95, -185}, {30, -150, 60, -170}};
     for (int i = 0; i < 6; ++i) {
         cairo_set_line_width(cr, 7 - i * 0.7);
         cairo_move_to(cr, tx + branches[i][0], ty + branches[i][1]);
-        cairo_curve_to(cr, tx + (branches[i][0] + branches[i][2]) / 2, ty + branches[i][1] - 10,
-                       tx + branches[i][2], ty + branches[i][3] + 15, tx + branches[i][2], ty + branches[i][3]);
+        cairo_curve_to(cr, tx + (branches[i][0] + branches[i][2]) / 2, ty + branches[i][1] - 10, tx + branches[i][2],
+                       ty + branches[i][3] + 15, tx + branches[i][2], ty + branches[i][3]);
         cairo_stroke(cr);
     }
     // Pumpkins on the hill, glowing.
-    struct P { double x, y, s; };
-    const P pumpkins[] = {{W * 0.66, H * 0.8, 0.42}, {W * 0.71, H * 0.84, 0.3}, {W * 0.9, H * 0.76, 0.36}, {W * 0.55, H * 0.9, 0.5}, {W * 0.96, H * 0.86, 0.28}};
+    struct P {
+        double x, y, s;
+    };
+    const P pumpkins[] = {{W * 0.66, H * 0.8, 0.42},
+                          {W * 0.71, H * 0.84, 0.3},
+                          {W * 0.9, H * 0.76, 0.36},
+                          {W * 0.55, H * 0.9, 0.5},
+                          {W * 0.96, H * 0.86, 0.28}};
     for (const P& p : pumpkins) {
         const Image img = drawPumpkin(static_cast<int>(320 * p.s), static_cast<int>(280 * p.s), true);
         cairo_pattern_t* g = cairo_pattern_create_radial(p.x, p.y, 0, p.x, p.y, 150 * p.s);
@@ -270,7 +278,11 @@ Image drawMenuPicture(const CookContext& ctx, Random& rnd) {
     }
     // Bats over the moon.
     cairo_set_source_rgb(cr, 0.05, 0.04, 0.09);
-    const double bats[][4] = {{0.68, 0.18, 1.5, 0.2}, {0.74, 0.12, 1.1, -0.6}, {0.86, 0.22, 1.3, 0.8}, {0.58, 0.3, 0.9, -0.2}, {0.93, 0.1, 0.8, 0.4}};
+    const double bats[][4] = {{0.68, 0.18, 1.5, 0.2},
+                              {0.74, 0.12, 1.1, -0.6},
+                              {0.86, 0.22, 1.3, 0.8},
+                              {0.58, 0.3, 0.9, -0.2},
+                              {0.93, 0.1, 0.8, 0.4}};
     for (const auto& b : bats) bat(cr, W * b[0], H * b[1], b[2], b[3]);
     // A winding path climbs to the door, and fireflies drift over the meadow on the left.
     cairo_move_to(cr, W * 0.5, H);
@@ -324,7 +336,8 @@ Image drawPaper(int a_size, uint64_t a_seed) {
     for (int y = 0; y < a_size; ++y) {
         for (int x = 0; x < a_size; ++x) {
             const double u = static_cast<double>(x) / a_size, v = static_cast<double>(y) / a_size;
-            const double l = std::clamp(0.9 + 0.045 * mottle.fbm(u * 4, v * 4, 4) + 0.014 * grain.at(u * 128, v * 128), 0.0, 1.0);
+            const double l =
+                std::clamp(0.9 + 0.045 * mottle.fbm(u * 4, v * 4, 4) + 0.014 * grain.at(u * 128, v * 128), 0.0, 1.0);
             uint8_t* p = base.pixel(x, y);
             p[0] = static_cast<uint8_t>(std::lround(l * 255));
             p[1] = static_cast<uint8_t>(std::lround(l * 252));
@@ -352,8 +365,10 @@ Image drawPaper(int a_size, uint64_t a_seed) {
                 cairo_move_to(cr, sx, sy);
                 cairo_curve_to(cr, sx + dx * 0.3 - dy / len * bend, sy + dy * 0.3 + dx / len * bend,
                                sx + dx * 0.7 - dy / len * bend, sy + dy * 0.7 + dx / len * bend, sx + dx, sy + dy);
-                if (dark) cairo_set_source_rgba(cr, 0.45, 0.42, 0.38, alpha);
-                else cairo_set_source_rgba(cr, 1, 1, 1, alpha * 2);
+                if (dark)
+                    cairo_set_source_rgba(cr, 0.45, 0.42, 0.38, alpha);
+                else
+                    cairo_set_source_rgba(cr, 1, 1, 1, alpha * 2);
                 cairo_set_line_width(cr, width);
                 cairo_stroke(cr);
             }
@@ -402,4 +417,4 @@ Image drawLoading(const CookContext& ctx) {
     return c.image();
 }
 
-}  // namespace artgen::ui
+} // namespace artgen::ui
